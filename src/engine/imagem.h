@@ -1,0 +1,89 @@
+// Image files and pixels: opening with the decoder settings, 8-bit RGBA buffers, resizing and capping.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <vips/vips8>
+
+namespace engine {
+
+// Largest base photo a batch keeps, in pixels (width x height).
+inline constexpr std::int64_t MAX_SAIDA_MP = 40'000'000;
+
+// Pixel guard: up to this opens silently; above twice this an image is refused when opened.
+inline constexpr std::int64_t GUARDA_PIXELS = 300'000'000;
+
+// Failure of an image operation, carrying the library's message.
+class ErroImagem : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// 8-bit RGBA pixels with rows packed one after another (row stride = largura * 4).
+class Imagem {
+ public:
+  Imagem() = default;
+  // A fully transparent image of that size.
+  Imagem(int largura, int altura);
+  // Takes over a buffer allocated by the image library (released with g_free).
+  static Imagem do_buffer_vips(void* dados, int largura, int altura);
+
+  int largura() const { return largura_; }
+  int altura() const { return altura_; }
+  bool vazia() const { return !dados_; }
+  std::uint8_t* linha(int y) { return dados_.get() + static_cast<std::size_t>(y) * largura_ * 4; }
+  const std::uint8_t* linha(int y) const {
+    return dados_.get() + static_cast<std::size_t>(y) * largura_ * 4;
+  }
+  std::size_t bytes() const { return static_cast<std::size_t>(largura_) * altura_ * 4; }
+
+  // A library view of these pixels, without copying; valid while this image lives.
+  vips::VImage como_vips() const;
+
+ private:
+  struct Liberar {
+    bool do_vips = false;
+    void operator()(std::uint8_t* p) const;
+  };
+  int largura_ = 0;
+  int altura_ = 0;
+  std::unique_ptr<std::uint8_t[], Liberar> dados_;
+};
+
+// A file opened for its header only: the size is known, the pixels are decoded on first use.
+class ImagemAberta {
+ public:
+  explicit ImagemAberta(vips::VImage img) : img_(std::move(img)) {}
+  int largura() const { return img_.width(); }
+  int altura() const { return img_.height(); }
+  std::int64_t pixels() const { return static_cast<std::int64_t>(largura()) * altura(); }
+  // The pixels as 8-bit sRGB RGBA, without decoding yet.
+  vips::VImage rgba() const;
+  // Decodes the whole file into an RGBA buffer.
+  Imagem decodificar() const;
+
+ private:
+  vips::VImage img_;
+};
+
+// Opens a JPEG, PNG or WebP file, reading its header only. Throws ErroImagem when the file cannot be
+// read, is not one of those formats, or has more than twice GUARDA_PIXELS pixels. Other formats the
+// library knows (PDF, SVG and what ImageMagick reads) are refused: a file a user drops in a folder
+// must not reach those loaders.
+ImagemAberta abrir_imagem(const std::string& caminho);
+
+// Any image as 8-bit sRGB RGBA (profile applied when embedded, grey and CMYK converted, alpha added).
+vips::VImage para_rgba(const vips::VImage& img);
+
+// Resizes to exactly largura x altura with the Lanczos filter on premultiplied colour.
+vips::VImage redimensionar(const vips::VImage& rgba, int largura, int altura);
+
+// Caps an image at max_mp pixels keeping its proportions (0 = no cap); the same image when under it.
+vips::VImage limitar_saida(const vips::VImage& base, std::int64_t max_mp = MAX_SAIDA_MP);
+
+// Evaluates a (lazy) RGBA image into a buffer of our own.
+Imagem materializar(const vips::VImage& rgba);
+
+}  // namespace engine

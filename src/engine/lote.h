@@ -1,0 +1,65 @@
+// The batch generator: plan, names, and every image of every mockup, sequential or on a worker pool.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/area.h"
+#include "engine/imagem.h"
+
+namespace engine {
+
+// What a batch will use, worked out from the area list alone.
+struct Plano {
+  std::vector<Area> fixos;  // tipo "fixo", in list order
+  std::vector<Area> artes;  // tipo "arte", in list order
+  // Each distinct art folder (exact text, order of first appearance) with its listing.
+  std::vector<std::pair<std::string, std::vector<std::string>>> arts_por_pasta;
+  int N = 1;  // images per mockup
+
+  const std::vector<std::string>& listagem(const std::string& pasta) const;
+};
+
+// The batch plan. Throws when an art area has no "caminho" or an art folder cannot be read.
+Plano _preparar(const std::vector<Area>& slots);
+
+// Text made safe as a file name: forbidden and control characters removed, trailing blanks and dots
+// removed, cut to maxlen characters; "arte" when nothing is left.
+std::string nome_seguro(std::string_view texto, int maxlen = 120);
+
+// How a finished image is named.
+inline constexpr std::string_view NOMEACAO_NUMERO = "numero";
+inline constexpr std::string_view NOMEACAO_ARTE_MOCKUP = "arte_mockup";
+inline constexpr std::string_view NOMEACAO_MOCKUP = "mockup";
+
+// Optional parameters of gerar_lote, with their defaults.
+struct OpcoesLote {
+  std::string fmt = "jpg";  // "jpg" or "png"
+  int qual = 92;            // JPEG quality
+  std::string nomeacao = std::string(NOMEACAO_NUMERO);
+  std::function<void(int feito, int total)> progresso;  // called on the generation thread
+  std::function<void(const std::string& texto)> log;   // one line, with its line breaks
+  std::function<bool()> cancelar;  // read from the generation thread and the pool's threads
+  std::function<bool()> pausar;    // read from the generation thread
+  std::optional<int> limite;       // when given, the sequential path is used
+  bool pular_existentes = false;
+  bool agrupar_por_arte = false;
+  bool paralelo = true;
+  std::int64_t max_saida_mp = MAX_SAIDA_MP;  // 0 = no cap
+};
+
+// Makes every image of the batch and returns how many were counted (made, skipped or failed).
+// Runs on the generation thread. Throws when the run as a whole fails (output folder, empty art
+// folder "Pasta de artes sem imagens: %s", unreadable fixed logo, a callback's own error).
+int gerar_lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
+               const std::string& saida, const OpcoesLote& opcoes = {});
+
+// Worker count of the parallel path: the logical processors, between 1 and 8 (2 when unknown).
+int numero_de_workers();
+
+}  // namespace engine

@@ -1,0 +1,1 @@
+// Preflight analysis of a batch.

@@ -1,0 +1,2 @@
+// Opening files, folders and web addresses with the desktop; UI fonts.
+#include "plataforma/plataforma.h"

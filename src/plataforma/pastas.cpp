@@ -1,0 +1,2 @@
+// Per-user folders: data folder, home, Documents.
+#include "plataforma/plataforma.h"

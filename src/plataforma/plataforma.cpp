@@ -1,0 +1,40 @@
+// Platform-dependent pieces: paths, atomic replace of a file, processor count.
+#include "plataforma/plataforma.h"
+
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace plataforma {
+
+std::filesystem::path caminho_fs(std::string_view utf8) {
+  // char8_t keeps the bytes as UTF-8 on every platform; a plain std::string would be read in the
+  // Windows code page.
+  std::u8string u(utf8.begin(), utf8.end());
+  return std::filesystem::path(u);
+}
+
+std::string texto_utf8(const std::filesystem::path& caminho) {
+  auto u = caminho.u8string();
+  return std::string(u.begin(), u.end());
+}
+
+void substituir_arquivo(const std::filesystem::path& de, const std::filesystem::path& para) {
+#ifdef _WIN32
+  // MoveFileEx with REPLACE_EXISTING is the one-step replace on Windows; rename() there refuses an
+  // existing target.
+  if (!MoveFileExW(de.c_str(), para.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    throw std::filesystem::filesystem_error(
+        "nao foi possivel substituir o arquivo", de, para,
+        std::error_code(static_cast<int>(GetLastError()), std::system_category()));
+  }
+#else
+  std::filesystem::rename(de, para);
+#endif
+}
+
+int processadores_logicos() { return static_cast<int>(std::thread::hardware_concurrency()); }
+
+}  // namespace plataforma

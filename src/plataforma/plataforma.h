@@ -1,0 +1,22 @@
+// What differs between Windows and the Linux we build on, kept in one place.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace plataforma {
+
+// A UTF-8 text as a file-system path (on Windows the wide form, so accents survive).
+std::filesystem::path caminho_fs(std::string_view utf8);
+
+// A path back as UTF-8 text.
+std::string texto_utf8(const std::filesystem::path& caminho);
+
+// Renames `de` over `para`, replacing a file already there in one step; throws std::filesystem::filesystem_error.
+void substituir_arquivo(const std::filesystem::path& de, const std::filesystem::path& para);
+
+// Number of logical processors, or 0 when it cannot be found.
+int processadores_logicos();
+
+}  // namespace plataforma
