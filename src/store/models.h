@@ -1,0 +1,55 @@
+// The per-user data folder, the model library file and the theme preference file.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace models {
+
+// The in-memory library: an ordered object from model name to model snapshot, in the file's order.
+using Modelos = nlohmann::ordered_json;
+
+// The data folder ($APPDATA, or home when APPDATA is unset or empty, joined with PASTA_DADOS) as a
+// UTF-8 path. Creates it with its parents on every call; throws std::filesystem::filesystem_error
+// when it cannot.
+std::string pasta_config();
+
+// Full path of modelos.json, fixed by the first call (which creates the data folder) for the whole
+// run: call it once at start, before the window exists. Throws like pasta_config while not fixed.
+const std::string& ARQ_MODELOS();
+
+// What carregar_biblioteca found in the library file.
+struct Biblioteca {
+  Modelos modelos = Modelos::object();  // name -> snapshot, file order kept
+  std::string ultimo;                   // model saved or loaded last, "" when none
+  std::string aviso;  // Portuguese line for the log when an unreadable file was set aside, else ""
+};
+
+// Reads ARQ_MODELOS(). Never throws: a missing file gives an empty library; a file that exists but
+// is not a readable library is renamed aside (modelos.json.ilegivel-<data-hora>) and reported in
+// `aviso`. Snapshots themselves are not checked here: ler_snapshot does that when one is applied.
+Biblioteca carregar_biblioteca();
+Biblioteca carregar_biblioteca(const std::string& arquivo);
+
+// Replaces ARQ_MODELOS() whole with {"modelos": ..., "ultimo": ...} through a temporary file renamed
+// over it, so a failure leaves the old file intact. An unreadable file found there is set aside first
+// (the returned text reports it, else ""). Throws on any failure (std::exception with the reason).
+std::string salvar_biblioteca(const Modelos& modelos, const std::string& ultimo = "");
+std::string salvar_biblioteca(const std::string& arquivo, const Modelos& modelos,
+                              const std::string& ultimo = "");
+
+// The library file's text exactly as it is written: 2-blank indent, UTF-8 as itself, shortest
+// round-trip numbers, no final line break.
+std::string texto_biblioteca(const Modelos& modelos, const std::string& ultimo);
+
+// pasta_config() (created again if it has gone) joined with "prefs.json".
+std::string _pref_path();
+
+// The stored theme name, or "escuro" when the file is missing, unreadable or holds no text `tema`.
+std::string carregar_tema();
+
+// Stores `nome` as the theme name (one ASCII line, replaced whole). Never throws, reports nothing.
+void salvar_tema(const std::string& nome);
+
+}  // namespace models
