@@ -1,0 +1,17 @@
+// Per-user folders and environment: home, environment variables as UTF-8.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace plataforma {
+
+// The value of an environment variable as UTF-8 text; nothing when it is not set.
+std::optional<std::string> variavel_ambiente(const char* nome);
+
+// The user's home folder (%USERPROFILE% on Windows, $HOME or the password database elsewhere).
+// Throws std::runtime_error when the system names none.
+std::filesystem::path pasta_home();
+
+}  // namespace plataforma

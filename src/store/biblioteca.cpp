@@ -1,0 +1,131 @@
+// The model library file modelos.json: read once at start, replaced whole on every save.
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+
+#include "plataforma/plataforma.h"
+#include "store/arquivo_seguro.h"
+#include "store/json_texto.h"
+#include "store/models.h"
+
+namespace models {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The library held by the file's text; throws when the text is not a library (not JSON, not UTF-8,
+// top level or `modelos` not an object). An `ultimo` that is not text only loses the last name.
+Biblioteca interpretar(const std::string& texto) {
+  const auto raiz = nlohmann::ordered_json::parse(texto);  // skips a leading byte-order mark
+  if (!raiz.is_object()) throw std::runtime_error("o conteudo nao e um objeto");
+  Biblioteca b;
+  if (const auto m = raiz.find("modelos"); m != raiz.end()) {
+    if (!m->is_object()) throw std::runtime_error("'modelos' nao e um objeto");
+    b.modelos = *m;
+  }
+  if (const auto u = raiz.find("ultimo"); u != raiz.end() && u->is_string()) {
+    b.ultimo = u->get<std::string>();
+  }
+  return b;
+}
+
+// True when `arquivo` exists in some form (a dangling link counts too: it would be replaced).
+bool existe(const fs::path& arquivo) {
+  std::error_code erro;
+  return fs::exists(fs::symlink_status(arquivo, erro));
+}
+
+std::string data_hora_agora() {
+  const std::time_t agora = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &agora);
+#else
+  localtime_r(&agora, &local);
+#endif
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+  return buf;
+}
+
+// Renames an unreadable library to a new name beside it, so that the next save cannot destroy what
+// the user may still recover by hand. Returns the log line; throws when the rename fails.
+std::string guardar_ilegivel(const fs::path& arquivo, const std::string& motivo) {
+  fs::path base = arquivo;
+  base += ".ilegivel-" + data_hora_agora();
+  fs::path destino = base;
+  for (int n = 2; existe(destino); ++n) {
+    destino = base;
+    destino += "-" + std::to_string(n);
+  }
+  fs::rename(arquivo, destino);
+  return "Atencao: a biblioteca de modelos nao pode ser lida (" + motivo + "). O arquivo foi guardado como " +
+         plataforma::texto_utf8(destino.filename()) + " e a lista de modelos comeca vazia.\n";
+}
+
+}  // namespace
+
+Biblioteca carregar_biblioteca() {
+  try {
+    return carregar_biblioteca(ARQ_MODELOS());
+  } catch (...) {
+    return {};
+  }
+}
+
+Biblioteca carregar_biblioteca(const std::string& arquivo) {
+  const fs::path caminho = plataforma::caminho_fs(arquivo);
+  if (!existe(caminho)) return {};
+  std::string motivo;
+  try {
+    return interpretar(detalhe::ler_arquivo(caminho));
+  } catch (const std::exception& e) {
+    motivo = e.what();
+  }
+  Biblioteca vazia;
+  try {
+    vazia.aviso = guardar_ilegivel(caminho, motivo);
+  } catch (const std::exception& e) {
+    // Left in place: salvar_biblioteca tries again and refuses to write over it.
+    vazia.aviso = "Atencao: a biblioteca de modelos nao pode ser lida (" + motivo +
+                  ") nem guardada com outro nome (" + e.what() +
+                  "). Ela nao sera substituida enquanto estiver assim.\n";
+  }
+  return vazia;
+}
+
+std::string salvar_biblioteca(const Modelos& modelos, const std::string& ultimo) {
+  return salvar_biblioteca(ARQ_MODELOS(), modelos, ultimo);
+}
+
+std::string salvar_biblioteca(const std::string& arquivo, const Modelos& modelos,
+                              const std::string& ultimo) {
+  const std::string texto = texto_biblioteca(modelos, ultimo);
+  const fs::path caminho = plataforma::caminho_fs(arquivo);
+  std::string aviso;
+  // A file broken by hand during the run, or one that could not be set aside at start, is still
+  // somebody's data: set it aside before replacing it (or fail, leaving it untouched).
+  if (existe(caminho)) {
+    std::string motivo;
+    try {
+      interpretar(detalhe::ler_arquivo(caminho));
+    } catch (const std::exception& e) {
+      motivo = e.what();
+    }
+    if (!motivo.empty()) aviso = guardar_ilegivel(caminho, motivo);
+  }
+  detalhe::gravar_substituindo(caminho, texto);
+  return aviso;
+}
+
+std::string texto_biblioteca(const Modelos& modelos, const std::string& ultimo) {
+  if (!modelos.is_object()) throw std::invalid_argument("a biblioteca de modelos deve ser um objeto");
+  nlohmann::ordered_json raiz = nlohmann::ordered_json::object();
+  raiz["modelos"] = modelos;
+  raiz["ultimo"] = ultimo;
+  return detalhe::json_indentado(raiz);
+}
+
+}  // namespace models

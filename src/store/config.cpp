@@ -1,0 +1,22 @@
+// The default output folder; the built-in settings themselves are generated into config_gerado.h.
+#include "store/config.h"
+
+#include <filesystem>
+
+#include "plataforma/pastas.h"
+#include "plataforma/plataforma.h"
+
+namespace config {
+
+std::string pasta_saida_padrao() {
+  namespace fs = std::filesystem;
+  // A relative $HOME would otherwise give a folder that moves with the working directory.
+  const fs::path home = fs::absolute(plataforma::pasta_home());
+  // "Documents" in English whatever the system's language: that is the folder's real name on disk.
+  const fs::path documentos = home / "Documents";
+  std::error_code erro;
+  const fs::path base = fs::is_directory(documentos, erro) ? documentos : home;
+  return plataforma::texto_utf8(base / plataforma::caminho_fs(NOME_APP) / "mockups_prontos");
+}
+
+}  // namespace config

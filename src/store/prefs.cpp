@@ -1,0 +1,44 @@
+// The theme preference file: one line {"tema": "..."} in the data folder.
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "plataforma/plataforma.h"
+#include "store/arquivo_seguro.h"
+#include "store/json_texto.h"
+#include "store/models.h"
+
+namespace models {
+
+std::string _pref_path() {
+  return plataforma::texto_utf8(plataforma::caminho_fs(pasta_config()) / "prefs.json");
+}
+
+std::string carregar_tema() {
+  try {
+    const auto texto = detalhe::ler_arquivo(plataforma::caminho_fs(_pref_path()));
+    const auto prefs = nlohmann::json::parse(texto);
+    if (prefs.is_object()) {
+      const auto tema = prefs.find("tema");
+      // A non-text name would reach the theme code as something it cannot show: dark, like any
+      // unknown name.
+      if (tema != prefs.end() && tema->is_string()) return tema->get<std::string>();
+    }
+  } catch (...) {
+    // A preference is never worth a message: any failure means the default theme.
+  }
+  return "escuro";
+}
+
+void salvar_tema(const std::string& nome) {
+  try {
+    nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
+    prefs["tema"] = nome;
+    detalhe::gravar_substituindo(plataforma::caminho_fs(_pref_path()),
+                                 detalhe::json_linha_ascii(prefs));
+  } catch (...) {
+    // The theme is already on screen; the next start reads whatever the file then holds.
+  }
+}
+
+}  // namespace models
