@@ -1,0 +1,71 @@
+// Message boxes and the standard file and folder choosers, behind an interface tests replace.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tk/interp.h"
+
+namespace tk {
+
+enum class Icon { info, warning, error, question };
+enum class Buttons { ok, okcancel, yesno, yesnocancel };
+
+// One entry of a chooser's file-type list: a label and its glob patterns ("*.png").
+struct FileType {
+  std::string label;
+  std::vector<std::string> patterns;
+};
+
+// The program's modal dialogs. `pai` is the path of the window the dialog belongs to ("." for the
+// main window). Every dialog runs a nested event loop: timers keep firing while it is open.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  // A message box; returns the name of the button pressed: "ok", "cancel", "yes" or "no".
+  virtual std::string message(Icon icone, Buttons botoes, const std::string& titulo, const std::string& texto,
+                              const std::string& pai) = 0;
+  // Files chosen in the chooser, in its order; empty when cancelled.
+  virtual std::vector<std::string> open_files(const std::string& titulo, const std::vector<FileType>& tipos,
+                                              const std::string& pai) = 0;
+  // One file, or "" when cancelled.
+  virtual std::string open_file(const std::string& titulo, const std::vector<FileType>& tipos,
+                                const std::string& pai) = 0;
+  // A folder, or "" when cancelled; `inicial` may be "".
+  virtual std::string choose_directory(const std::string& titulo, const std::string& inicial,
+                                       const std::string& pai) = 0;
+
+  void show_error(const std::string& titulo, const std::string& texto, const std::string& pai = ".") {
+    message(Icon::error, Buttons::ok, titulo, texto, pai);
+  }
+  void show_warning(const std::string& titulo, const std::string& texto, const std::string& pai = ".") {
+    message(Icon::warning, Buttons::ok, titulo, texto, pai);
+  }
+  void show_info(const std::string& titulo, const std::string& texto, const std::string& pai = ".") {
+    message(Icon::info, Buttons::ok, titulo, texto, pai);
+  }
+  // True when the answer was "yes".
+  bool ask_yes_no(const std::string& titulo, const std::string& texto, const std::string& pai = ".") {
+    return message(Icon::question, Buttons::yesno, titulo, texto, pai) == "yes";
+  }
+};
+
+// The real dialogs: tk_messageBox, tk_getOpenFile and tk_chooseDirectory.
+class TkDialogs : public Dialogs {
+ public:
+  explicit TkDialogs(Interp& interp) : interp_(interp) {}
+  std::string message(Icon icone, Buttons botoes, const std::string& titulo, const std::string& texto,
+                      const std::string& pai) override;
+  std::vector<std::string> open_files(const std::string& titulo, const std::vector<FileType>& tipos,
+                                      const std::string& pai) override;
+  std::string open_file(const std::string& titulo, const std::vector<FileType>& tipos,
+                        const std::string& pai) override;
+  std::string choose_directory(const std::string& titulo, const std::string& inicial,
+                               const std::string& pai) override;
+
+ private:
+  Interp& interp_;
+};
+
+}  // namespace tk
