@@ -1,0 +1,160 @@
+// Reading a stored model back into the window's values, and refusing content of unexpected types.
+#include "store/snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include "ambiente_teste.h"
+#include "store/config.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using models::ler_snapshot;
+using models::Snapshot;
+
+class SnapshotTeste : public teste::AmbienteIsolado {
+ protected:
+  // Stands in for engine::listar_imagens, and remembers what it was asked.
+  models::ListarImagens listar = [this](const std::string& pasta) {
+    listadas_.push_back(pasta);
+    return std::vector<std::string>{pasta + "/a.jpg", pasta + "/b.png"};
+  };
+  std::vector<std::string> listadas_;
+};
+
+TEST_F(SnapshotTeste, RegrasDeLeitura) {
+  const std::string padrao = config::pasta_saida_padrao();
+  struct Caso {
+    const char* json;
+    std::vector<std::string> mockups;
+    std::string saida;
+    std::string formato;
+    int qualidade;
+    std::string nomeacao;
+    std::string template_atual;
+  };
+  const std::string NUM = "Arte + numero (1, 2, 3)", ARTE = "Arte + nome do mockup",
+                    MOCK = "Mockup + nome da arte";
+  const Caso casos[] = {
+      {"{}", {}, padrao, "jpg", 92, NUM, ""},
+      {R"({"mockups": null, "saida": null, "formato": null, "qualidade": null, "nomeacao": null,
+           "template": null, "areas": null})",
+       {}, padrao, "jpg", 92, NUM, ""},
+      {R"({"mockups": ["/f/1.jpg", "/f/2.jpg"], "saida": "  /saida/x \t", "formato": "png",
+           "qualidade": 100, "nomeacao": "Arte + nome do mockup", "template": "2.jpg"})",
+       {"/f/1.jpg", "/f/2.jpg"}, "/saida/x", "png", 100, ARTE, "2.jpg"},
+      {R"({"mockups": "/pasta", "saida": "relativa/x"})", {"/pasta/a.jpg", "/pasta/b.png"}, padrao,
+       "jpg", 92, NUM, ""},
+      {R"({"saida": "   ", "formato": "webp", "qualidade": -5})", {}, padrao, "webp", -5, NUM, ""},
+      {R"({"qualidade": 87.9, "nomeacao": "numero"})", {}, padrao, "jpg", 87, NUM, ""},
+      {R"({"qualidade": -3.7, "nomeacao": "mockup"})", {}, padrao, "jpg", -3, MOCK, ""},
+      {R"({"nomeacao": "arte_mockup"})", {}, padrao, "jpg", 92, MOCK, ""},
+      {R"({"nomeacao": "Nome do MOCKUP"})", {}, padrao, "jpg", 92, MOCK, ""},
+      {R"({"nomeacao": "arte + numero"})", {}, padrao, "jpg", 92, NUM, ""},
+      {R"({"nomeacao": "Mockup + nome da arte"})", {}, padrao, "jpg", 92, MOCK, ""},
+      {R"({"nomeacao": ""})", {}, padrao, "jpg", 92, NUM, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.json);
+    const Snapshot s = ler_snapshot(Json::parse(c.json), listar);
+    EXPECT_EQ(s.mockups, c.mockups);
+    EXPECT_EQ(s.saida, c.saida);
+    EXPECT_EQ(s.formato, c.formato);
+    EXPECT_EQ(s.qualidade, c.qualidade);
+    EXPECT_EQ(s.nomeacao, c.nomeacao);
+    EXPECT_EQ(s.template_atual, c.template_atual);
+    EXPECT_TRUE(s.areas.empty());
+  }
+  EXPECT_EQ(listadas_, std::vector<std::string>{"/pasta"}) << "a folder is listed, an array is not";
+}
+
+TEST_F(SnapshotTeste, AreasCopiadasComoEstaoENaoCompartilhadas) {
+  Json c = Json::parse(R"({"areas": [
+      {"nome": "Frente", "tipo": "arte", "caminho": "/artes", "x0": 0.1, "y0": 0.2, "x1": 1.2,
+       "y1": 0.9, "larg": 0.95, "ancora": "topo", "angulo": 10.5, "extra": [1, 2]},
+      {"nome": "Logo", "tipo": "outro", "x0": 0, "y0": 0, "x1": 0, "y1": 0, "larg": 1,
+       "ancora": "centro", "por_mockup": {"camiseta": "/l.png"}}]})");
+  Snapshot s = ler_snapshot(c, listar);
+  ASSERT_EQ(s.areas.size(), 2u);
+  EXPECT_EQ(s.areas[0], c["areas"][0]);
+  EXPECT_EQ(s.areas[1], c["areas"][1]);
+  s.areas[1]["por_mockup"]["camiseta"] = "/outro.png";
+  EXPECT_EQ(c["areas"][1]["por_mockup"]["camiseta"], "/l.png");
+}
+
+TEST_F(SnapshotTeste, ConteudoInesperadoRecusaOModeloInteiro) {
+  const std::string area_ok =
+      R"("nome": "A", "tipo": "arte", "x0": 0, "y0": 0, "x1": 1, "y1": 1, "larg": 1, "ancora": "topo")";
+  const std::string casos[] = {
+      "[]",
+      R"("texto")",
+      R"({"mockups": {"a": 1}})",
+      R"({"mockups": ["/a.jpg", 3]})",
+      R"({"saida": 5})",
+      R"({"formato": ["jpg"]})",
+      R"({"qualidade": "92"})",
+      R"({"qualidade": true})",
+      R"({"qualidade": 1e300})",
+      R"({"qualidade": 99999999999})",
+      R"({"nomeacao": 1})",
+      R"({"nomeacao": {"rotulo": "x"}})",
+      R"({"template": false})",
+      R"({"areas": {}})",
+      R"({"areas": [1]})",
+      R"({"areas": [{}]})",
+      R"({"areas": [{"nome": "A", "tipo": "arte", "x0": 0, "y0": 0, "x1": 1, "larg": 1, "ancora": "topo"}]})",
+      R"({"areas": [{"nome": "A", "tipo": "arte", "x0": "0", "y0": 0, "x1": 1, "y1": 1, "larg": 1, "ancora": "topo"}]})",
+      R"({"areas": [{"nome": 2, "tipo": "arte", "x0": 0, "y0": 0, "x1": 1, "y1": 1, "larg": 1, "ancora": "topo"}]})",
+      R"({"areas": [{)" + area_ok + R"(, "caminho": null}]})",
+      R"({"areas": [{)" + area_ok + R"(, "angulo": "10"}]})",
+      R"({"areas": [{)" + area_ok + R"(, "por_mockup": ["x"]}]})",
+      R"({"areas": [{)" + area_ok + R"(, "por_mockup": {"m": 1}}]})",
+      // One good area before a bad one: nothing of the model may come through.
+      R"({"mockups": "/pasta", "areas": [{)" + area_ok + R"(}, {"nome": "B"}]})",
+  };
+  for (const auto& json : casos) {
+    SCOPED_TRACE(json);
+    try {
+      ler_snapshot(Json::parse(json), listar);
+      ADD_FAILURE() << "accepted";
+    } catch (const models::SnapshotInvalido& e) {
+      EXPECT_NE(std::string(e.what()).find("O modelo"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_TRUE(listadas_.empty()) << "the folder is listed only once everything else is sound";
+}
+
+TEST_F(SnapshotTeste, PastaDeMockupsIlegivelViraErroDoModelo) {
+  const models::ListarImagens falha = [](const std::string&) -> std::vector<std::string> {
+    throw std::runtime_error("sem permissao");
+  };
+  try {
+    ler_snapshot(Json::parse(R"({"mockups": "/proibida"})"), falha);
+    ADD_FAILURE() << "accepted";
+  } catch (const models::SnapshotInvalido& e) {
+    EXPECT_NE(std::string(e.what()).find("/proibida"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("sem permissao"), std::string::npos);
+  }
+}
+
+TEST_F(SnapshotTeste, MontarGuardaOsSeteMembrosNaOrdemEASaidaComoDigitada) {
+  Snapshot s;
+  s.mockups = {"/f/1.jpg"};
+  s.saida = "  relativa ";
+  s.formato = "png";
+  s.qualidade = 90;
+  s.nomeacao = "Arte + nome do mockup";
+  s.template_atual = "1.jpg";
+  s.areas = {Json{{"nome", "A"}}};
+  const Json c = models::montar_snapshot(s);
+  std::vector<std::string> chaves;
+  for (const auto& [k, _] : c.items()) chaves.push_back(k);
+  EXPECT_EQ(chaves, (std::vector<std::string>{"mockups", "saida", "formato", "qualidade", "nomeacao",
+                                              "template", "areas"}));
+  EXPECT_EQ(c["saida"], "  relativa ");
+  EXPECT_EQ(c["areas"], Json::parse(R"([{"nome": "A"}])"));
+  EXPECT_EQ(models::montar_snapshot(Snapshot{})["areas"], Json::array());
+  EXPECT_EQ(models::montar_snapshot(Snapshot{})["mockups"], Json::array());
+}
+
+}  // namespace
