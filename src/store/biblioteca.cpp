@@ -39,14 +39,10 @@ bool existe(const fs::path& arquivo) {
 
 std::string data_hora_agora() {
   const std::time_t agora = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &agora);
-#else
-  localtime_r(&agora, &local);
-#endif
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+  // std::localtime's shared buffer is fine here: only the UI thread touches the library.
+  const std::tm* local = std::localtime(&agora);
+  char buf[32] = "sem-data";
+  if (local) std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", local);
   return buf;
 }
 

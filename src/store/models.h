@@ -12,7 +12,7 @@ using Modelos = nlohmann::ordered_json;
 
 // The data folder ($APPDATA, or home when APPDATA is unset or empty, joined with PASTA_DADOS) as a
 // UTF-8 path. Creates it with its parents on every call; throws std::filesystem::filesystem_error
-// when it cannot.
+// when it cannot (std::runtime_error when the system names no home folder).
 std::string pasta_config();
 
 // Full path of modelos.json, fixed by the first call (which creates the data folder) for the whole

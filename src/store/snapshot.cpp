@@ -2,6 +2,7 @@
 #include "store/snapshot.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "plataforma/plataforma.h"
