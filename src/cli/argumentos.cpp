@@ -1,0 +1,135 @@
+// Parsing the command line of marvessa-lote, with "--opcao valor" and "--opcao=valor" forms.
+#include "cli/argumentos.h"
+
+#include <stdexcept>
+
+namespace cli {
+
+namespace {
+
+// A whole number written in decimal digits, or nothing.
+std::optional<int> inteiro(const std::string& t) {
+  if (t.empty() || t.size() > 3) return std::nullopt;
+  int n = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+}  // namespace
+
+std::string texto_ajuda() {
+  return "Uso: marvessa-lote [opcoes] NOME_DO_MODELO\n"
+         "     marvessa-lote [opcoes] --arquivo MODELO.json\n"
+         "     marvessa-lote --listar\n"
+         "\n"
+         "Gera, sem abrir a janela, todas as imagens de um modelo salvo no Marvessa\n"
+         "(ou de um modelo gravado num arquivo JSON), com as mesmas regras da janela.\n"
+         "\n"
+         "Opcoes:\n"
+         "  -a, --arquivo ARQ        usa o modelo do arquivo ARQ em vez da biblioteca\n"
+         "  -s, --saida PASTA        pasta de saida (no lugar da do modelo)\n"
+         "  -f, --formato FMT        jpg ou png (no lugar do formato do modelo)\n"
+         "  -q, --qualidade N        qualidade do JPEG, de 1 a 100 (no lugar da do modelo)\n"
+         "  -p, --pular-existentes   pula as imagens que ja existem (continuar lote)\n"
+         "  -g, --agrupar-por-arte   uma subpasta por arte\n"
+         "  -l, --listar             mostra os nomes dos modelos salvos\n"
+         "  -h, --ajuda, --help      mostra esta ajuda\n"
+         "\n"
+         "Ctrl+C para o lote: as imagens em andamento terminam e o resumo sai normalmente.\n"
+         "Um segundo Ctrl+C encerra na hora.\n"
+         "\n"
+         "Codigo de saida: 0 pronto, 1 o lote falhou ou nao tinha o que gerar,\n"
+         "2 uso errado ou modelo nao encontrado, 130 cancelado.\n";
+}
+
+Argumentos ler_argumentos(const std::vector<std::string>& args) {
+  Argumentos a;
+  bool so_nomes = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (so_nomes || arg.empty() || arg[0] != '-' || arg == "-") {
+      if (!a.modelo.empty()) {
+        throw std::invalid_argument("Um modelo por vez: '" + a.modelo + "' e '" + arg + "'.");
+      }
+      if (arg.empty()) throw std::invalid_argument("O nome do modelo esta vazio.");
+      a.modelo = arg;
+      continue;
+    }
+    if (arg == "--") {
+      so_nomes = true;
+      continue;
+    }
+    std::string nome = arg;
+    std::optional<std::string> valor_junto;
+    if (const auto igual = arg.find('='); arg.rfind("--", 0) == 0 && igual != std::string::npos) {
+      nome = arg.substr(0, igual);
+      valor_junto = arg.substr(igual + 1);
+    }
+    // The value of an option: after "=" or the next argument.
+    auto valor = [&]() -> std::string {
+      if (valor_junto) return *valor_junto;
+      if (i + 1 >= args.size()) throw std::invalid_argument("Falta o valor de " + nome + ".");
+      return args[++i];
+    };
+    auto sem_valor = [&] {
+      if (valor_junto) throw std::invalid_argument(nome + " nao leva valor.");
+    };
+
+    if (nome == "-h" || nome == "--ajuda" || nome == "--help") {
+      sem_valor();
+      a.ajuda = true;
+    } else if (nome == "-l" || nome == "--listar") {
+      sem_valor();
+      a.listar = true;
+    } else if (nome == "-p" || nome == "--pular-existentes") {
+      sem_valor();
+      a.pular_existentes = true;
+    } else if (nome == "-g" || nome == "--agrupar-por-arte") {
+      sem_valor();
+      a.agrupar_por_arte = true;
+    } else if (nome == "-a" || nome == "--arquivo") {
+      if (!a.arquivo.empty()) throw std::invalid_argument("Um arquivo de modelo por vez.");
+      a.arquivo = valor();
+      if (a.arquivo.empty()) throw std::invalid_argument("O nome do arquivo esta vazio.");
+    } else if (nome == "-s" || nome == "--saida") {
+      a.saida = valor();
+    } else if (nome == "-f" || nome == "--formato") {
+      std::string f = valor();
+      for (char& c : f) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      }
+      if (f != "jpg" && f != "png") {
+        throw std::invalid_argument("Formato '" + f + "' nao serve: use jpg ou png.");
+      }
+      a.formato = f;
+    } else if (nome == "-q" || nome == "--qualidade") {
+      const std::string v = valor();
+      const auto q = inteiro(v);
+      if (!q || *q < 1 || *q > 100) {
+        throw std::invalid_argument("Qualidade '" + v + "' nao serve: use um numero de 1 a 100.");
+      }
+      a.qualidade = q;
+    } else {
+      throw std::invalid_argument("Opcao desconhecida: " + arg);
+    }
+  }
+  if (a.ajuda) return a;
+  if (a.listar) {
+    if (!a.modelo.empty() || !a.arquivo.empty()) {
+      throw std::invalid_argument("--listar nao leva modelo.");
+    }
+    return a;
+  }
+  if (!a.modelo.empty() && !a.arquivo.empty()) {
+    throw std::invalid_argument("Escolha o modelo pelo nome ou por --arquivo, nao os dois.");
+  }
+  if (a.modelo.empty() && a.arquivo.empty()) {
+    throw std::invalid_argument("Diga qual modelo gerar (o nome, ou --arquivo MODELO.json).");
+  }
+  return a;
+}
+
+}  // namespace cli

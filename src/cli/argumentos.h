@@ -1,0 +1,30 @@
+// The command line of marvessa-lote: its options, their parsing and the help text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// What the command line asks for.
+struct Argumentos {
+  bool ajuda = false;               // --ajuda: print the help and stop
+  bool listar = false;              // --listar: print the library's model names and stop
+  std::string modelo;               // name of a model of the library
+  std::string arquivo;              // or a file holding one model snapshot
+  std::optional<std::string> saida; // output folder instead of the model's
+  std::optional<std::string> formato;  // "jpg" or "png" instead of the model's
+  std::optional<int> qualidade;     // 1 to 100 instead of the model's
+  bool pular_existentes = false;
+  bool agrupar_por_arte = false;
+};
+
+// Reads the arguments after the program name. Throws std::invalid_argument with a Portuguese
+// message for an unknown option, a missing or bad value, or a model named twice or not at all.
+Argumentos ler_argumentos(const std::vector<std::string>& args);
+
+// The --ajuda text, ending in a line break.
+std::string texto_ajuda();
+
+}  // namespace cli

@@ -1,0 +1,117 @@
+// Validation of a run's areas and the text of its confirmation, worded as the window words them.
+#include "cli/confirmacao.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace cli {
+
+namespace {
+
+// printf into a std::string; our texts are short, but names and paths have no fixed length.
+template <typename... Args>
+std::string formatar(const char* molde, Args... args) {
+  std::vector<char> buf(256);
+  const int n = std::snprintf(buf.data(), buf.size(), molde, args...);
+  if (n < 0) return molde;
+  if (static_cast<std::size_t>(n) >= buf.size()) {
+    buf.resize(static_cast<std::size_t>(n) + 1);
+    std::snprintf(buf.data(), buf.size(), molde, args...);
+  }
+  return std::string(buf.data(), static_cast<std::size_t>(n));
+}
+
+// Pixels as whole megapixels, halves to even ("%.0f" leaves that to the C library, which differs).
+long long megapixels(std::int64_t pixels) {
+  return static_cast<long long>(std::nearbyint(static_cast<double>(pixels) / 1'000'000));
+}
+
+std::string juntar(const std::vector<std::string>& partes, std::string_view sep) {
+  std::string s;
+  for (std::size_t i = 0; i < partes.size(); ++i) {
+    if (i > 0) s += sep;
+    s += partes[i];
+  }
+  return s;
+}
+
+}  // namespace
+
+std::string validar_geracao(const std::vector<std::string>& mockups,
+                            const std::vector<engine::Area>& slots) {
+  if (mockups.empty()) return "Selecione mockups (Pasta ou Arquivos).";
+  if (slots.empty()) return "Desenhe pelo menos uma area.";
+  for (const engine::Area& a : slots) {
+    const std::string nome = engine::area_texto(a, "nome");
+    const bool tem_caminho = !engine::area_texto(a, "caminho").empty();
+    if (engine::area_texto(a, "tipo") == "fixo") {
+      const auto pm = a.find("por_mockup");
+      const bool tem_por_mockup = pm != a.end() && pm->is_object() && !pm->empty();
+      if (!tem_caminho && !tem_por_mockup) {
+        return formatar("A area '%s' nao tem logo (nem padrao nem por mockup).", nome.c_str());
+      }
+    } else if (!tem_caminho) {
+      return formatar("A area '%s' nao tem imagem/pasta.", nome.c_str());
+    }
+  }
+  return "";
+}
+
+std::string Confirmacao::sem_pergunta() const {
+  if (avisos.empty()) return resumo;
+  return resumo + "\n\nATENCAO:\n" + juntar(avisos, "\n");
+}
+
+std::string Confirmacao::mensagem() const { return sem_pergunta() + "\n\nContinuar?"; }
+
+Confirmacao montar_confirmacao(const engine::RelatorioLote& r, const std::string& saida,
+                               const std::string& formato, int qualidade, bool pular_existentes) {
+  Confirmacao c;
+  std::string fmt_maiusculo = formato;
+  for (char& ch : fmt_maiusculo) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  c.resumo = juntar({formatar("Vou gerar %lld imagem(ns).", static_cast<long long>(r.total)),
+                     formatar("%d mockup(s) x %d arte(s) por mockup.", r.mockups_ok, r.n_por_arte),
+                     "Pasta: " + saida,
+                     formatar("Formato: %s (qualidade %d)", fmt_maiusculo.c_str(), qualidade)},
+                    "\n");
+
+  if (!r.mockups_faltando.empty()) {
+    const std::size_t n = std::min<std::size_t>(r.mockups_faltando.size(), 4);
+    const std::vector<std::string> primeiros(r.mockups_faltando.begin(),
+                                             r.mockups_faltando.begin() + static_cast<long>(n));
+    c.avisos.push_back(formatar("- %d mockup(s) sumiram e serao pulados: %s",
+                                static_cast<int>(r.mockups_faltando.size()),
+                                juntar(primeiros, ", ").c_str()));
+  }
+  if (!r.desiguais.empty()) {
+    std::vector<std::string> itens;
+    for (const auto& [nome, n] : r.desiguais) itens.push_back(formatar("%s tem %d", nome.c_str(), n));
+    c.avisos.push_back(formatar(
+        "- Pastas de arte com quantidades diferentes (%s).\n"
+        "  So %d de cada serao usadas; as artes extras ficam de FORA.",
+        juntar(itens, ", ").c_str(), r.n_por_arte));
+  }
+  if (r.ja_existem > 0 && !pular_existentes) {
+    c.avisos.push_back(formatar(
+        "- A pasta ja tem %lld imagem(ns). Arquivos de mesmo nome serao trocados.\n"
+        "  (marque 'Pular arquivos que ja existem' pra continuar um lote)",
+        static_cast<long long>(r.ja_existem)));
+  }
+  if (r.reduz_saida) {
+    c.avisos.push_back(formatar(
+        "- Mockup muito grande (%lld MP). Pra nao estourar a memoria, a saida\n"
+        "  sera reduzida pra ~%lld MP (a qualidade continua otima pra mockup).",
+        megapixels(r.maior_mp), megapixels(r.saida_mp)));
+  } else if (r.maior_mp >= ALTA_RESOLUCAO_MP) {
+    c.avisos.push_back(formatar(
+        "- Mockup em alta resolucao (%lld MP): cada imagem gerada pesa bastante\n"
+        "  e o lote pode ficar lento. Considere reduzir a resolucao dos mockups.",
+        megapixels(r.maior_mp)));
+  }
+  return c;
+}
+
+}  // namespace cli

@@ -1,0 +1,43 @@
+// What is checked and said before a full run: the validation of the areas and the confirmation text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/area.h"
+#include "engine/preflight.h"
+
+namespace cli {
+
+// From this many pixels up, the largest mockup earns the high-resolution warning.
+inline constexpr std::int64_t ALTA_RESOLUCAO_MP = 24'000'000;
+
+// Title and text of the warning when the preflight counts nothing to make.
+inline constexpr std::string_view TITULO_NADA_PRA_GERAR = "Nada pra gerar";
+inline constexpr std::string_view TEXTO_NADA_PRA_GERAR =
+    "Nao deu pra montar nenhuma imagem.\nConfira se as pastas de arte tem imagens.";
+
+// The first reason why a run may not start (mockups, areas, an area without a source), or "" when
+// it may. Looks at the lists only, never at the file system.
+std::string validar_geracao(const std::vector<std::string>& mockups,
+                            const std::vector<engine::Area>& slots);
+
+// The confirmation of a full run, from the preflight report and the run's settings.
+struct Confirmacao {
+  std::string resumo;               // the summary lines, joined by line breaks
+  std::vector<std::string> avisos;  // the warnings that apply, in their fixed order
+
+  // The question's whole text: the summary, "ATENCAO:" and the warnings when there are any, and
+  // "Continuar?" at the end.
+  std::string mensagem() const;
+  // The summary and warnings without the question, for a run nobody is asked about.
+  std::string sem_pergunta() const;
+};
+
+// Builds the confirmation; `pular_existentes` hides the warning about images already in `saida`.
+Confirmacao montar_confirmacao(const engine::RelatorioLote& r, const std::string& saida,
+                               const std::string& formato, int qualidade, bool pular_existentes);
+
+}  // namespace cli

@@ -1,0 +1,114 @@
+// Tests of the checks before a run and of the confirmation text built from the preflight report.
+#include "cli/confirmacao.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Area;
+
+Area area(const char* nome, const char* tipo, const char* caminho) {
+  return Area{{"nome", nome}, {"tipo", tipo}, {"caminho", caminho}};
+}
+
+TEST(ValidarGeracao, PrimeiroMotivoNaOrdem) {
+  Area fixo_por_mockup = area("Logo", "fixo", "");
+  fixo_por_mockup["por_mockup"] = {{"camiseta", "/l/a.png"}};
+  Area fixo_mapa_vazio = area("Costas", "fixo", "");
+  fixo_mapa_vazio["por_mockup"] = Area::object();
+  const std::vector<std::string> m = {"/m/a.jpg"};
+
+  struct Caso {
+    std::vector<std::string> mockups;
+    std::vector<Area> slots;
+    const char* motivo;
+  };
+  const std::vector<Caso> casos = {
+      {{}, {}, "Selecione mockups (Pasta ou Arquivos)."},
+      {m, {}, "Desenhe pelo menos uma area."},
+      {m, {area("Frente", "arte", "/a"), fixo_mapa_vazio},
+       "A area 'Costas' nao tem logo (nem padrao nem por mockup)."},
+      {m, {area("Manga", "arte", "")}, "A area 'Manga' nao tem imagem/pasta."},
+      {m, {area("Outro", "outro", "")}, "A area 'Outro' nao tem imagem/pasta."},
+      {m, {fixo_por_mockup, area("Frente", "arte", "/a")}, ""},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(cli::validar_geracao(c.mockups, c.slots), c.motivo);
+}
+
+engine::RelatorioLote relatorio() {
+  engine::RelatorioLote r;
+  r.total = 21;
+  r.mockups_ok = 3;
+  r.n_por_arte = 7;
+  r.maior_mp = 12'000'000;
+  r.saida_mp = 12'000'000;
+  return r;
+}
+
+TEST(MontarConfirmacao, ResumoSemAvisos) {
+  const auto c = cli::montar_confirmacao(relatorio(), "/saida/lote", "jpg", 92, false);
+  EXPECT_EQ(c.resumo,
+            "Vou gerar 21 imagem(ns).\n3 mockup(s) x 7 arte(s) por mockup.\nPasta: /saida/lote\n"
+            "Formato: JPG (qualidade 92)");
+  EXPECT_TRUE(c.avisos.empty());
+  EXPECT_EQ(c.sem_pergunta(), c.resumo);
+  EXPECT_EQ(c.mensagem(), c.resumo + "\n\nContinuar?");
+}
+
+TEST(MontarConfirmacao, AvisosNaOrdem) {
+  auto r = relatorio();
+  r.mockups_faltando = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "a.jpg"};
+  r.desiguais = {{"dez", 10}, {"oito", 8}};
+  r.ja_existem = 5;
+  r.maior_mp = 50'000'000;
+  r.saida_mp = 40'000'000;
+  r.reduz_saida = true;
+  const auto c = cli::montar_confirmacao(r, "/s", "png", 80, false);
+  ASSERT_EQ(c.avisos.size(), 4u);
+  EXPECT_EQ(c.avisos[0], "- 6 mockup(s) sumiram e serao pulados: a.jpg, b.jpg, c.jpg, d.jpg");
+  EXPECT_EQ(c.avisos[1],
+            "- Pastas de arte com quantidades diferentes (dez tem 10, oito tem 8).\n"
+            "  So 7 de cada serao usadas; as artes extras ficam de FORA.");
+  EXPECT_EQ(c.avisos[2],
+            "- A pasta ja tem 5 imagem(ns). Arquivos de mesmo nome serao trocados.\n"
+            "  (marque 'Pular arquivos que ja existem' pra continuar um lote)");
+  EXPECT_EQ(c.avisos[3],
+            "- Mockup muito grande (50 MP). Pra nao estourar a memoria, a saida\n"
+            "  sera reduzida pra ~40 MP (a qualidade continua otima pra mockup).");
+  EXPECT_EQ(c.mensagem(), c.resumo + "\n\nATENCAO:\n" + c.avisos[0] + "\n" + c.avisos[1] + "\n" +
+                              c.avisos[2] + "\n" + c.avisos[3] + "\n\nContinuar?");
+
+  // Skipping existing files makes the overwrite warning moot.
+  EXPECT_EQ(cli::montar_confirmacao(r, "/s", "png", 80, true).avisos.size(), 3u);
+}
+
+TEST(MontarConfirmacao, AltaResolucaoEArredondamento) {
+  struct Caso {
+    std::int64_t maior;
+    const char* aviso;  // "" for none
+  };
+  const Caso casos[] = {
+      {23'999'999, ""},
+      {24'000'000, "- Mockup em alta resolucao (24 MP): cada imagem gerada pesa bastante\n"
+                   "  e o lote pode ficar lento. Considere reduzir a resolucao dos mockups."},
+      {30'000'000, "- Mockup em alta resolucao (30 MP): cada imagem gerada pesa bastante\n"
+                   "  e o lote pode ficar lento. Considere reduzir a resolucao dos mockups."},
+      {32'500'000, "- Mockup em alta resolucao (32 MP): cada imagem gerada pesa bastante\n"
+                   "  e o lote pode ficar lento. Considere reduzir a resolucao dos mockups."},
+  };
+  for (const Caso& c : casos) {
+    auto r = relatorio();
+    r.maior_mp = r.saida_mp = c.maior;
+    const auto conf = cli::montar_confirmacao(r, "/s", "jpg", 92, false);
+    if (*c.aviso == '\0') {
+      EXPECT_TRUE(conf.avisos.empty()) << c.maior;
+    } else {
+      EXPECT_EQ(conf.avisos, std::vector<std::string>{c.aviso}) << c.maior;
+    }
+  }
+}
+
+}  // namespace

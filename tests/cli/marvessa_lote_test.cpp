@@ -1,0 +1,311 @@
+// Runs the built marvessa-lote on small fixtures: a whole batch, its exit statuses, and Ctrl+C.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <vips/vips8>
+
+#include "engine/lote.h"
+#include "store/config.h"
+#include "store/models.h"
+#include "store/snapshot.h"
+
+#ifndef _WIN32
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifndef _WIN32
+
+extern "C" char** environ;
+
+// The command as a child process with its own environment, its two outputs read through pipes.
+class Filho {
+ public:
+  Filho(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+    std::vector<std::string> textos_env;
+    for (char** e = environ; *e; ++e) {
+      const std::string v = *e;
+      if (!env.count(v.substr(0, v.find('=')))) textos_env.push_back(v);
+    }
+    for (const auto& [k, v] : env) textos_env.push_back(k + "=" + v);
+    std::vector<std::string> textos_args = {MARVESSA_LOTE_EXE};
+    textos_args.insert(textos_args.end(), args.begin(), args.end());
+    // Built before fork: the child only calls exec.
+    std::vector<char*> argv, envp;
+    for (auto& a : textos_args) argv.push_back(a.data());
+    for (auto& e : textos_env) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+
+    int p_out[2], p_err[2];
+    if (pipe(p_out) != 0 || pipe(p_err) != 0) throw std::runtime_error("pipe");
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(p_out[1], 1);
+      dup2(p_err[1], 2);
+      close(p_out[0]), close(p_out[1]), close(p_err[0]), close(p_err[1]);
+      execve(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
+    close(p_out[1]);
+    close(p_err[1]);
+    fd_out_ = p_out[0];
+    fd_err_ = p_err[0];
+  }
+  Filho(const Filho&) = delete;
+  Filho& operator=(const Filho&) = delete;
+  ~Filho() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (fd_out_ >= 0) close(fd_out_);
+    if (fd_err_ >= 0) close(fd_err_);
+  }
+
+  // Reads until `texto` is in the standard output or both outputs have ended; true when seen.
+  bool esperar_na_saida(const std::string& texto) {
+    while (out_.find(texto) == std::string::npos) {
+      if (!ler_um_pouco()) return false;
+    }
+    return true;
+  }
+
+  void sinal(int s) { kill(pid_, s); }
+
+  // Reads both outputs to their end and returns the exit status (128 + signal when killed).
+  int terminar() {
+    while (ler_um_pouco()) {
+    }
+    int st = 0;
+    waitpid(pid_, &st, 0);
+    pid_ = -1;
+    return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  }
+
+  const std::string& out() const { return out_; }
+  const std::string& err() const { return err_; }
+
+ private:
+  // One read from whichever output has data; false once both have ended. A child silent for a
+  // minute is taken for hung: the test fails instead of waiting forever.
+  bool ler_um_pouco() {
+    pollfd fds[2] = {{fd_out_, POLLIN, 0}, {fd_err_, POLLIN, 0}};
+    if (fd_out_ < 0 && fd_err_ < 0) return false;
+    const int n = poll(fds, 2, 60'000);
+    if (n == 0) {
+      ADD_FAILURE() << "marvessa-lote parou de responder\nsaida:\n" << out_ << "\nerros:\n" << err_;
+      return false;
+    }
+    if (n < 0) return errno == EINTR;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buf[4096];
+      const ssize_t lidos = read(fds[i].fd, buf, sizeof buf);
+      int& fd = i == 0 ? fd_out_ : fd_err_;
+      if (lidos <= 0) {
+        close(fd);
+        fd = -1;
+      } else {
+        (i == 0 ? out_ : err_).append(buf, static_cast<std::size_t>(lidos));
+      }
+    }
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int fd_out_ = -1, fd_err_ = -1;
+  std::string out_, err_;
+};
+
+class MarvessaLote : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_EQ(VIPS_INIT("marvessa_lote_test"), 0); }
+
+  void SetUp() override {
+    raiz_ = fs::temp_directory_path() /
+            ("marvessa_lote_" + std::to_string(getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(raiz_);
+    fs::create_directories(raiz_ / "home");
+    fs::create_directories(raiz_ / "appdata");
+    env_ = {{"HOME", (raiz_ / "home").string()},
+            {"APPDATA", (raiz_ / "appdata").string()},
+            {"USERPROFILE", (raiz_ / "home").string()}};
+    // Three mockups and a folder of four artworks, all a few pixels.
+    for (int i = 1; i <= 3; ++i) {
+      const fs::path p = raiz_ / "mockups" / ("camiseta" + std::to_string(i) + ".jpg");
+      fs::create_directories(p.parent_path());
+      vips::VImage::black(48, 64, vips::VImage::option()->set("bands", 3))
+          .linear(1.0, 40.0 * i)
+          .cast(VIPS_FORMAT_UCHAR)
+          .jpegsave(p.string().c_str());
+      mockups_.push_back(p.string());
+    }
+    fs::create_directories(raiz_ / "artes");
+    for (int i = 0; i < 4; ++i) {
+      vips::VImage::black(16, 16, vips::VImage::option()->set("bands", 4))
+          .linear(1.0, 200.0)
+          .cast(VIPS_FORMAT_UCHAR)
+          .pngsave((raiz_ / "artes" / ("arte" + std::to_string(i) + ".png")).string().c_str());
+    }
+    fs::create_directories(raiz_ / "vazia");
+  }
+  void TearDown() override { fs::remove_all(raiz_); }
+
+  // A snapshot of the three mockups with one art area on `pasta`, writing into raiz_/saida.
+  nlohmann::ordered_json snapshot(const fs::path& pasta) const {
+    models::Snapshot s;
+    s.mockups = mockups_;
+    s.saida = (raiz_ / "saida").string();
+    s.qualidade = 85;
+    s.areas = {nlohmann::ordered_json{{"nome", "Frente"},  {"tipo", "arte"}, {"caminho", pasta.string()},
+                                      {"x0", 0.2},         {"y0", 0.2},      {"x1", 0.8},
+                                      {"y1", 0.7},         {"larg", 0.95},   {"ancora", "topo"},
+                                      {"angulo", 0.0}}};
+    return models::montar_snapshot(s);
+  }
+
+  // Stores models in the library file of the temporary data folder.
+  void salvar_biblioteca(const models::Modelos& modelos) const {
+    const fs::path dados = raiz_ / "appdata" / std::string(config::PASTA_DADOS);
+    fs::create_directories(dados);
+    models::salvar_biblioteca((dados / "modelos.json").string(), modelos, "");
+  }
+
+  int contar_imagens(const fs::path& pasta) const {
+    int n = 0;
+    for (const auto& e : fs::recursive_directory_iterator(pasta)) n += e.is_regular_file();
+    return n;
+  }
+
+  fs::path raiz_;
+  std::map<std::string, std::string> env_;
+  std::vector<std::string> mockups_;
+};
+
+TEST_F(MarvessaLote, GeraUmModeloDaBibliotecaPeloNome) {
+  models::Modelos modelos = models::Modelos::object();
+  modelos["Camisetas São Paulo"] = snapshot(raiz_ / "artes");
+  salvar_biblioteca(modelos);
+
+  Filho f({"Camisetas São Paulo"}, env_);
+  ASSERT_EQ(f.terminar(), 0) << f.out() << f.err();
+  const std::string saida = (raiz_ / "saida").string();
+  EXPECT_EQ(f.out().find("Vou gerar 12 imagem(ns).\n3 mockup(s) x 4 arte(s) por mockup.\nPasta: " +
+                         saida + "\nFormato: JPG (qualidade 85)\n"),
+            0u)
+      << f.out();
+  EXPECT_NE(f.out().find("Gerando...\n"), std::string::npos);
+  EXPECT_NE(f.out().find("  ok -> arte3 2.jpg\n"), std::string::npos) << f.out();
+  EXPECT_NE(f.out().find("\nPronto! 12 em '" + saida + "'\n"), std::string::npos) << f.out();
+  EXPECT_NE(f.err().find("12 / 12"), std::string::npos) << f.err();
+  EXPECT_EQ(contar_imagens(saida), 12);
+  EXPECT_TRUE(fs::exists(raiz_ / "saida" / "arte0 1.jpg"));
+
+  // The listing shows the model by name.
+  Filho l({"--listar"}, env_);
+  EXPECT_EQ(l.terminar(), 0);
+  EXPECT_EQ(l.out(), "Camisetas São Paulo\n");
+}
+
+TEST_F(MarvessaLote, ArquivoDeModeloComOpcoesDaLinha) {
+  const fs::path arq = raiz_ / "modelo.json";
+  std::ofstream(arq) << snapshot(raiz_ / "artes").dump(2);
+  // One image already there: with skipping on it is counted and left alone.
+  const fs::path outra = raiz_ / "outra";
+  fs::create_directories(outra / "arte1");
+  std::ofstream(outra / "arte1" / "arte1 2.png") << "antiga";
+
+  Filho f({"--arquivo", arq.string(), "--saida", outra.string(), "-f", "png", "-q", "70", "-p", "-g"},
+          env_);
+  ASSERT_EQ(f.terminar(), 0) << f.out() << f.err();
+  EXPECT_NE(f.out().find("Formato: PNG (qualidade 70)"), std::string::npos) << f.out();
+  // The overwrite warning stays away when skipping is on.
+  EXPECT_EQ(f.out().find("ATENCAO"), std::string::npos) << f.out();
+  EXPECT_NE(f.out().find("  ja existe, pulou -> arte1 2.png\n"), std::string::npos) << f.out();
+  EXPECT_NE(f.out().find("\nPronto! 12 em '" + outra.string() + "'\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(raiz_ / "saida"));
+  for (int a = 0; a < 4; ++a) {
+    EXPECT_EQ(contar_imagens(outra / ("arte" + std::to_string(a))), 3) << a;
+  }
+  std::ifstream antiga(outra / "arte1" / "arte1 2.png");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(antiga), {}), "antiga");
+}
+
+TEST_F(MarvessaLote, CodigosDeSaida) {
+  models::Modelos modelos = models::Modelos::object();
+  modelos["Completo"] = snapshot(raiz_ / "artes");
+  modelos["Pasta vazia"] = snapshot(raiz_ / "vazia");
+  modelos["Sem areas"] = snapshot(raiz_ / "artes");
+  modelos["Sem areas"]["areas"] = nlohmann::ordered_json::array();
+  salvar_biblioteca(modelos);
+  std::ofstream(raiz_ / "quebrado.json") << "{ isto nao e json";
+
+  struct Caso {
+    std::vector<std::string> args;
+    int codigo;
+    const char* texto;  // expected in the standard output or the error output
+  };
+  const std::vector<Caso> casos = {
+      {{"Nao existe"}, 2, "Modelo 'Nao existe' nao encontrado."},
+      {{"--arquivo", (raiz_ / "sumiu.json").string()}, 2, "Nao deu pra abrir o arquivo de modelo"},
+      {{"--arquivo", (raiz_ / "quebrado.json").string()}, 2, "nao e um modelo"},
+      {{"Completo", "--formato", "tiff"}, 2, "Formato 'tiff' nao serve"},
+      {{}, 2, "--ajuda"},
+      {{"Pasta vazia"}, 1, "Nada pra gerar: Nao deu pra montar nenhuma imagem."},
+      {{"Sem areas"}, 1, "Desenhe pelo menos uma area."},
+      {{"--ajuda"}, 0, "Uso: marvessa-lote"},
+  };
+  for (const Caso& c : casos) {
+    Filho f(c.args, env_);
+    const int codigo = f.terminar();
+    const std::string tudo = f.out() + f.err();
+    EXPECT_EQ(codigo, c.codigo) << tudo;
+    EXPECT_NE(tudo.find(c.texto), std::string::npos) << tudo;
+  }
+  EXPECT_FALSE(fs::exists(raiz_ / "saida"));  // nothing ran, nothing was created
+}
+
+TEST_F(MarvessaLote, CtrlCParaOLoteComResumo) {
+  models::Modelos modelos = models::Modelos::object();
+  modelos["Lento"] = snapshot(raiz_ / "artes");
+  salvar_biblioteca(modelos);
+
+  // Each counted image waits 300 ms: twelve of them leave seconds for the signal to land mid-run.
+  auto env = env_;
+  env["MARVESSA_LOTE_ATRASO_MS"] = "300";
+  Filho f({"Lento"}, env);
+  ASSERT_TRUE(f.esperar_na_saida("  ok -> ")) << f.out() << f.err();
+  f.sinal(SIGINT);
+  ASSERT_EQ(f.terminar(), 130) << f.out() << f.err();
+  const auto pos = f.out().find("\nParado. ");
+  ASSERT_NE(pos, std::string::npos) << f.out();
+  EXPECT_EQ(f.out().find("Pronto!"), std::string::npos);
+  const int feitos = std::stoi(f.out().substr(pos + 9));
+  EXPECT_GE(feitos, 1);
+  EXPECT_LT(feitos, 12);
+  EXPECT_NE(f.out().find(" gerado(s) em '" + (raiz_ / "saida").string() + "'\n"), std::string::npos);
+}
+
+#else
+
+TEST(MarvessaLote, SoNoLinux) { GTEST_SKIP() << "the tests drive the command with POSIX calls"; }
+
+#endif
+
+}  // namespace
