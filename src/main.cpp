@@ -1,8 +1,4 @@
-// Entry point of the window program. The window itself comes with the user interface; until then
-// this says so instead of failing.
-#include <cstdio>
+// Entry point of the window program: the window and its event loop, under the start-up guard.
+#include "app/principal.h"
 
-int main() {
-  std::puts("Marvessa: a janela ainda esta sendo construida. Use marvessa-lote para gerar lotes.");
-  return 0;
-}
+int main(int, char** argv) { return app::executar(argv[0]); }
