@@ -15,12 +15,25 @@ namespace {
 std::vector<std::string> capturados;
 }
 
+// A working folder of our own, removed when the test binary ends (after the interpreter).
+struct PastaTemporaria {
+  std::filesystem::path caminho =
+      std::filesystem::temp_directory_path() / ("marvessa_tk_" + std::to_string(::getpid()));
+  PastaTemporaria() {
+    std::filesystem::create_directories(caminho);
+    std::filesystem::current_path(caminho);
+  }
+  ~PastaTemporaria() {
+    std::error_code ec;
+    std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
+    std::filesystem::remove_all(caminho, ec);
+  }
+};
+
 tk::Interp& interp() {
+  // Any file a failed injection might write lands in this folder, where the tests look for it.
+  static PastaTemporaria pasta;
   static std::unique_ptr<tk::Interp> ip = [] {
-    // Any file a failed injection might write lands here, where the tests look for it.
-    auto pasta = std::filesystem::temp_directory_path() / ("marvessa_tk_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(pasta);
-    std::filesystem::current_path(pasta);
     if (!std::getenv("DISPLAY")) {
       ADD_FAILURE() << "Sem DISPLAY: rode os testes de janela com xvfb-run (tools/testar faz isso).";
     }

@@ -1,0 +1,86 @@
+// The window tests' fixture.
+#include "app_teste.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <unistd.h>
+
+#include "store/config.h"
+#include "store/models.h"
+
+namespace app_teste {
+
+tk::Interp& interp() {
+  static std::unique_ptr<tk::Interp> ip = [] {
+    if (!std::getenv("DISPLAY")) {
+      ADD_FAILURE() << "Sem DISPLAY: rode os testes de janela com xvfb-run (tools/testar faz isso).";
+    }
+    auto p = tk::Interp::start("marvessa_app_testes");
+    p->set_error_sink([](const std::string& texto) { ADD_FAILURE() << "erro de fundo: " << texto; });
+    return p;
+  }();
+  return *ip;
+}
+
+void Janela::SetUp() {
+  static int contador = 0;
+  pasta = std::filesystem::temp_directory_path() /
+          ("marvessa_app_" + std::to_string(::getpid()) + "_" + std::to_string(++contador));
+  std::filesystem::create_directories(pasta);
+  ::setenv("HOME", pasta.c_str(), 1);
+  ::setenv("APPDATA", pasta.c_str(), 1);
+  std::filesystem::current_path(pasta);
+}
+
+void Janela::TearDown() {
+  app.reset();
+  std::filesystem::current_path(std::filesystem::temp_directory_path());
+  std::error_code ec;
+  std::filesystem::remove_all(pasta, ec);
+}
+
+app::App& Janela::abrir(app::ConfigLoja loja, std::optional<std::string> conteudo_prefs) {
+  if (conteudo_prefs) {
+    std::ofstream(models::_pref_path(), std::ios::binary) << *conteudo_prefs;
+  }
+  app::Servicos s;
+  s.loja = std::move(loja);
+  s.dialogos = dialogos;
+  s.abrir_endereco = [this](const std::string& endereco) {
+    if (falha_navegador) throw std::runtime_error(*falha_navegador);
+    enderecos.push_back(endereco);
+  };
+  s.abrir_arquivo = [](const std::string&) {};
+  app = std::make_unique<app::App>(interp(), std::move(s));
+  interp().update();
+  return *app;
+}
+
+std::string Janela::prefs() const {
+  std::ifstream f(models::_pref_path(), std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string> Janela::textos(const std::string& raiz) const {
+  std::vector<std::string> saida;
+  auto& ip = interp();
+  std::vector<tk::TclObj> pilha{tk::TclObj(raiz)};
+  while (!pilha.empty()) {
+    auto w = pilha.back();
+    pilha.pop_back();
+    try {
+      saida.push_back(ip.eval({w, "cget", "-text"}).text());
+    } catch (const tk::TclError&) {
+      // A frame or canvas has no caption.
+    }
+    for (const auto& filho : ip.eval({"winfo", "children", w}).elements()) pilha.push_back(filho);
+  }
+  return saida;
+}
+
+}  // namespace app_teste

@@ -1,0 +1,65 @@
+// Fixture of the window tests: one Tk per test binary, a temporary data folder per test, recorded
+// dialogs and a recorded browser.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "tk/interp.h"
+
+namespace app_teste {
+
+// The test binary's Tk, started on first use; background errors are collected, not printed.
+tk::Interp& interp();
+
+// Message boxes recorded instead of shown; every one answers `resposta`.
+class DialogosGravados : public tk::Dialogs {
+ public:
+  struct Mensagem {
+    std::string titulo, texto, pai;
+  };
+  std::vector<Mensagem> mensagens;
+  std::string resposta = "ok";
+
+  std::string message(tk::Icon, tk::Buttons, const std::string& titulo, const std::string& texto,
+                      const std::string& pai) override {
+    mensagens.push_back({titulo, texto, pai});
+    return resposta;
+  }
+  std::vector<std::string> open_files(const std::string&, const std::vector<tk::FileType>&,
+                                      const std::string&) override {
+    return {};
+  }
+  std::string open_file(const std::string&, const std::vector<tk::FileType>&, const std::string&) override {
+    return {};
+  }
+  std::string choose_directory(const std::string&, const std::string&, const std::string&) override { return {}; }
+};
+
+// Each test gets a fresh HOME/APPDATA and working folder, and builds the window with `abrir`.
+class Janela : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Builds the App; `prefs` (when given) is written to prefs.json first.
+  app::App& abrir(app::ConfigLoja loja = {}, std::optional<std::string> prefs = std::nullopt);
+  // The whole text of prefs.json ("" when missing).
+  std::string prefs() const;
+  // Every -text of the widgets under `raiz` (at any depth).
+  std::vector<std::string> textos(const std::string& raiz = ".") const;
+
+  std::filesystem::path pasta;
+  std::shared_ptr<DialogosGravados> dialogos = std::make_shared<DialogosGravados>();
+  std::vector<std::string> enderecos;       // what reached the browser
+  std::optional<std::string> falha_navegador;  // when set, the browser fails with this message
+  std::unique_ptr<app::App> app;
+};
+
+}  // namespace app_teste

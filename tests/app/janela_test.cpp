@@ -1,0 +1,199 @@
+// The main window: its tabs, texts, sizes and defaults, the log pane, the wheel, and user text shown
+// literally.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app_teste.h"
+#include "app/medidas.h"
+#include "store/config.h"
+#include "store/models.h"
+
+namespace {
+
+using app_teste::interp;
+
+bool contem(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+class JanelaPrincipal : public app_teste::Janela {};
+
+TEST_F(JanelaPrincipal, AbasTextosETamanhos) {
+  auto& a = abrir();
+  EXPECT_EQ(interp().eval({"wm", "title", "."}).text(), config::NOME_APP);
+  EXPECT_EQ(interp().eval({"wm", "minsize", "."}).text(), "1000 560");
+  ASSERT_EQ(a.nb.call({"tabs"}).elements().size(), 2u);
+  EXPECT_EQ(a.nb.call({"tab", 0, "-text"}).text(), "  1. Configurar  ");
+  EXPECT_EQ(a.nb.call({"tab", 1, "-text"}).text(), "  2. Gerar  ");
+
+  const auto t = textos();
+  for (const char* texto :
+       {"Meus modelos (configuracoes salvas)", "Escolha um modelo na lista pra carregar. Ou:", "+ Novo",
+        "Salvar modelo", "Excluir", "1. Mockups",
+        "As imagens-base (ex: fotos das camisetas). A arte sera aplicada nelas.", "Adicionar pasta",
+        "Adicionar arquivos", "Limpar tudo", "Ver no quadro:", "Remover este", "2. Areas", "\u21B6 Desfazer",
+        "Remover", "Duplicar", "+ Nova area", "Area selecionada", "Nome:", "Tipo:", "Logo fixo", "Arte (pasta)",
+        "(nada)", "Logo por mockup...", "Tamanho", "Ancora:", "Topo", "Centro", "Angulo",
+        "\u25B8 Ajuste fino do quadro", "Esquerda", "Direita", "Base", "3. Gerar",
+        "Salvar os mockups prontos na pasta:", "...", "Formato:", "Qual:", "Nome do arquivo:",
+        "Pular arquivos que ja existem (continuar lote)", "Agrupar por arte (uma subpasta por arte)",
+        "GERAR MOCKUPS", "Testar 1", "Pausar", "Abrir pasta", "Ver resultados", "Exportar CSV",
+        "Arraste pra desenhar uma area. Clique numa area pra selecionar.", "\u2013", "+", "Ajustar", "100%"}) {
+    EXPECT_TRUE(contem(t, texto)) << texto;
+  }
+
+  struct Opcao {
+    tk::Widget* w;
+    const char* opcao;
+    const char* valor;
+  };
+  const Opcao opcoes[] = {
+      {&a.lcanvas, "-width", "545"},      {&a.canvas, "-width", "400"},       {&a.canvas, "-height", "560"},
+      {&a.cb_template, "-width", "20"},   {&a.btn_tema, "-width", "14"},      {&a.btn_teste, "-width", "8"},
+      {&a.btn_pausar, "-width", "10"},    {&a.btn_pausar, "-state", "disabled"},
+      {&a.btn_gerar, "-style", "Primary.TButton"}, {&a.lista, "-height", "4"}, {&a.log, "-height", "8"},
+      {&a.log, "-state", "disabled"},     {&a.lbl_prog, "-width", "20"},      {&a.lbl_zoom, "-text", "100%"},
+      {&a.cb_modelo, "-state", "readonly"}, {&a.prog, "-mode", "determinate"},
+  };
+  for (const auto& o : opcoes) EXPECT_EQ(o.w->cget(o.opcao).text(), o.valor) << o.w->path() << " " << o.opcao;
+
+  // Created but not placed: the editor shows them when needed.
+  EXPECT_EQ(interp().eval({"winfo", "manager", a.btn_logo_mk}).text(), "");
+  EXPECT_EQ(interp().eval({"winfo", "manager", a.box_fino}).text(), "");
+  // No area selected: the editor starts disabled.
+  EXPECT_TRUE(a.btn_fonte.call({"instate", "disabled"}).to_bool());
+}
+
+TEST_F(JanelaPrincipal, VariaveisComSeusPadroes) {
+  auto& a = abrir();
+  struct Padrao {
+    tk::Var* v;
+    std::string valor;
+  };
+  const Padrao padroes[] = {
+      {&a.resumo_mockups, "nenhum mockup"}, {&a.pasta_saida, config::pasta_saida_padrao()},
+      {&a.template_atual, ""},              {&a.formato, "jpg"},
+      {&a.qualidade, "92"},                 {&a.nomeacao, "Arte + numero (1, 2, 3)"},
+      {&a.modelo_atual, ""},                {&a.e_nome, ""},
+      {&a.e_tipo, "arte"},                  {&a.e_ancora, "topo"},
+  };
+  for (const auto& p : padroes) EXPECT_EQ(p.v->text(), p.valor) << p.v->name();
+  EXPECT_FALSE(a.pular_existentes.to_bool());
+  EXPECT_FALSE(a.agrupar_arte.to_bool());
+  EXPECT_DOUBLE_EQ(a.e_larg.to_double(), 0.95);
+  EXPECT_DOUBLE_EQ(a.e_angulo.to_double(), 0.0);
+  for (auto* v : {&a.e_x0, &a.e_y0, &a.e_x1, &a.e_y1}) EXPECT_DOUBLE_EQ(v->to_double(), 0.0);
+  EXPECT_EQ(a.modo, "select");
+  EXPECT_FALSE(a.sel.has_value());
+  EXPECT_DOUBLE_EQ(a.zoom, 1.0);
+  // The slider rows show their variable's number.
+  ASSERT_EQ(a._sliders.size(), 6u);
+  EXPECT_EQ(a._sliders[0]->entrada.call({"get"}).text(), "95");
+  EXPECT_EQ(a._sliders[1]->entrada.call({"get"}).text(), "0");
+}
+
+TEST_F(JanelaPrincipal, InfoAcrescentaSemQuebrarLinha) {
+  auto& a = abrir();
+  a._info("a");
+  a._info("b\n");
+  a._info("c");
+  EXPECT_EQ(a.log.call({"get", "1.0", "end-1c"}).text(), "ab\nc");
+  EXPECT_EQ(a.log.cget("-state").text(), "disabled");
+}
+
+TEST_F(JanelaPrincipal, RodaRolaAColunaDeConfiguracao) {
+  auto& a = abrir();
+  // A short window so the column has somewhere to scroll; units of 10 pixels make steps exact.
+  interp().eval({"wm", "geometry", ".", "1120x600"});
+  a.lcanvas.configure({"-yscrollincrement", 10});
+  interp().update();
+  auto topo = [&] { return a.lcanvas.call({"canvasy", 0}).to_double(); };
+  auto rodar = [&](const tk::Widget& sobre, int delta) {
+    interp().eval({"event", "generate", sobre, "<MouseWheel>", "-delta", delta});
+    interp().update();
+  };
+  auto dentro = a.lista;  // any widget of the column
+  struct Passo {
+    int delta;
+    double topo;
+  };
+  const Passo passos[] = {{-120, 10}, {60, 10}, {-240, 30}, {120, 20}, {240, 0}, {-60, 0}};
+  for (const auto& p : passos) {
+    rodar(dentro, p.delta);
+    EXPECT_DOUBLE_EQ(topo(), p.topo) << p.delta;
+  }
+  // X11's wheel buttons: 5 away from the user scrolls down, 4 up.
+  interp().eval({"event", "generate", dentro, "<Button-5>"});
+  interp().update();
+  EXPECT_DOUBLE_EQ(topo(), 10);
+  interp().eval({"event", "generate", dentro, "<Button-4>"});
+  interp().update();
+  EXPECT_DOUBLE_EQ(topo(), 0);
+  // Over the preview canvas the wheel zooms and the column stays where it is.
+  rodar(a.canvas, -120);
+  EXPECT_DOUBLE_EQ(topo(), 0);
+  // Also while the generation tab is shown.
+  a.nb.call({"select", 1});
+  interp().update();
+  rodar(a.btn_gerar, -120);
+  EXPECT_DOUBLE_EQ(topo(), 10);
+}
+
+TEST_F(JanelaPrincipal, AlturaSegueOConteudoEALargura1120) {
+  auto& a = abrir();
+  interp().update();
+  const auto geo = interp().eval({"wm", "geometry", "."}).text();
+  EXPECT_EQ(geo.rfind("1120x", 0), 0u) << geo;
+  const int altura = std::stoi(geo.substr(5));
+  const int tela = static_cast<int>(a.root.winfo("screenheight").to_int());
+  const int conteudo = static_cast<int>(
+      std::max(a.col.winfo("reqheight").to_int(), a.col2.winfo("reqheight").to_int()));
+  EXPECT_EQ(altura, app::altura_janela(conteudo, tela));
+}
+
+TEST_F(JanelaPrincipal, NomesDeArquivoAparecemLiteralmenteENadaRoda) {
+  auto& a = abrir();
+  const std::string nomes[] = {"[exec touch pwned].png", "{a} $b \"c\".png", "50%x [pwd].jpg"};
+  for (const auto& nome : nomes) {
+    SCOPED_TRACE(nome);
+    a.resumo_mockups.set(nome);
+    a.template_atual.set(nome);
+    a.cb_template.configure({"-values", tk::TclObj::list({nome})});
+    a.lbl_fonte.configure({"-text", nome});
+    a.lista.call({"insert", "end", nome});
+    a.pasta_saida.set(nome);
+    interp().update();
+    EXPECT_TRUE(contem(textos(), nome));
+    EXPECT_EQ(a.lbl_fonte.cget("-text").text(), nome);
+    EXPECT_EQ(a.cb_template.call({"get"}).text(), nome);
+    EXPECT_EQ(a.cb_template.cget("-values").elements().at(0).text(), nome);
+    EXPECT_EQ(a.lista.call({"get", "end"}).text(), nome);
+    a._info(nome);
+  }
+  EXPECT_EQ(a.log.call({"get", "1.0", "end-1c"}).text(), nomes[0] + nomes[1] + nomes[2]);
+  EXPECT_FALSE(std::filesystem::exists(pasta / "pwned"));
+  EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+TEST_F(JanelaPrincipal, ComboDeModelosVemDaBibliotecaEmOrdemDeCodigo) {
+  // A library file written before the window opens: names sorted by code point, no model applied
+  // when `ultimo` names none of them.
+  // The library path is fixed for the whole process by its first use, maybe in an earlier test's
+  // folder: write there, and clean up after.
+  const auto arquivo = std::filesystem::path(models::ARQ_MODELOS());
+  const auto casa = arquivo.parent_path().parent_path();
+  std::filesystem::create_directories(arquivo.parent_path());
+  models::salvar_biblioteca(nlohmann::ordered_json{{"kit", {}}, {"Zebra", {}}, {"Kit", {}}, {"arte", {}}}, "sumiu");
+  auto& a = abrir();
+  auto valores = a.cb_modelo.cget("-values").elements();
+  std::vector<std::string> nomes;
+  for (const auto& v : valores) nomes.push_back(v.text());
+  EXPECT_EQ(nomes, (std::vector<std::string>{"Kit", "Zebra", "arte", "kit"}));
+  EXPECT_EQ(a.modelo_atual.text(), "");
+  std::filesystem::remove(arquivo);
+  if (casa != pasta && casa.filename().string().rfind("marvessa_app_", 0) == 0) std::filesystem::remove_all(casa);
+}
+
+}  // namespace
