@@ -24,7 +24,14 @@ std::string nome_do_tipo(const std::type_info& tipo) {
   int estado = 0;
   std::unique_ptr<char, void (*)(void*)> nome(abi::__cxa_demangle(tipo.name(), nullptr, nullptr, &estado),
                                               std::free);
-  if (estado == 0 && nome) return nome.get();
+  if (estado == 0 && nome) {
+    // libstdc++'s inline ABI namespace says nothing to a reader of the trace.
+    std::string texto = nome.get();
+    for (auto pos = texto.find("__cxx11::"); pos != std::string::npos; pos = texto.find("__cxx11::")) {
+      texto.erase(pos, 9);
+    }
+    return texto;
+  }
 #endif
   return tipo.name();
 }

@@ -66,6 +66,22 @@ TEST_F(JanelaPrincipal, AbasTextosETamanhos) {
   EXPECT_TRUE(a.btn_fonte.call({"instate", "disabled"}).to_bool());
 }
 
+TEST_F(JanelaPrincipal, AtalhosGlobaisEDoCanvas) {
+  const char* globais[] = {"<Control-z>", "<Control-Z>", "<Control-s>", "<Control-S>", "<MouseWheel>"};
+  {
+    auto& a = abrir();
+    for (const char* seq : globais) EXPECT_NE(interp().eval({"bind", "all", seq}).text(), "") << seq;
+    for (const char* seq : {"<ButtonPress-1>", "<B1-Motion>", "<ButtonRelease-1>", "<Configure>", "<MouseWheel>",
+                            "<Left>", "<Shift-Down>", "<Delete>"}) {
+      EXPECT_NE(interp().eval({"bind", a.canvas, seq}).text(), "") << seq;
+    }
+    EXPECT_TRUE(a.canvas.cget("-takefocus").to_bool());
+  }
+  app.reset();
+  // A window that goes takes its application-wide keys with it.
+  for (const char* seq : globais) EXPECT_EQ(interp().eval({"bind", "all", seq}).text(), "") << seq;
+}
+
 TEST_F(JanelaPrincipal, VariaveisComSeusPadroes) {
   auto& a = abrir();
   struct Padrao {
