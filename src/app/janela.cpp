@@ -241,8 +241,9 @@ void App::_build() {
     lbl_prog = l.child("ttk::label", {"-text", "", "-width", 20});
     lbl_prog.pack({"-side", "left", "-padx", par(6, 0)});
   }
+  // No focus ring: X11's default one is a light frame around the dark pane, and the pane is read-only.
   log = col2.child("text", {"-height", 8, "-state", "disabled", "-background", "#111", "-foreground", "#ddd",
-                            "-font", _fonte_mono(8)});
+                            "-font", _fonte_mono(8), "-highlightthickness", 0});
   log.pack({"-fill", "both", "-expand", 1, "-pady", par(6, 0)});
   {
     auto l = col2.child("ttk::frame");
