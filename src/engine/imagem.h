@@ -21,6 +21,12 @@ class ErroImagem : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Frees pixel memory by whoever allocated it (our new[] or the image library's g_malloc).
+struct LiberarPixels {
+  bool do_vips = false;
+  void operator()(std::uint8_t* p) const;
+};
+
 // 8-bit RGBA pixels with rows packed one after another (row stride = largura * 4).
 class Imagem {
  public:
@@ -43,13 +49,9 @@ class Imagem {
   vips::VImage como_vips() const;
 
  private:
-  struct Liberar {
-    bool do_vips = false;
-    void operator()(std::uint8_t* p) const;
-  };
   int largura_ = 0;
   int altura_ = 0;
-  std::unique_ptr<std::uint8_t[], Liberar> dados_;
+  std::unique_ptr<std::uint8_t[], LiberarPixels> dados_;
 };
 
 // A file opened for its header only: the size is known, the pixels are decoded on first use.
@@ -72,7 +74,10 @@ class ImagemAberta {
 // read, is not one of those formats, or has more than twice GUARDA_PIXELS pixels. Other formats the
 // library knows (PDF, SVG and what ImageMagick reads) are refused: a file a user drops in a folder
 // must not reach those loaders.
-ImagemAberta abrir_imagem(const std::string& caminho);
+// With Acesso::sequencial the pixels can be read once only, top to bottom, without a decoded copy in
+// between: the way a base photo is read.
+enum class Acesso { aleatorio, sequencial };
+ImagemAberta abrir_imagem(const std::string& caminho, Acesso acesso = Acesso::aleatorio);
 
 // Any image as 8-bit sRGB RGBA (profile applied when embedded, grey and CMYK converted, alpha added).
 vips::VImage para_rgba(const vips::VImage& img);

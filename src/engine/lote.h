@@ -42,11 +42,11 @@ struct OpcoesLote {
   std::string fmt = "jpg";  // "jpg" or "png"
   int qual = 92;            // JPEG quality
   std::string nomeacao = std::string(NOMEACAO_NUMERO);
-  std::function<void(int feito, int total)> progresso;  // called on the generation thread
-  std::function<void(const std::string& texto)> log;   // one line, with its line breaks
-  std::function<bool()> cancelar;  // read from the generation thread and the pool's threads
-  std::function<bool()> pausar;    // read from the generation thread
-  std::optional<int> limite;       // when given, the sequential path is used
+  std::function<void(int feito, int total)> progresso{};  // called on the generation thread
+  std::function<void(const std::string& texto)> log{};   // one line, with its line breaks
+  std::function<bool()> cancelar{};  // read from the generation thread and the pool's threads
+  std::function<bool()> pausar{};    // read from the generation thread
+  std::optional<int> limite{};       // when given, the sequential path is used
   bool pular_existentes = false;
   bool agrupar_por_arte = false;
   bool paralelo = true;

@@ -5,6 +5,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace plataforma {
@@ -32,6 +34,22 @@ void substituir_arquivo(const std::filesystem::path& de, const std::filesystem::
   }
 #else
   std::filesystem::rename(de, para);
+#endif
+}
+
+std::FILE* abrir_para_escrita(const std::filesystem::path& caminho) {
+#ifdef _WIN32
+  return _wfopen(caminho.c_str(), L"wb");
+#else
+  return std::fopen(caminho.c_str(), "wb");
+#endif
+}
+
+long id_processo() {
+#ifdef _WIN32
+  return static_cast<long>(GetCurrentProcessId());
+#else
+  return static_cast<long>(getpid());
 #endif
 }
 

@@ -1,6 +1,7 @@
 // What differs between Windows and the Linux we build on, kept in one place.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,6 +16,12 @@ std::string texto_utf8(const std::filesystem::path& caminho);
 
 // Renames `de` over `para`, replacing a file already there in one step; throws std::filesystem::filesystem_error.
 void substituir_arquivo(const std::filesystem::path& de, const std::filesystem::path& para);
+
+// Opens a new file for writing in binary mode ("wb"); nullptr with errno set on failure.
+std::FILE* abrir_para_escrita(const std::filesystem::path& caminho);
+
+// This process's id, for names of temporary files.
+long id_processo();
 
 // Number of logical processors, or 0 when it cannot be found.
 int processadores_logicos();

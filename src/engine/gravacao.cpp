@@ -1,0 +1,171 @@
+// JPEG through libjpeg-turbo and PNG through libpng, reading rows in place; files replaced whole.
+#include "engine/gravacao.h"
+
+#include <atomic>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include "plataforma/plataforma.h"
+
+namespace engine {
+
+namespace {
+
+// libjpeg reports errors through a callback that must not return; we jump back to the encoding
+// function, which keeps no C++ objects with destructors between setjmp and the jump.
+struct ErroJpeg {
+  jpeg_error_mgr mgr;
+  std::jmp_buf volta;
+  char mensagem[JMSG_LENGTH_MAX];
+};
+
+void jpeg_falhou(j_common_ptr cinfo) {
+  auto* erro = reinterpret_cast<ErroJpeg*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, erro->mensagem);
+  std::longjmp(erro->volta, 1);
+}
+
+void jpeg_aviso(j_common_ptr, int) {}
+
+// False when libjpeg failed (message in erro). Plain C style on purpose (see ErroJpeg).
+// The row source is called between libjpeg calls, never from inside them, so an exception it
+// throws unwinds only our own frames; jpeg_destroy_compress then runs in the caller's catch.
+bool jpeg_codificar(jpeg_compress_struct* cinfo, ErroJpeg* erro, std::FILE* arquivo, int largura,
+                    int altura, const FonteLinhas* fonte, int qualidade, int* linha_atual) {
+  if (setjmp(erro->volta)) return false;
+  jpeg_create_compress(cinfo);
+  jpeg_stdio_dest(cinfo, arquivo);
+  cinfo->image_width = static_cast<JDIMENSION>(largura);
+  cinfo->image_height = static_cast<JDIMENSION>(altura);
+  cinfo->input_components = 4;
+  cinfo->in_color_space = JCS_EXT_RGBX;  // reads RGBA rows as they are and ignores the alpha byte
+  jpeg_set_defaults(cinfo);
+  jpeg_set_quality(cinfo, qualidade, TRUE);
+  if (qualidade >= 90) {
+    cinfo->comp_info[0].h_samp_factor = 1;
+    cinfo->comp_info[0].v_samp_factor = 1;
+  }
+  jpeg_start_compress(cinfo, TRUE);
+  while (cinfo->next_scanline < cinfo->image_height) {
+    *linha_atual = static_cast<int>(cinfo->next_scanline);
+    JSAMPROW linha = const_cast<JSAMPROW>((*fonte)(*linha_atual));
+    jpeg_write_scanlines(cinfo, &linha, 1);
+  }
+  jpeg_finish_compress(cinfo);
+  return true;
+}
+
+struct ErroPng {
+  std::jmp_buf volta;
+  char mensagem[256];
+};
+
+void png_falhou(png_structp png, png_const_charp msg) {
+  auto* erro = static_cast<ErroPng*>(png_get_error_ptr(png));
+  std::snprintf(erro->mensagem, sizeof erro->mensagem, "%s", msg);
+  std::longjmp(erro->volta, 1);
+}
+
+void png_aviso(png_structp, png_const_charp) {}
+
+bool png_codificar(png_structp png, png_infop info, ErroPng* erro, std::FILE* arquivo, int largura,
+                   int altura, const FonteLinhas* fonte) {
+  if (setjmp(erro->volta)) return false;
+  png_init_io(png, arquivo);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(largura), static_cast<png_uint_32>(altura), 8,
+               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 6);
+  png_write_info(png, info);
+  for (int y = 0; y < altura; ++y) {
+    png_write_row(png, const_cast<png_bytep>((*fonte)(y)));
+  }
+  png_write_end(png, info);
+  return true;
+}
+
+// A name no batch image can have, in the target's folder so the final rename stays on one disk.
+std::filesystem::path nome_temporario(const std::filesystem::path& destino) {
+  static std::atomic<unsigned long> contador{0};
+  const auto n = contador.fetch_add(1);
+  return destino.parent_path() /
+         plataforma::caminho_fs(".marvessa-" + std::to_string(plataforma::id_processo()) + "-" +
+                                std::to_string(n) + ".tmp");
+}
+
+}  // namespace
+
+void gravar_jpeg(std::FILE* arquivo, int largura, int altura, const FonteLinhas& fonte,
+                 int qualidade) {
+  jpeg_compress_struct cinfo{};
+  ErroJpeg erro{};
+  cinfo.err = jpeg_std_error(&erro.mgr);
+  erro.mgr.error_exit = jpeg_falhou;
+  erro.mgr.emit_message = jpeg_aviso;
+  int linha = 0;
+  bool ok = false;
+  try {
+    ok = jpeg_codificar(&cinfo, &erro, arquivo, largura, altura, &fonte, qualidade, &linha);
+  } catch (...) {
+    jpeg_destroy_compress(&cinfo);
+    throw;
+  }
+  jpeg_destroy_compress(&cinfo);
+  if (!ok) throw std::runtime_error(std::string("erro ao gravar JPEG: ") + erro.mensagem);
+}
+
+void gravar_png(std::FILE* arquivo, int largura, int altura, const FonteLinhas& fonte) {
+  ErroPng erro{};
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &erro, png_falhou, png_aviso);
+  if (!png) throw std::runtime_error("erro ao gravar PNG: sem memoria");
+  png_infop info = png_create_info_struct(png);
+  bool ok = false;
+  try {
+    ok = info && png_codificar(png, info, &erro, arquivo, largura, altura, &fonte);
+  } catch (...) {
+    png_destroy_write_struct(&png, &info);
+    throw;
+  }
+  png_destroy_write_struct(&png, &info);
+  if (!ok) throw std::runtime_error(std::string("erro ao gravar PNG: ") + erro.mensagem);
+}
+
+void gravar_imagem(const std::filesystem::path& destino, FormatoSaida formato, int largura,
+                   int altura, const FonteLinhas& fonte, int qualidade) {
+  const std::filesystem::path temporario = nome_temporario(destino);
+  std::FILE* arquivo = plataforma::abrir_para_escrita(temporario);
+  if (!arquivo) {
+    throw std::system_error(errno, std::generic_category(),
+                            "nao foi possivel criar " + plataforma::texto_utf8(destino));
+  }
+  try {
+    if (formato == FormatoSaida::jpeg) {
+      gravar_jpeg(arquivo, largura, altura, fonte, qualidade);
+    } else {
+      gravar_png(arquivo, largura, altura, fonte);
+    }
+    // A full disk often shows only when the buffers are flushed or the file is closed.
+    const bool falhou_ao_escrever = std::fflush(arquivo) != 0 || std::ferror(arquivo);
+    const int erro_escrita = errno;
+    const bool falhou_ao_fechar = std::fclose(arquivo) != 0;
+    arquivo = nullptr;
+    if (falhou_ao_escrever || falhou_ao_fechar) {
+      throw std::system_error(falhou_ao_escrever ? erro_escrita : errno, std::generic_category(),
+                              "erro ao gravar " + plataforma::texto_utf8(destino));
+    }
+    plataforma::substituir_arquivo(temporario, destino);
+  } catch (...) {
+    if (arquivo) std::fclose(arquivo);
+    std::error_code ec;
+    std::filesystem::remove(temporario, ec);
+    throw;
+  }
+}
+
+}  // namespace engine

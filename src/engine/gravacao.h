@@ -1,0 +1,31 @@
+// Writing finished images: JPEG and PNG encoders fed row by row, and whole-file-or-nothing saving.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// Hands the encoder row y (RGBA, 4 bytes a pixel), y going 0, 1, 2 ...; the pointer must stay valid
+// until the next call. It may point into shared memory: the encoders only read it.
+using FonteLinhas = std::function<const std::uint8_t*(int y)>;
+
+// JPEG at `qualidade`, alpha dropped (never blended); 4:4:4 chroma at quality 90 and above,
+// 4:2:0 below. Throws std::runtime_error with the encoder's or the system's message.
+void gravar_jpeg(std::FILE* arquivo, int largura, int altura, const FonteLinhas& fonte,
+                 int qualidade);
+
+// PNG with its alpha channel.
+void gravar_png(std::FILE* arquivo, int largura, int altura, const FonteLinhas& fonte);
+
+// Output format of a batch image.
+enum class FormatoSaida { jpeg, png };
+
+// Writes the image to a temporary file in the target's folder and renames it over `destino`, so
+// the target is either the old file or the whole new one, never a truncated image.
+void gravar_imagem(const std::filesystem::path& destino, FormatoSaida formato, int largura,
+                   int altura, const FonteLinhas& fonte, int qualidade);
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+// Opening image files with the decoder settings, and moving pixels between the library and our buffers.
+#include "engine/imagem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+
+// The library's own error text, without the line breaks it ends with.
+std::string mensagem(const vips::VError& e) {
+  std::string m = e.what();
+  while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
+  vips_error_clear();
+  return m;
+}
+
+// Decoder settings for the whole process, written once before the first image is opened.
+void iniciar_biblioteca() {
+  static std::once_flag feito;
+  std::call_once(feito, [] {
+    // A truncated file is decoded as far as it goes; the warnings the library would print for it
+    // on the console are not for our users.
+    g_setenv("VIPS_WARNING", "0", FALSE);
+    if (VIPS_INIT("marvessa") != 0) {
+      throw ErroImagem("nao foi possivel iniciar a biblioteca de imagens");
+    }
+    // Loaders marked untrusted (ImageMagick and friends) stay off even for previews.
+    vips_block_untrusted_set(TRUE);
+    // A batch never repeats an operation, so the operation cache would only grow memory.
+    vips_cache_set_max(0);
+  });
+}
+
+enum class Formato { jpeg, png, webp };
+
+Formato formato_do_arquivo(const std::string& caminho) {
+  const char* carregador = vips_foreign_find_load(caminho.c_str());
+  vips_error_clear();
+  if (!carregador) throw ErroImagem("arquivo nao e uma imagem reconhecida: " + caminho);
+  std::string_view c = carregador;
+  if (c == "VipsForeignLoadJpegFile") return Formato::jpeg;
+  if (c == "VipsForeignLoadPngFile") return Formato::png;
+  if (c == "VipsForeignLoadWebpFile") return Formato::webp;
+  throw ErroImagem("formato de imagem nao aceito (so JPEG, PNG e WebP): " + caminho);
+}
+
+}  // namespace
+
+void LiberarPixels::operator()(std::uint8_t* p) const {
+  if (do_vips) {
+    g_free(p);
+  } else {
+    delete[] p;
+  }
+}
+
+Imagem::Imagem(int largura, int altura)
+    : largura_(largura),
+      altura_(altura),
+      dados_(new std::uint8_t[static_cast<std::size_t>(largura) * altura * 4](), LiberarPixels{false}) {}
+
+Imagem Imagem::do_buffer_vips(void* dados, int largura, int altura) {
+  Imagem img;
+  img.largura_ = largura;
+  img.altura_ = altura;
+  img.dados_ = std::unique_ptr<std::uint8_t[], LiberarPixels>(static_cast<std::uint8_t*>(dados),
+                                                          LiberarPixels{true});
+  return img;
+}
+
+vips::VImage Imagem::como_vips() const {
+  iniciar_biblioteca();
+  vips::VImage v = vips::VImage::new_from_memory(dados_.get(), bytes(), largura_, altura_, 4,
+                                                 VIPS_FORMAT_UCHAR);
+  return v.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+ImagemAberta abrir_imagem(const std::string& caminho, Acesso acesso) {
+  iniciar_biblioteca();
+  const Formato formato = formato_do_arquivo(caminho);
+  try {
+    // The loader is named, not sniffed again: what was checked above is what gets opened.
+    auto opcoes = [acesso] {
+      return vips::VImage::option()->set(
+          "access", acesso == Acesso::sequencial ? VIPS_ACCESS_SEQUENTIAL : VIPS_ACCESS_RANDOM);
+    };
+    vips::VImage img;
+    switch (formato) {
+      case Formato::jpeg: img = vips::VImage::jpegload(caminho.c_str(), opcoes()); break;
+      case Formato::png: img = vips::VImage::pngload(caminho.c_str(), opcoes()); break;
+      case Formato::webp: img = vips::VImage::webpload(caminho.c_str(), opcoes()); break;
+    }
+    const std::int64_t px = static_cast<std::int64_t>(img.width()) * img.height();
+    if (px > 2 * GUARDA_PIXELS) {
+      throw ErroImagem("imagem grande demais (" + std::to_string(px) + " pixels, limite " +
+                       std::to_string(2 * GUARDA_PIXELS) + "): " + caminho);
+    }
+    return ImagemAberta(std::move(img));
+  } catch (const vips::VError& e) {
+    throw ErroImagem(mensagem(e));
+  }
+}
+
+vips::VImage para_rgba(const vips::VImage& img) {
+  iniciar_biblioteca();
+  try {
+    vips::VImage x = img;
+    if (x.get_typeof(VIPS_META_ICC_NAME) != 0) {
+      try {
+        x = x.icc_transform("srgb", vips::VImage::option()->set("embedded", true));
+      } catch (const vips::VError&) {
+        // A broken embedded profile: fall back to the plain conversion below.
+        vips_error_clear();
+        x = img;
+      }
+    }
+    // colourspace() scales 16-bit and converts grey and CMYK; cast() then keeps 8 bits.
+    x = x.colourspace(VIPS_INTERPRETATION_sRGB).cast(VIPS_FORMAT_UCHAR);
+    if (x.bands() == 3) {
+      x = vips::VImage::bandjoin({x, vips::VImage::black(x.width(), x.height()).new_from_image(255)
+                                         .cast(VIPS_FORMAT_UCHAR)});
+    } else if (x.bands() > 4) {
+      x = x.extract_band(0, vips::VImage::option()->set("n", 4));
+    }
+    return x.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+  } catch (const vips::VError& e) {
+    throw ErroImagem(mensagem(e));
+  }
+}
+
+vips::VImage ImagemAberta::rgba() const { return para_rgba(img_); }
+
+Imagem ImagemAberta::decodificar() const { return materializar(rgba()); }
+
+vips::VImage redimensionar(const vips::VImage& rgba, int largura, int altura) {
+  try {
+    const double fx = static_cast<double>(largura) / rgba.width();
+    const double fy = static_cast<double>(altura) / rgba.height();
+    vips::VImage x = rgba.premultiply().resize(
+        fx, vips::VImage::option()->set("vscale", fy)->set("kernel", VIPS_KERNEL_LANCZOS3));
+    // The library lands on the exact size in practice; make it a guarantee.
+    if (x.width() != largura || x.height() != altura) {
+      x = x.embed(0, 0, largura, altura, vips::VImage::option()->set("extend", VIPS_EXTEND_COPY));
+    }
+    return x.unpremultiply().cast(VIPS_FORMAT_UCHAR);
+  } catch (const vips::VError& e) {
+    throw ErroImagem(mensagem(e));
+  }
+}
+
+vips::VImage limitar_saida(const vips::VImage& base, std::int64_t max_mp) {
+  if (max_mp <= 0) return base;
+  const std::int64_t px = static_cast<std::int64_t>(base.width()) * base.height();
+  if (px <= max_mp) return base;
+  const double f = std::sqrt(static_cast<double>(max_mp) / static_cast<double>(px));
+  const int nw = std::max(1, static_cast<int>(base.width() * f));
+  const int nh = std::max(1, static_cast<int>(base.height() * f));
+  return redimensionar(base, nw, nh);
+}
+
+Imagem materializar(const vips::VImage& rgba) {
+  try {
+    std::size_t tamanho = 0;
+    void* dados = rgba.write_to_memory(&tamanho);
+    if (tamanho != static_cast<std::size_t>(rgba.width()) * rgba.height() * 4) {
+      g_free(dados);
+      throw ErroImagem("imagem nao esta em RGBA de 8 bits");
+    }
+    return Imagem::do_buffer_vips(dados, rgba.width(), rgba.height());
+  } catch (const vips::VError& e) {
+    throw ErroImagem(mensagem(e));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,375 @@
+// The batch generator: set-up, the sequential and parallel paths, one image's job and its counting.
+#include "engine/lote.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/colocados.h"
+#include "engine/encaixe.h"
+#include "engine/gravacao.h"
+#include "engine/nomes.h"
+#include "engine/pool.h"
+#include "plataforma/plataforma.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string>& Plano::listagem(const std::string& pasta) const {
+  for (const auto& [p, lista] : arts_por_pasta) {
+    if (p == pasta) return lista;
+  }
+  throw std::out_of_range("pasta fora do plano: " + pasta);
+}
+
+Plano _preparar(const std::vector<Area>& slots) {
+  Plano plano;
+  for (const auto& area : slots) {
+    const auto tipo = area.find("tipo");
+    if (tipo == area.end() || !tipo->is_string()) continue;
+    if (*tipo == "fixo") plano.fixos.push_back(area);
+    if (*tipo == "arte") plano.artes.push_back(area);
+  }
+  for (const auto& area : plano.artes) {
+    if (!area.contains("caminho")) throw std::runtime_error("area de arte sem pasta (caminho)");
+    const std::string pasta = area_texto(area, "caminho");
+    const bool nova = std::none_of(plano.arts_por_pasta.begin(), plano.arts_por_pasta.end(),
+                                   [&](const auto& par) { return par.first == pasta; });
+    if (nova) plano.arts_por_pasta.emplace_back(pasta, listar_imagens(pasta));
+  }
+  if (!plano.artes.empty()) {
+    std::size_t menor = plano.arts_por_pasta.front().second.size();
+    for (const auto& [pasta, lista] : plano.arts_por_pasta) menor = std::min(menor, lista.size());
+    plano.N = static_cast<int>(menor);
+  }
+  return plano;
+}
+
+int numero_de_workers() {
+  const int p = plataforma::processadores_logicos();
+  return std::max(1, std::min(p > 0 ? p : 2, 8));
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// How often a paused batch looks at its queries again.
+constexpr auto ESPERA_PAUSA = 150ms;
+
+// Memory kept for placed images between mockups. Together with one decoded base photo this is
+// what a batch holds at its peak; the jobs themselves only add a row buffer and the encoder's state.
+constexpr std::size_t ORCAMENTO_COLOCADOS = 160u << 20;
+
+enum class Status { ok, skip, erro, cancel };
+
+struct Resultado {
+  Status status;
+  std::string texto;
+};
+
+struct NomeSaida {
+  fs::path caminho;
+  fs::path pasta_grupo;
+  std::string arquivo;
+};
+
+// One run of gerar_lote. Everything here is read-only while jobs run, except the counter and the
+// finished-jobs list.
+class Lote {
+ public:
+  Lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
+       const std::string& saida, const OpcoesLote& opcoes);
+  int rodar();
+
+ private:
+  void carregar_logos();
+  std::shared_ptr<const Imagem> carregar_mockup(const std::string& caminho);
+  NomeSaida _nome_para(int i, int midx, const std::string& mockup_nome) const;
+  Resultado _fazer_um(const Imagem& base, int i, const NomeSaida& nome,
+                      const std::string& mockup_nome);
+  void _contabiliza(const Resultado& r);
+  void _submeter(Pool& pool, std::shared_ptr<const Imagem> base, int i, int midx,
+                 const std::string& mockup_nome);
+  int caminho_sequencial();
+  int caminho_paralelo();
+
+  bool cancelado() const { return op_.cancelar && op_.cancelar(); }
+  void esperar_pausa() const {
+    while (op_.pausar && op_.pausar() && !cancelado()) std::this_thread::sleep_for(ESPERA_PAUSA);
+  }
+  void registrar(const std::string& linha) const {
+    if (op_.log) op_.log(linha);
+  }
+
+  const std::vector<std::string>& mockups_;
+  const OpcoesLote& op_;
+  const fs::path saida_;
+  FormatoSaida formato_;
+  Plano plano_;
+  std::optional<std::string> primaria_;
+  std::optional<std::string> nome_fixo_;
+  std::map<std::string, std::shared_ptr<const Imagem>> imgs_logos_;
+  CacheColocados colocados_{ORCAMENTO_COLOCADOS};
+  int feito_ = 0;
+  int total_ = 0;
+
+  // Jobs of the parallel path that have finished and wait to be counted.
+  std::mutex mutex_concluidos_;
+  std::condition_variable ha_concluido_;
+  std::vector<Resultado> concluidos_;
+};
+
+FormatoSaida formato_de(const std::string& fmt) {
+  if (fmt == "jpg" || fmt == "jpeg") return FormatoSaida::jpeg;
+  if (fmt == "png") return FormatoSaida::png;
+  throw std::invalid_argument("formato de saida nao suportado: " + fmt);
+}
+
+Lote::Lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
+           const std::string& saida, const OpcoesLote& opcoes)
+    : mockups_(mockups), op_(opcoes), saida_(plataforma::caminho_fs(saida)),
+      formato_(formato_de(opcoes.fmt)) {
+  fs::create_directories(saida_);
+  plano_ = _preparar(slots);
+  for (const auto& [pasta, lista] : plano_.arts_por_pasta) {
+    if (lista.empty()) throw std::runtime_error("Pasta de artes sem imagens: " + pasta);
+  }
+  if (!plano_.artes.empty()) primaria_ = area_texto(plano_.artes.front(), "caminho");
+  for (const auto& area : plano_.fixos) {
+    const std::string caminho = area_texto(area, "caminho");
+    if (!caminho.empty()) {
+      nome_fixo_ = nome_curto(caminho);
+      break;
+    }
+  }
+  total_ = static_cast<int>(mockups_.size()) * plano_.N;
+  carregar_logos();
+  for (auto& [pasta, lista] : plano_.arts_por_pasta) lista.resize(plano_.N);
+}
+
+void Lote::carregar_logos() {
+  auto carregar = [this](const std::string& caminho) {
+    std::error_code ec;
+    if (caminho.empty() || imgs_logos_.contains(caminho) ||
+        !fs::is_regular_file(plataforma::caminho_fs(caminho), ec)) {
+      return;
+    }
+    // A logo that exists but cannot be decoded fails the whole run here, before any image.
+    imgs_logos_[caminho] = std::make_shared<const Imagem>(abrir_imagem(caminho).decodificar());
+  };
+  for (const auto& area : plano_.fixos) {
+    carregar(area_texto(area, "caminho"));
+    if (const auto mapa = area.find("por_mockup"); mapa != area.end() && mapa->is_object()) {
+      for (const auto& caminho : *mapa) {
+        if (caminho.is_string()) carregar(caminho.get<std::string>());
+      }
+    }
+  }
+}
+
+int Lote::rodar() {
+  const bool sequencial = op_.limite.has_value() || !op_.paralelo;
+  return sequencial ? caminho_sequencial() : caminho_paralelo();
+}
+
+// Runs on the generation thread. Null when the photo is missing or broken (and said in the log).
+std::shared_ptr<const Imagem> Lote::carregar_mockup(const std::string& caminho) {
+  std::error_code ec;
+  if (!fs::exists(plataforma::caminho_fs(caminho), ec)) {
+    registrar("  !! mockup nao encontrado, pulando -> " + nome_arquivo(caminho) + "\n");
+    return nullptr;
+  }
+  try {
+    const ImagemAberta foto = abrir_imagem(caminho, Acesso::sequencial);
+    auto base = std::make_shared<const Imagem>(
+        materializar(limitar_saida(foto.rgba(), op_.max_saida_mp)));
+    colocados_.novo_mockup();
+    return base;
+  } catch (const std::exception& e) {
+    registrar("  !! mockup com defeito, pulei -> " + nome_arquivo(caminho) + "  (" + e.what() +
+              ")\n");
+    return nullptr;
+  }
+}
+
+NomeSaida Lote::_nome_para(int i, int midx, const std::string& mockup_nome) const {
+  std::string bruto = mockup_nome;
+  if (primaria_) {
+    bruto = nome_curto(plano_.listagem(*primaria_)[i]);
+  } else if (nome_fixo_) {
+    bruto = *nome_fixo_;
+  }
+  const std::string design = limpar_nome_design(bruto);
+  std::string base;
+  if (op_.nomeacao == NOMEACAO_ARTE_MOCKUP) {
+    base = design + " " + mockup_nome;
+  } else if (op_.nomeacao == NOMEACAO_MOCKUP) {
+    base = mockup_nome + "_" + design;
+  } else {
+    base = design + " " + std::to_string(midx);
+  }
+  NomeSaida nome;
+  nome.arquivo = nome_seguro(base) + "." + op_.fmt;
+  nome.pasta_grupo = op_.agrupar_por_arte ? saida_ / plataforma::caminho_fs(nome_seguro(design))
+                                          : saida_;
+  nome.caminho = nome.pasta_grupo / plataforma::caminho_fs(nome.arquivo);
+  return nome;
+}
+
+// Runs on a pool worker (parallel path) or on the generation thread (sequential path).
+Resultado Lote::_fazer_um(const Imagem& base, int i, const NomeSaida& nome,
+                          const std::string& mockup_nome) {
+  if (cancelado()) return {Status::cancel, nome.arquivo};
+  std::error_code ec;
+  if (op_.pular_existentes && fs::exists(nome.caminho, ec)) return {Status::skip, nome.arquivo};
+  try {
+    if (op_.agrupar_por_arte) fs::create_directories(nome.pasta_grupo);
+    const int w = base.largura();
+    const int h = base.altura();
+    std::vector<std::shared_ptr<const Colocado>> postos;
+    for (const auto& area : plano_.fixos) {
+      const std::string logo = _logo_para_mockup(area, mockup_nome);
+      const auto it = imgs_logos_.find(logo);
+      if (it == imgs_logos_.end()) continue;  // a logo that names no file is left out
+      postos.push_back(colocados_.obter(chave_colocado(logo, area, w, h), [&] {
+        return colocar(it->second->como_vips(), area, w, h);
+      }));
+    }
+    for (const auto& area : plano_.artes) {
+      const std::string& arte = plano_.listagem(area_texto(area, "caminho"))[i];
+      postos.push_back(colocados_.obter(chave_colocado(arte, area, w, h), [&] {
+        return colocar(abrir_imagem(arte, Acesso::sequencial).rgba(), area, w, h);
+      }));
+    }
+    // Rows no placed image touches go to the encoder straight from the shared base; the others
+    // are blended into one row buffer, in drawing order.
+    std::vector<std::uint8_t> linha(static_cast<std::size_t>(w) * 4);
+    const FonteLinhas fonte = [&](int y) -> const std::uint8_t* {
+      bool tocada = false;
+      for (const auto& c : postos) {
+        if (y < c->y || y >= c->y + c->pixels.altura()) continue;
+        if (!tocada) std::memcpy(linha.data(), base.linha(y), linha.size());
+        tocada = true;
+        compor_linha(linha.data(), y, w, *c);
+      }
+      return tocada ? linha.data() : base.linha(y);
+    };
+    gravar_imagem(nome.caminho, formato_, w, h, fonte, op_.qual);
+  } catch (const std::exception& e) {
+    return {Status::erro, nome.arquivo + "  (" + e.what() + ")"};
+  }
+  return {Status::ok, nome.arquivo};
+}
+
+// Runs on the generation thread.
+void Lote::_contabiliza(const Resultado& r) {
+  if (r.status == Status::cancel) return;
+  ++feito_;
+  switch (r.status) {
+    case Status::erro: registrar("  !! FALHOU (pulei) -> " + r.texto + "\n"); break;
+    case Status::skip: registrar("  ja existe, pulou -> " + r.texto + "\n"); break;
+    default: registrar("  ok -> " + r.texto + "\n"); break;
+  }
+  if (op_.progresso) op_.progresso(feito_, total_);
+}
+
+// Runs on the generation thread: the name is worked out here, the image on a pool worker.
+void Lote::_submeter(Pool& pool, std::shared_ptr<const Imagem> base, int i, int midx,
+                     const std::string& mockup_nome) {
+  pool.submeter([this, base = std::move(base), i, nome = _nome_para(i, midx, mockup_nome),
+                 mockup_nome]() mutable {
+    Resultado r;
+    try {
+      r = _fazer_um(*base, i, nome, mockup_nome);
+    } catch (const std::exception& e) {  // a query's own failure
+      r = {Status::erro, nome.arquivo + "  (" + e.what() + ")"};
+    }
+    // Let go of the photo before saying we are done, so the next one is never loaded beside it.
+    base.reset();
+    {
+      std::lock_guard trava(mutex_concluidos_);
+      concluidos_.push_back(std::move(r));
+    }
+    ha_concluido_.notify_one();
+  });
+}
+
+int Lote::caminho_sequencial() {
+  for (std::size_t m = 0; m < mockups_.size(); ++m) {
+    const int midx = static_cast<int>(m) + 1;
+    const auto base = carregar_mockup(mockups_[m]);
+    if (!base) continue;
+    const std::string mockup_nome = nome_curto(mockups_[m]);
+    for (int i = 0; i < plano_.N; ++i) {
+      esperar_pausa();
+      if (cancelado()) {
+        registrar("\n** Cancelado pelo usuario **\n");
+        return feito_;
+      }
+      _contabiliza(_fazer_um(*base, i, _nome_para(i, midx, mockup_nome), mockup_nome));
+      if (op_.limite && *op_.limite != 0 && feito_ >= *op_.limite) return feito_;
+    }
+  }
+  return feito_;
+}
+
+int Lote::caminho_paralelo() {
+  const int workers = numero_de_workers();
+  const int teto = workers + 2;
+  // Declared after everything its jobs read, so it is destroyed (waiting for them) first.
+  Pool pool(workers);
+  for (std::size_t m = 0; m < mockups_.size(); ++m) {
+    const int midx = static_cast<int>(m) + 1;
+    if (cancelado()) break;
+    esperar_pausa();
+    if (cancelado()) break;
+    auto base = carregar_mockup(mockups_[m]);
+    if (!base) continue;
+    const std::string mockup_nome = nome_curto(mockups_[m]);
+    int proximo = 0;
+    int em_voo = 0;
+    auto completar = [&] {
+      for (; em_voo < teto && proximo < plano_.N; ++em_voo, ++proximo) {
+        _submeter(pool, base, proximo, midx, mockup_nome);
+      }
+    };
+    completar();
+    while (em_voo > 0) {
+      esperar_pausa();
+      std::vector<Resultado> prontos;
+      {
+        std::unique_lock trava(mutex_concluidos_);
+        ha_concluido_.wait(trava, [this] { return !concluidos_.empty(); });
+        prontos.swap(concluidos_);
+      }
+      em_voo -= static_cast<int>(prontos.size());
+      for (const auto& r : prontos) _contabiliza(r);
+      if (cancelado()) break;
+      completar();
+    }
+    base.reset();
+    if (cancelado()) {
+      registrar("\n** Cancelado pelo usuario **\n");
+      break;
+    }
+  }
+  return feito_;
+}
+
+}  // namespace
+
+int gerar_lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
+               const std::string& saida, const OpcoesLote& opcoes) {
+  Lote lote(mockups, slots, saida, opcoes);
+  return lote.rodar();
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+// A fixed set of worker threads running tasks in submission order.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class Pool {
+ public:
+  explicit Pool(int threads);
+  // Waits until every submitted task has run, then ends the threads.
+  ~Pool();
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+
+  // Queues a task; it must not throw.
+  void submeter(std::function<void()> tarefa);
+
+ private:
+  void trabalhar();
+
+  std::mutex mutex_;
+  std::condition_variable tem_tarefa_;
+  std::deque<std::function<void()>> fila_;
+  bool encerrando_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+// Folder listing, short names, the logo of a fixed area, and an area's first image.
+#include "engine/area.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/fixtures.h"
+
+namespace {
+
+using engine::Area;
+
+TEST(ListarImagens, OrdemPorCodigoOcultosEExtensoes) {
+  teste::PastaTemp pasta;
+  for (const char* nome : {"b.png", "Z.jpg", "a.webp", "10.png", "2.png", "_logo.png", "notas.txt",
+                           "Foto.JPG", "x.jpeg", "sem_ext"}) {
+    teste::escrever_texto(pasta / nome, "x");
+  }
+  std::filesystem::create_directories(pasta.caminho() / "sub.png");  // listed: no file test is made
+  const std::string p = pasta.caminho().string();
+  const std::vector<std::string> esperado = {p + "/10.png", p + "/2.png",  p + "/Foto.JPG",
+                                             p + "/Z.jpg",  p + "/a.webp", p + "/b.png",
+                                             p + "/sub.png", p + "/x.jpeg"};
+  EXPECT_EQ(engine::listar_imagens(p), esperado);
+  EXPECT_EQ(engine::listar_imagens(p + "/").front(), p + "/10.png");  // no doubled separator
+}
+
+TEST(ListarImagens, VaziasSemErro) {
+  teste::PastaTemp pasta;
+  teste::escrever_texto(pasta / "so/_logo.png", "x");
+  teste::escrever_texto(pasta / "so/notas.txt", "x");
+  EXPECT_TRUE(engine::listar_imagens(pasta / "so").empty());
+  EXPECT_TRUE(engine::listar_imagens("").empty());
+  EXPECT_TRUE(engine::listar_imagens(pasta / "nao-existe").empty());
+  EXPECT_TRUE(engine::listar_imagens(pasta / "so/notas.txt").empty());  // a file, not a folder
+}
+
+TEST(NomeCurto, SemPastaESemUltimaExtensao) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"/a/b/camiseta-preta.jpg", "camiseta-preta"},
+      {"C:\\mockups\\frente.v2.png", "frente.v2"},
+      {".oculto", ".oculto"},
+      {"..duplo.png", "..duplo"},
+      {"semext", "semext"},
+  };
+  for (const auto& [caminho, curto] : casos) EXPECT_EQ(engine::nome_curto(caminho), curto) << caminho;
+}
+
+TEST(LogoParaMockup, EscolhaPeloMapa) {
+  const Area a = {{"tipo", "fixo"},
+                  {"caminho", "padrao.png"},
+                  {"por_mockup", {{"preta", "logo-branco.png"}, {"vazia", ""}}}};
+  const Area sem_caminho = {{"tipo", "fixo"}, {"por_mockup", {{"vazia", ""}}}};
+  const struct {
+    const Area* area;
+    const char* mockup;
+    const char* logo;
+  } casos[] = {
+      {&a, "preta", "logo-branco.png"},
+      {&a, "Preta", "padrao.png"},  // exact text only
+      {&a, "vazia", "padrao.png"},
+      {&a, "", "padrao.png"},
+      {&a, "outra", "padrao.png"},
+      {&sem_caminho, "vazia", ""},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(engine::_logo_para_mockup(*c.area, c.mockup), c.logo) << c.mockup;
+  }
+}
+
+TEST(PrimeiraImagem, FixoArteENada) {
+  teste::PastaTemp pasta;
+  teste::salvar_cor(pasta / "logo.png", 7, 5, {1, 2, 3, 255});
+  teste::salvar_cor(pasta / "artes/b.png", 4, 4, {1, 2, 3, 255});
+  teste::salvar_cor(pasta / "artes/a.png", 3, 9, {1, 2, 3, 255});
+  teste::escrever_texto(pasta / "texto.png", "nao sou imagem");
+
+  const auto logo = engine::primeira_imagem({{"tipo", "fixo"}, {"caminho", pasta / "logo.png"}});
+  ASSERT_TRUE(logo);
+  EXPECT_EQ(logo->largura(), 7);
+  const auto arte = engine::primeira_imagem({{"tipo", "arte"}, {"caminho", pasta / "artes"}});
+  ASSERT_TRUE(arte);
+  EXPECT_EQ(arte->altura(), 9);
+  const auto sem_tipo = engine::primeira_imagem({{"caminho", pasta / "artes"}});
+  ASSERT_TRUE(sem_tipo);  // read like an art folder
+
+  EXPECT_FALSE(engine::primeira_imagem({{"tipo", "fixo"}, {"caminho", pasta / "sumiu.png"}}));
+  EXPECT_FALSE(engine::primeira_imagem({{"tipo", "fixo"}, {"caminho", pasta / "artes"}}));
+  EXPECT_FALSE(engine::primeira_imagem({{"tipo", "fixo"}}));
+  EXPECT_FALSE(engine::primeira_imagem({{"tipo", "arte"}, {"caminho", pasta / "vazia"}}));
+  EXPECT_THROW(engine::primeira_imagem({{"tipo", "fixo"}, {"caminho", pasta / "texto.png"}}),
+               engine::ErroImagem);
+}
+
+TEST(AbrirImagem, SoJpegPngWebp) {
+  teste::PastaTemp pasta;
+  // Formats this library could read but a batch must not: SVG reaches a whole XML renderer.
+  teste::escrever_texto(pasta / "desenho.png",
+                        "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+  teste::escrever_texto(pasta / "foto.ppm", "P6\n2 2\n255\n000000000000");
+  EXPECT_THROW(engine::abrir_imagem(pasta / "desenho.png"), engine::ErroImagem);
+  EXPECT_THROW(engine::abrir_imagem(pasta / "foto.ppm"), engine::ErroImagem);
+  EXPECT_THROW(engine::abrir_imagem(pasta / "nada.png"), engine::ErroImagem);
+  const auto webp = teste::PastaTemp();
+  vips::VImage img = teste::cor_lisa(6, 4, {9, 9, 9, 255});
+  img.webpsave((webp / "a.webp").c_str());
+  EXPECT_EQ(engine::abrir_imagem(webp / "a.webp").largura(), 6);
+}
+
+TEST(AbrirImagem, GuardaDePixels) {
+  // A header that claims 30000 x 30000 (900 MP, over twice the guard) is refused at once.
+  teste::PastaTemp pasta;
+  teste::png_so_cabecalho(pasta / "grande.png", 30000, 30000);
+  teste::png_so_cabecalho(pasta / "ok.png", 20000, 20000);  // 400 MP: over the guard, opens
+  try {
+    engine::abrir_imagem(pasta / "grande.png");
+    ADD_FAILURE() << "abriu uma imagem de 900 MP";
+  } catch (const engine::ErroImagem& e) {
+    EXPECT_NE(std::string(e.what()).find("grande demais"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(engine::abrir_imagem(pasta / "ok.png").pixels(), 400'000'000);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// Small image fixtures for the engine tests: temporary folders and flat-colour files.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include <vips/vips8>
+
+#include "engine/imagem.h"
+
+namespace teste {
+
+namespace fs = std::filesystem;
+
+// A fresh folder, removed with everything in it at the end of the test.
+class PastaTemp {
+ public:
+  PastaTemp() {
+    std::random_device rd;
+    caminho_ = fs::temp_directory_path() / ("marvessa-teste-" + std::to_string(rd()));
+    fs::create_directories(caminho_);
+  }
+  ~PastaTemp() {
+    std::error_code ec;
+    fs::remove_all(caminho_, ec);
+  }
+  const fs::path& caminho() const { return caminho_; }
+  std::string operator/(const std::string& nome) const { return (caminho_ / nome).string(); }
+
+ private:
+  fs::path caminho_;
+};
+
+using Cor = std::array<int, 4>;
+
+// An image of one colour (RGBA), lazily built.
+inline vips::VImage cor_lisa(int w, int h, Cor c) {
+  engine::Imagem img(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      for (int k = 0; k < 4; ++k) img.linha(y)[x * 4 + k] = static_cast<std::uint8_t>(c[k]);
+    }
+  }
+  // Keep the pixels alive after `img` goes: copy into the library's own memory.
+  return img.como_vips().copy_memory();
+}
+
+// Saves an image; the format follows the file's extension.
+inline std::string salvar(const vips::VImage& img, const std::string& caminho) {
+  fs::create_directories(fs::path(caminho).parent_path());
+  if (caminho.ends_with(".jpg")) {
+    img.extract_band(0, vips::VImage::option()->set("n", 3)).jpegsave(caminho.c_str());
+  } else {
+    img.pngsave(caminho.c_str());
+  }
+  return caminho;
+}
+
+inline std::string salvar_cor(const std::string& caminho, int w, int h, Cor c) {
+  return salvar(cor_lisa(w, h, c), caminho);
+}
+
+inline void escrever_texto(const std::string& caminho, const std::string& texto) {
+  fs::create_directories(fs::path(caminho).parent_path());
+  std::ofstream(caminho, std::ios::binary) << texto;
+}
+
+// A PNG whose header claims w x h but that holds no pixel data: reading its size costs nothing.
+inline void png_so_cabecalho(const std::string& caminho, std::uint32_t w, std::uint32_t h) {
+  auto crc = [](const std::string& dados) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : dados) {
+      c ^= b;
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xFFFFFFFFu;
+  };
+  auto be32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  auto pedaco = [&](const std::string& tipo, const std::string& dados) {
+    return be32(static_cast<std::uint32_t>(dados.size())) + tipo + dados + be32(crc(tipo + dados));
+  };
+  const std::string ihdr = be32(w) + be32(h) + std::string("\x08\x00\x00\x00\x00", 5);
+  escrever_texto(caminho, std::string("\x89PNG\r\n\x1a\n", 8) + pedaco("IHDR", ihdr) +
+                              pedaco("IDAT", "") + pedaco("IEND", ""));
+}
+
+// Pixel (x, y) of a decoded RGBA image.
+inline Cor pixel(const engine::Imagem& img, int x, int y) {
+  const auto* p = img.linha(y) + x * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+}  // namespace teste

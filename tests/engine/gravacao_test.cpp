@@ -1,0 +1,76 @@
+// Encoders and whole-file saving.
+#include "engine/gravacao.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "tests/engine/fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Transparent red: a writer that blends would show black or white, one that drops alpha shows red.
+engine::Imagem vermelho_transparente() {
+  return engine::materializar(teste::cor_lisa(16, 16, {220, 0, 0, 0}));
+}
+
+engine::FonteLinhas linhas_de(const engine::Imagem& img) {
+  return [&img](int y) { return img.linha(y); };
+}
+
+TEST(Gravacao, JpegDescartaAlfaSemMisturar) {
+  teste::PastaTemp pasta;
+  const auto img = vermelho_transparente();
+  for (int q : {92, 75}) {  // 4:4:4 and 4:2:0
+    const fs::path destino = pasta.caminho() / ("v" + std::to_string(q) + ".jpg");
+    engine::gravar_imagem(destino, engine::FormatoSaida::jpeg, 16, 16, linhas_de(img), q);
+    const auto lida = engine::abrir_imagem(destino.string()).decodificar();
+    const auto p = teste::pixel(lida, 8, 8);
+    EXPECT_NEAR(p[0], 220, 4);
+    EXPECT_LE(p[1], 4);
+    EXPECT_EQ(p[3], 255);
+  }
+}
+
+TEST(Gravacao, PngGuardaAlfa) {
+  teste::PastaTemp pasta;
+  const auto img = engine::materializar(teste::cor_lisa(5, 3, {10, 20, 30, 40}));
+  const fs::path destino = pasta.caminho() / "a.png";
+  engine::gravar_imagem(destino, engine::FormatoSaida::png, 5, 3, linhas_de(img), 92);
+  const auto lida = engine::abrir_imagem(destino.string()).decodificar();
+  EXPECT_EQ(teste::pixel(lida, 4, 2), (teste::Cor{10, 20, 30, 40}));
+}
+
+TEST(Gravacao, FalhaNoMeioDeixaOArquivoAntigoInteiro) {
+  teste::PastaTemp pasta;
+  const fs::path destino = pasta.caminho() / "saida.jpg";
+  teste::escrever_texto(destino.string(), "antigo");
+  const auto img = vermelho_transparente();
+  for (auto formato : {engine::FormatoSaida::jpeg, engine::FormatoSaida::png}) {
+    const engine::FonteLinhas quebra = [&](int y) -> const std::uint8_t* {
+      if (y == 9) throw std::runtime_error("disco cheio");
+      return img.linha(y);
+    };
+    EXPECT_THROW(engine::gravar_imagem(destino, formato, 16, 16, quebra, 92), std::runtime_error);
+    std::ifstream f(destino, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "antigo");
+  }
+  // Nothing else is left in the folder: the temporary files are gone.
+  EXPECT_EQ(std::distance(fs::directory_iterator(pasta.caminho()), fs::directory_iterator()), 1);
+}
+
+TEST(Gravacao, PastaInexistenteFalhaComMensagem) {
+  teste::PastaTemp pasta;
+  const auto img = vermelho_transparente();
+  try {
+    engine::gravar_imagem(pasta.caminho() / "nao/existe.jpg", engine::FormatoSaida::jpeg, 16, 16,
+                          linhas_de(img), 92);
+    ADD_FAILURE();
+  } catch (const std::system_error& e) {
+    EXPECT_NE(std::string(e.what()).find("existe.jpg"), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// Pause, resume and cancel on both paths, driven from another thread, and the in-flight cap.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include "engine/lote.h"
+#include "tests/engine/fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A batch on its own thread with flags the test flips, as the window does.
+class Controle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mockups = {teste::salvar_cor(pasta / "m/m1.jpg", 64, 64, {128, 128, 128, 255}),
+               teste::salvar_cor(pasta / "m/m2.jpg", 64, 64, {128, 128, 128, 255})};
+    for (int i = 0; i < N; ++i) {
+      teste::salvar_cor(pasta / ("artes/a" + std::to_string(100 + i) + ".png"), 16, 16,
+                        {0, 0, 255, 255});
+    }
+    area = {{"nome", "A"}, {"tipo", "arte"}, {"caminho", pasta / "artes"}, {"x0", 0.1},
+            {"y0", 0.1},   {"x1", 0.9},      {"y1", 0.9}};
+  }
+
+  // Starts the batch; `ao_contar` runs on the generation thread after each counted image.
+  void iniciar(bool paralelo, std::function<void(int feito)> ao_contar = {}) {
+    op.paralelo = paralelo;
+    op.cancelar = [this] { return cancelar.load(); };
+    op.pausar = [this] { return pausar.load(); };
+    op.log = [this](const std::string& l) {
+      std::lock_guard t(mutex);
+      linhas.push_back(l);
+    };
+    op.progresso = [this, ao_contar](int feito, int) {
+      if (ao_contar) ao_contar(feito);
+    };
+    resultado = std::async(std::launch::async, [this] {
+      return engine::gerar_lote(mockups, {area}, (pasta.caminho() / "saida").string(), op);
+    });
+  }
+
+  int arquivos() const {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(pasta.caminho() / "saida", ec)) {
+      n += e.path().extension() == ".jpg";
+    }
+    return n;
+  }
+
+  // Waits until the number of files stops changing.
+  int arquivos_quando_parar() const {
+    int antes = -1;
+    int agora = arquivos();
+    while (agora != antes) {
+      std::this_thread::sleep_for(400ms);
+      antes = agora;
+      agora = arquivos();
+    }
+    return agora;
+  }
+
+  int linhas_com(const std::string& trecho) {
+    std::lock_guard t(mutex);
+    int n = 0;
+    for (const auto& l : linhas) n += l.find(trecho) != std::string::npos;
+    return n;
+  }
+
+  static constexpr int N = 24;
+  teste::PastaTemp pasta;
+  std::vector<std::string> mockups;
+  engine::Area area;
+  engine::OpcoesLote op;
+  std::atomic<bool> cancelar{false};
+  std::atomic<bool> pausar{false};
+  std::mutex mutex;
+  std::vector<std::string> linhas;
+  std::future<int> resultado;
+};
+
+TEST_F(Controle, SequencialCanceladoAntesDaPrimeira) {
+  cancelar = true;
+  iniciar(false);
+  EXPECT_EQ(resultado.get(), 0);
+  EXPECT_EQ(linhas, (std::vector<std::string>{"\n** Cancelado pelo usuario **\n"}));
+  EXPECT_EQ(arquivos(), 0);
+}
+
+TEST_F(Controle, SequencialPausaRetomaECancela) {
+  iniciar(false, [this](int feito) {
+    if (feito == 1) pausar = true;
+    if (feito == 5) cancelar = true;
+  });
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(arquivos_quando_parar(), 1);  // nothing is made while paused
+  pausar = false;
+  EXPECT_EQ(resultado.get(), 5);
+  EXPECT_EQ(arquivos(), 5);
+  EXPECT_EQ(linhas_com("** Cancelado pelo usuario **"), 1);
+}
+
+TEST_F(Controle, ParaleloRespeitaOTetoEmVooDuranteAPausa) {
+  const int teto = engine::numero_de_workers() + 2;
+  iniciar(true, [this](int feito) {
+    if (feito == 1) pausar = true;
+  });
+  std::this_thread::sleep_for(300ms);
+  const int no_disco = arquivos_quando_parar();
+  const int contados = linhas_com("  ok -> ");
+  // The jobs in flight when the pause took hold finish; no job beyond the cap was ever submitted.
+  EXPECT_EQ(no_disco, contados + std::min(teto, N - contados));
+  pausar = false;
+  EXPECT_EQ(resultado.get(), 2 * N);
+  EXPECT_EQ(arquivos(), 2 * N);
+  EXPECT_EQ(linhas_com("  ok -> "), 2 * N);
+}
+
+TEST_F(Controle, ParaleloCanceladoNoMeioDoMockup) {
+  const int teto = engine::numero_de_workers() + 2;
+  iniciar(true, [this](int feito) {
+    if (feito == 5) cancelar = true;
+  });
+  const int feito = resultado.get();
+  EXPECT_GE(feito, 5);
+  EXPECT_LT(feito, N);
+  EXPECT_EQ(linhas_com("** Cancelado pelo usuario **"), 1);
+  // Queued jobs see the cancel and write nothing; only those already running finish.
+  EXPECT_LE(arquivos_quando_parar(), feito + teto);
+}
+
+TEST_F(Controle, ParaleloCanceladoNaPausaEntreMockups) {
+  iniciar(true, [this](int feito) {
+    if (feito == N) pausar = true;  // the first mockup is done: the pause holds before the next
+  });
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(arquivos_quando_parar(), N);
+  cancelar = true;
+  EXPECT_EQ(resultado.get(), N);
+  EXPECT_EQ(linhas_com("** Cancelado pelo usuario **"), 0);  // seen at a mockup's start: no line
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+// The batch: plan, names, logos, failures that skip one image and failures that stop the run.
+#include "engine/lote.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+
+#include "tests/engine/fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Area;
+
+Area arte(const std::string& pasta, double x0 = 0.25, double y0 = 0.25, double x1 = 0.75,
+          double y1 = 0.75) {
+  return {{"nome", "Arte"}, {"tipo", "arte"}, {"caminho", pasta}, {"x0", x0}, {"y0", y0},
+          {"x1", x1},       {"y1", y1},       {"larg", 1.0},      {"ancora", "topo"}, {"angulo", 0}};
+}
+
+Area fixo(const std::string& logo, double x0 = 0.0, double y0 = 0.0, double x1 = 0.5,
+          double y1 = 0.5) {
+  return {{"nome", "Logo"}, {"tipo", "fixo"}, {"caminho", logo}, {"x0", x0}, {"y0", y0},
+          {"x1", x1},       {"y1", y1},       {"larg", 1.0},     {"ancora", "topo"}, {"angulo", 0}};
+}
+
+// What a run said and made.
+struct Execucao {
+  int retorno = -1;
+  std::vector<std::string> linhas;
+  std::vector<std::pair<int, int>> progresso;
+  std::set<std::string> arquivos;  // relative to the output folder, files only
+
+  int contar(const std::string& trecho) const {
+    return static_cast<int>(std::count_if(linhas.begin(), linhas.end(), [&](const auto& l) {
+      return l.find(trecho) != std::string::npos;
+    }));
+  }
+};
+
+std::set<std::string> arquivos_em(const fs::path& pasta) {
+  std::set<std::string> nomes;
+  if (!fs::exists(pasta)) return nomes;
+  for (const auto& e : fs::recursive_directory_iterator(pasta)) {
+    if (e.is_regular_file()) nomes.insert(fs::relative(e.path(), pasta).generic_string());
+  }
+  return nomes;
+}
+
+Execucao rodar(const std::vector<std::string>& mockups, const std::vector<Area>& areas,
+               const fs::path& saida, engine::OpcoesLote op = {}) {
+  Execucao ex;
+  std::mutex m;
+  op.log = [&](const std::string& l) {
+    std::lock_guard t(m);
+    ex.linhas.push_back(l);
+  };
+  op.progresso = [&](int feito, int total) { ex.progresso.emplace_back(feito, total); };
+  ex.retorno = engine::gerar_lote(mockups, areas, saida.string(), op);
+  ex.arquivos = arquivos_em(saida);
+  return ex;
+}
+
+// Mockups m1, m2, m3 (grey 40 x 40 JPEG) and art folders as asked.
+class Lote : public ::testing::Test {
+ protected:
+  std::string mockup(const std::string& nome) {
+    return teste::salvar_cor(pasta / ("mockups/" + nome), 40, 40, {128, 128, 128, 255});
+  }
+  std::string artes(const std::string& pasta_nome, const std::vector<std::string>& nomes,
+                    teste::Cor cor = {0, 0, 255, 255}) {
+    for (const auto& n : nomes) teste::salvar_cor(pasta / (pasta_nome + "/" + n), 8, 8, cor);
+    fs::create_directories(pasta.caminho() / pasta_nome);
+    return pasta / pasta_nome;
+  }
+  std::vector<std::string> numerados(int n) {
+    std::vector<std::string> nomes;
+    for (int i = 0; i < n; ++i) nomes.push_back("a" + std::to_string(10 + i) + ".png");
+    return nomes;
+  }
+  fs::path saida() const { return pasta.caminho() / "saida"; }
+
+  teste::PastaTemp pasta;
+};
+
+TEST_F(Lote, PlanoContaImagensPorMockup) {
+  const auto dez = artes("dez", numerados(10));
+  const auto sete = artes("sete", numerados(7));
+  const auto zero = artes("zero", {});
+  const auto cinco = artes("cinco", numerados(5));
+  const Area outro = {{"tipo", "texto"}, {"caminho", dez}};
+  const struct {
+    const char* nome;
+    std::vector<Area> areas;
+    int N;
+    std::size_t pastas;
+  } casos[] = {
+      {"10 e 7", {arte(dez), arte(sete)}, 7, 2},
+      {"0 e 5", {arte(zero), arte(cinco)}, 0, 2},
+      {"sem area de arte", {fixo("x.png")}, 1, 0},
+      {"nenhuma area", {}, 1, 0},
+      {"tipo desconhecido", {outro}, 1, 0},
+      {"mesma pasta duas vezes", {arte(dez), arte(dez)}, 10, 1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const auto plano = engine::_preparar(c.areas);
+    EXPECT_EQ(plano.N, c.N);
+    EXPECT_EQ(plano.arts_por_pasta.size(), c.pastas);
+  }
+  Area sem_caminho = arte(dez);
+  sem_caminho.erase("caminho");
+  EXPECT_ANY_THROW(engine::_preparar({sem_caminho}));
+}
+
+TEST_F(Lote, ModosDeNomeEFormatos) {
+  const std::vector<std::string> mockups = {mockup("m1.jpg"), mockup("m2.jpg"),
+                                            mockup("camiseta-preta.jpg")};
+  const auto leao = artes("leao", {"Leao.png"});
+  const struct {
+    const char* nomeacao;
+    const char* fmt;
+    std::set<std::string> arquivos;
+  } casos[] = {
+      {"numero", "jpg", {"Leao 1.jpg", "Leao 2.jpg", "Leao 3.jpg"}},
+      {"qualquer outro", "jpg", {"Leao 1.jpg", "Leao 2.jpg", "Leao 3.jpg"}},
+      {"arte_mockup", "png", {"Leao m1.png", "Leao m2.png", "Leao camiseta-preta.png"}},
+      {"mockup", "jpg", {"m1_Leao.jpg", "m2_Leao.jpg", "camiseta-preta_Leao.jpg"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nomeacao);
+    fs::remove_all(saida());
+    const auto ex = rodar(mockups, {arte(leao)}, saida(), {.fmt = c.fmt, .nomeacao = c.nomeacao});
+    EXPECT_EQ(ex.retorno, 3);
+    EXPECT_EQ(ex.arquivos, c.arquivos);
+  }
+}
+
+TEST_F(Lote, NomesDoDesignSemArte) {
+  const std::vector<std::string> mockups = {mockup("m1.jpg"), mockup("m2.jpg"), mockup("m3.jpg")};
+  const auto logo = teste::salvar_cor(pasta / "marca.png", 4, 4, {255, 0, 0, 255});
+  EXPECT_EQ(rodar(mockups, {fixo(logo)}, saida()).arquivos,
+            (std::set<std::string>{"marca 1.jpg", "marca 2.jpg", "marca 3.jpg"}));
+  fs::remove_all(saida());
+  // No fixed and no art area: one plain copy per mockup, named after it.
+  const auto ex = rodar(mockups, {{{"tipo", "outro"}}}, saida());
+  EXPECT_EQ(ex.arquivos, (std::set<std::string>{"m1 1.jpg", "m2 2.jpg", "m3 3.jpg"}));
+  // An artwork whose short name is only blanks and dots is named "arte".
+  fs::remove_all(saida());
+  EXPECT_EQ(rodar({mockups[0]}, {arte(artes("pontos", {" ...png"}))}, saida()).arquivos,
+            (std::set<std::string>{"arte 1.jpg"}));
+}
+
+TEST_F(Lote, AgruparPorArtePulandoExistentes) {
+  const std::vector<std::string> mockups = {mockup("m1.jpg"), mockup("m2.jpg")};
+  const auto a = artes("artes", {"Gato.png", "Leao.png"});
+  engine::OpcoesLote op{.agrupar_por_arte = true};
+  const auto primeira = rodar(mockups, {arte(a)}, saida(), op);
+  EXPECT_EQ(primeira.arquivos, (std::set<std::string>{"Gato/Gato 1.jpg", "Gato/Gato 2.jpg",
+                                                      "Leao/Leao 1.jpg", "Leao/Leao 2.jpg"}));
+  const auto antes = fs::last_write_time(saida() / "Gato/Gato 1.jpg");
+  op.pular_existentes = true;
+  for (bool paralelo : {true, false}) {
+    op.paralelo = paralelo;
+    const auto segunda = rodar(mockups, {arte(a)}, saida(), op);
+    EXPECT_EQ(segunda.retorno, 4);
+    EXPECT_EQ(segunda.contar("  ja existe, pulou -> "), 4);
+    EXPECT_EQ(fs::last_write_time(saida() / "Gato/Gato 1.jpg"), antes);
+  }
+}
+
+TEST_F(Lote, MockupFaltandoGastaSeuNumero) {
+  const std::vector<std::string> mockups = {mockup("m1.jpg"), pasta / "mockups/sumiu.jpg",
+                                            mockup("m3.jpg")};
+  const auto a = artes("artes", {"A.png", "B.png"});
+  for (bool paralelo : {true, false}) {
+    SCOPED_TRACE(paralelo);
+    fs::remove_all(saida());
+    const auto ex = rodar(mockups, {arte(a)}, saida(), {.paralelo = paralelo});
+    EXPECT_EQ(ex.arquivos, (std::set<std::string>{"A 1.jpg", "B 1.jpg", "A 3.jpg", "B 3.jpg"}));
+    EXPECT_EQ(ex.retorno, 4);
+    EXPECT_EQ(ex.contar("  !! mockup nao encontrado, pulando -> sumiu.jpg\n"), 1);
+    EXPECT_EQ(ex.contar("  ok -> "), 4);
+    ASSERT_EQ(ex.progresso.size(), 4u);
+    EXPECT_EQ(ex.progresso.back(), std::make_pair(4, 6));
+  }
+}
+
+TEST_F(Lote, MockupComDefeitoETruncado) {
+  const auto bom = mockup("bom.jpg");
+  const auto texto = pasta / "mockups/texto.jpg";
+  teste::escrever_texto(texto, "nao e imagem");
+  // A JPEG cut in half still gives images.
+  auto ruido = [] { return vips::VImage::gaussnoise(300, 200).cast(VIPS_FORMAT_UCHAR); };
+  const auto cortado = teste::salvar(vips::VImage::bandjoin({ruido(), ruido(), ruido()}),
+                                     pasta / "mockups/cortado.jpg");
+  fs::resize_file(cortado, fs::file_size(cortado) / 2);
+  const auto ex = rodar({texto, cortado, bom}, {arte(artes("artes", {"A.png"}))}, saida());
+  EXPECT_EQ(ex.contar("  !! mockup com defeito, pulei -> texto.jpg  ("), 1);
+  EXPECT_EQ(ex.arquivos, (std::set<std::string>{"A 2.jpg", "A 3.jpg"}));
+}
+
+TEST_F(Lote, ArteQueNaoEImagemFalhaSoEssaImagem) {
+  const auto a = artes("artes", {"A.png", "C.png"});
+  teste::escrever_texto(pasta / "artes/B.png", "lixo");
+  for (bool paralelo : {true, false}) {
+    fs::remove_all(saida());
+    const auto ex = rodar({mockup("m1.jpg")}, {arte(a)}, saida(), {.paralelo = paralelo});
+    EXPECT_EQ(ex.retorno, 3);
+    EXPECT_EQ(ex.contar("  !! FALHOU (pulei) -> B 1.jpg  ("), 1);
+    EXPECT_EQ(ex.arquivos, (std::set<std::string>{"A 1.jpg", "C 1.jpg"}));
+  }
+}
+
+TEST_F(Lote, FalhasDaExecucaoInteira) {
+  const std::vector<std::string> mockups = {mockup("m1.jpg")};
+  const auto vazia = artes("vazia", {});
+  try {
+    rodar(mockups, {arte(artes("cheia", {"A.png"})), arte(vazia)}, saida());
+    ADD_FAILURE();
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Pasta de artes sem imagens: " + vazia);
+  }
+  EXPECT_TRUE(fs::is_directory(saida()));  // made before the plan
+  teste::escrever_texto(pasta / "logo.png", "nao decodifica");
+  EXPECT_THROW(rodar(mockups, {fixo(pasta / "logo.png")}, saida()), engine::ErroImagem);
+  EXPECT_TRUE(arquivos_em(saida()).empty());
+  teste::escrever_texto(pasta / "arquivo", "x");
+  EXPECT_ANY_THROW(rodar(mockups, {}, pasta / "arquivo/saida"));
+  EXPECT_EQ(rodar({}, {}, saida() / "nova").retorno, 0);
+  EXPECT_TRUE(fs::is_directory(saida() / "nova"));
+}
+
+// Colour of the output at (x, y).
+teste::Cor cor_em(const fs::path& arquivo, int x, int y) {
+  return teste::pixel(engine::abrir_imagem(arquivo.string()).decodificar(), x, y);
+}
+
+bool perto(teste::Cor a, teste::Cor b) {
+  for (int k = 0; k < 3; ++k) {
+    if (std::abs(a[k] - b[k]) > 12) return false;
+  }
+  return true;
+}
+
+TEST_F(Lote, LogoPorMockupEOrdemDeDesenho) {
+  const auto m1 = mockup("m1.jpg");
+  const auto m2 = mockup("m2.jpg");
+  const auto vermelho = teste::salvar_cor(pasta / "vermelho.png", 8, 8, {255, 0, 0, 255});
+  Area logo = fixo(vermelho, 0.0, 0.0, 0.5, 0.5);
+  logo["por_mockup"] = {{"m2", pasta / "apagado.png"}};
+  // The art area comes first in the list and overlaps the logo; logos are drawn first anyway.
+  const auto azul = artes("azul", {"A.png"}, {0, 0, 255, 255});
+  const auto ex = rodar({m1, m2}, {arte(azul, 0.25, 0.25, 0.75, 0.75), logo}, saida());
+  ASSERT_EQ(ex.retorno, 2);
+  EXPECT_TRUE(perto(cor_em(saida() / "A 1.jpg", 5, 5), {255, 0, 0}));       // logo
+  EXPECT_TRUE(perto(cor_em(saida() / "A 1.jpg", 15, 15), {0, 0, 255}));     // art over the logo
+  EXPECT_TRUE(perto(cor_em(saida() / "A 2.jpg", 5, 5), {128, 128, 128}));   // deleted: no logo
+  EXPECT_TRUE(perto(cor_em(saida() / "A 2.jpg", 25, 25), {0, 0, 255}));
+}
+
+TEST_F(Lote, AreasPareiamArtesPelaPosicao) {
+  const auto a = artes("a", {"1.png", "2.png"}, {255, 0, 0, 255});
+  const auto b = artes("b", {"x.png", "y.png", "z.png"}, {0, 255, 0, 255});
+  const auto ex = rodar({mockup("m.jpg")}, {arte(a, 0, 0, 0.5, 1), arte(b, 0.5, 0, 1, 1)}, saida());
+  EXPECT_EQ(ex.arquivos, (std::set<std::string>{"1 1.jpg", "2 1.jpg"}));
+  EXPECT_TRUE(perto(cor_em(saida() / "2 1.jpg", 10, 10), {255, 0, 0}));
+  EXPECT_TRUE(perto(cor_em(saida() / "2 1.jpg", 30, 10), {0, 255, 0}));
+}
+
+TEST_F(Lote, MesmoCaminhoDeDoisTrabalhosFicaInteiro) {
+  // "a.png" and "a.jpg" give the same file name; on the pool both may write it at once.
+  const auto a = artes("artes", {"a.png"});
+  teste::salvar_cor(pasta / "artes/a.jpg", 8, 8, {0, 255, 0, 255});
+  const auto ex = rodar({mockup("m.jpg")}, {arte(a)}, saida());
+  EXPECT_EQ(ex.retorno, 2);
+  EXPECT_EQ(ex.arquivos, (std::set<std::string>{"a 1.jpg"}));
+  EXPECT_NO_THROW(engine::abrir_imagem((saida() / "a 1.jpg").string()).decodificar());
+}
+
+TEST_F(Lote, LimiteUmComPrimeiroMockupFaltando) {
+  const auto ex = rodar({pasta / "mockups/sumiu.jpg", mockup("m2.jpg"), mockup("m3.jpg")},
+                        {arte(artes("artes", {"A.png", "B.png"}))}, saida(), {.limite = 1});
+  EXPECT_EQ(ex.retorno, 1);
+  EXPECT_EQ(ex.arquivos, (std::set<std::string>{"A 2.jpg"}));
+}
+
+TEST_F(Lote, BaseGrandeEReduzida) {
+  const auto grande = teste::salvar_cor(pasta / "mockups/g.jpg", 200, 100, {128, 128, 128, 255});
+  rodar({grande}, {arte(artes("artes", {"A.png"}))}, saida(), {.max_saida_mp = 5000});
+  const auto img = engine::abrir_imagem((saida() / "A 1.jpg").string());
+  EXPECT_EQ(img.largura(), 100);
+  EXPECT_EQ(img.altura(), 50);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// Safe file names and design names.
+#include "engine/nomes.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/lote.h"
+
+namespace {
+
+TEST(NomeSeguro, Exemplos) {
+  const struct {
+    std::string entrada;
+    int maxlen;
+    std::string saida;
+  } casos[] = {
+      {"a:b? 1", 120, "ab 1"},
+      {std::string(130, 'x'), 120, std::string(120, 'x')},
+      {" . . ..", 120, "arte"},
+      {"", 120, "arte"},
+      {"<>:\"/\\|?*", 120, "arte"},
+      {std::string("a\x01\x1f" "b\tc", 6), 120, "abc"},
+      {"  .lead stays. . ", 120, "  .lead stays"},
+      {"abcde. fgh", 7, "abcde"},  // cut, then trailing blanks and dots go again
+      {"Leão Açúcar", 4, "Leão"},  // characters, not bytes
+      {"ção", 120, "ção"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(engine::nome_seguro(c.entrada, c.maxlen), c.saida) << c.entrada;
+  }
+}
+
+TEST(NomeDesign, LimpezaECorte) {
+  const std::string x75(75, 'x');
+  const std::string corte_com_ponto = std::string(58, 'y') + ". z";  // 61 chars, cut at 60 = "...y. "
+  const struct {
+    std::string bruto;
+    std::string nome;
+  } casos[] = {
+      {"  Leao  ", "Leao"},
+      {x75, std::string(60, 'x')},
+      {corte_com_ponto, std::string(58, 'y')},
+      {" . .. ", "arte"},
+      {"", "arte"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(engine::limpar_nome_design(c.bruto), c.nome) << c.bruto;
+}
+
+}  // namespace
