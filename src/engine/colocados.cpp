@@ -37,7 +37,7 @@ std::shared_ptr<const Colocado> CacheColocados::obter(const std::string& chave,
     }
   }
   auto novo = std::make_shared<const Colocado>(fazer());
-  const std::size_t bytes = novo->pixels.bytes() + novo->trechos.size() * sizeof(novo->trechos[0]);
+  const std::size_t bytes = novo->bytes();
   std::lock_guard trava(mutex_);
   if (auto it = entradas_.find(chave); it != entradas_.end()) return it->second.colocado;
   abrir_espaco(bytes);

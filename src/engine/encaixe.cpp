@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -31,35 +32,27 @@ int dividir_para_baixo(int a, int b) {
 // Exact rounding of v / 255 for v in 0..255*255.
 inline unsigned div255(unsigned v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
 
-vips::VImage girar(const vips::VImage& img, double angulo) {
+// Turns a premultiplied image counter-clockwise by `angulo` degrees on an enlarged, transparent
+// canvas. Quarter turns move pixels exactly.
+Imagem girar(const Imagem& img, double angulo) {
   double a = std::fmod(angulo, 360.0);
   if (a < 0) a += 360.0;
-  // Quarter turns move pixels exactly; counter-clockwise 90 is the library's clockwise 270.
-  if (a == 0.0) return img;
-  if (a == 90.0) return img.rot(VIPS_ANGLE_D270);
-  if (a == 180.0) return img.rot(VIPS_ANGLE_D180);
-  if (a == 270.0) return img.rot(VIPS_ANGLE_D90);
-  // The library turns clockwise for positive angles. Resampling works on premultiplied colour so
-  // that transparent pixels lend no colour to the edge.
-  return img.premultiply()
-      .rotate(-angulo, vips::VImage::option()
-                           ->set("interpolate", vips::VInterpolate::new_from_name("bicubic"))
-                           ->set("background", std::vector<double>{0, 0, 0, 0}))
-      .unpremultiply()
-      .cast(VIPS_FORMAT_UCHAR);
-}
-
-std::vector<std::pair<int, int>> trechos_visiveis(const Imagem& img) {
-  std::vector<std::pair<int, int>> trechos(img.altura());
-  for (int y = 0; y < img.altura(); ++y) {
-    const std::uint8_t* p = img.linha(y);
-    int inicio = 0;
-    int fim = img.largura();
-    while (inicio < fim && p[inicio * 4 + 3] == 0) ++inicio;
-    while (fim > inicio && p[(fim - 1) * 4 + 3] == 0) --fim;
-    trechos[y] = {inicio, fim};
-  }
-  return trechos;
+  const vips::VImage v = img.como_vips();
+  // The library's rot() turns clockwise: counter-clockwise 90 is its 270.
+  if (a == 90.0) return materializar(v.rot(VIPS_ANGLE_D270));
+  if (a == 180.0) return materializar(v.rot(VIPS_ANGLE_D180));
+  if (a == 270.0) return materializar(v.rot(VIPS_ANGLE_D90));
+  // Counter-clockwise on a y-down screen; the output area defaults to the turned image's bounds.
+  const double r = angulo * M_PI / 180.0;
+  const double c = std::cos(r);
+  const double s = std::sin(r);
+  return materializar(
+      v.affine({c, s, -s, c},
+               vips::VImage::option()
+                   ->set("interpolate", vips::VInterpolate::new_from_name("bicubic"))
+                   ->set("background", std::vector<double>{0, 0, 0, 0})
+                   ->set("premultiplied", true))
+          .cast(VIPS_FORMAT_UCHAR));
 }
 
 }  // namespace
@@ -94,42 +87,77 @@ Colocado colocar(const vips::VImage& arte, const Area& area, int largura_base, i
   const double cxc = x_un + nw / 2.0;
   const double cyc = y_un + nh / 2.0;
 
-  const vips::VImage posta = girar(redimensionar(rgba, nw, nh), angulo);
-  Colocado c;
-  c.pixels = materializar(posta);
-  c.x = arredondar(cxc - c.pixels.largura() / 2.0);
-  c.y = arredondar(cyc - c.pixels.altura() / 2.0);
-  c.trechos = trechos_visiveis(c.pixels);
-  return c;
+  // Resizing (and turning) on premultiplied colour keeps the colour of transparent pixels out of
+  // the visible edge. Eight bits are enough for that and take the library's fast path.
+  const vips::VImage premultiplicada = (rgba.premultiply() + 0.5).cast(VIPS_FORMAT_UCHAR);
+  vips::VImage escalada = premultiplicada.resize(
+      static_cast<double>(nw) / aw,
+      vips::VImage::option()->set("vscale", static_cast<double>(nh) / ah)->set("kernel", VIPS_KERNEL_LANCZOS3));
+  if (escalada.width() != nw || escalada.height() != nh) {
+    escalada = escalada.embed(0, 0, nw, nh, vips::VImage::option()->set("extend", VIPS_EXTEND_COPY));
+  }
+  Imagem posta = materializar(escalada);
+  if (std::fmod(angulo, 360.0) != 0.0) posta = girar(posta, angulo);
+  const int px = arredondar(cxc - posta.largura() / 2.0);
+  const int py = arredondar(cyc - posta.altura() / 2.0);
+  return Colocado(posta, px, py);
 }
 
-void compor_linha(std::uint8_t* linha, int y, int largura, const Colocado& c) {
-  const int r = y - c.y;
-  if (r < 0 || r >= c.pixels.altura()) return;
-  const auto [inicio, fim] = c.trechos[r];
-  const int x_ini = std::max(c.x + inicio, 0);
-  const int x_fim = std::min(c.x + fim, largura);
-  const std::uint8_t* src = c.pixels.linha(r);
+Colocado::Colocado(const Imagem& img, int x, int y)
+    : x_(x), y_(y), largura_(img.largura()), altura_(img.altura()) {
+  trechos_.reserve(altura_);
+  std::size_t total = 0;
+  for (int r = 0; r < altura_; ++r) {
+    const std::uint8_t* p = img.linha(r);
+    int inicio = 0;
+    int fim = largura_;
+    while (inicio < fim && p[inicio * 4 + 3] == 0) ++inicio;
+    while (fim > inicio && p[(fim - 1) * 4 + 3] == 0) --fim;
+    trechos_.push_back({inicio, fim, total});
+    total += static_cast<std::size_t>(fim - inicio) * 4;
+  }
+  dados_.resize(total);
+  for (int r = 0; r < altura_; ++r) {
+    const Trecho& t = trechos_[r];
+    std::memcpy(dados_.data() + t.deslocamento, img.linha(r) + t.inicio * 4,
+                static_cast<std::size_t>(t.fim - t.inicio) * 4);
+  }
+}
+
+std::array<std::uint8_t, 4> Colocado::pixel(int px, int py) const {
+  const Trecho& t = trechos_.at(py);
+  if (px < t.inicio || px >= t.fim) return {0, 0, 0, 0};
+  const std::uint8_t* p = dados_.data() + t.deslocamento + (px - t.inicio) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+void Colocado::compor_linha(std::uint8_t* linha, int y, int largura_base) const {
+  const int r = y - y_;
+  if (r < 0 || r >= altura_) return;
+  const Trecho& t = trechos_[r];
+  const int x_ini = std::max(x_ + t.inicio, 0);
+  const int x_fim = std::min(x_ + t.fim, largura_base);
+  const std::uint8_t* src = dados_.data() + t.deslocamento - static_cast<std::ptrdiff_t>(x_ + t.inicio) * 4;
   for (int x = x_ini; x < x_fim; ++x) {
-    const std::uint8_t* s = src + (x - c.x) * 4;
+    const std::uint8_t* s = src + x * 4;
     std::uint8_t* d = linha + x * 4;
     const unsigned sa = s[3];
-    if (sa == 0) continue;
     if (sa == 255) {
-      d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 255;
+      std::memcpy(d, s, 4);
       continue;
     }
+    if (sa == 0) continue;
     const unsigned da = d[3];
     if (da == 255) {
-      for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(div255(s[k] * sa + d[k] * (255 - sa)));
+      // Premultiplied source over an opaque base.
+      for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(s[k] + div255(d[k] * (255 - sa)));
       continue;
     }
-    // A see-through base: the general form of source-over.
-    const double fa = sa / 255.0;
-    const double fb = da / 255.0 * (1.0 - fa);
-    const double oa = fa + fb;
+    // A see-through base: the general form of source-over, back to straight colour.
+    const double fb = da / 255.0 * (255 - sa) / 255.0;
+    const double oa = sa / 255.0 + fb;
     for (int k = 0; k < 3; ++k) {
-      d[k] = static_cast<std::uint8_t>(std::lround((s[k] * fa + d[k] * fb) / oa));
+      d[k] = static_cast<std::uint8_t>(std::lround(std::min(255.0, (s[k] + d[k] * fb) / oa)));
     }
     d[3] = static_cast<std::uint8_t>(std::lround(oa * 255.0));
   }
@@ -137,9 +165,9 @@ void compor_linha(std::uint8_t* linha, int y, int largura, const Colocado& c) {
 
 void encaixar(Imagem& base, const vips::VImage& arte, const Area& area) {
   const Colocado c = colocar(arte, area, base.largura(), base.altura());
-  const int y_ini = std::max(c.y, 0);
-  const int y_fim = std::min(c.y + c.pixels.altura(), base.altura());
-  for (int y = y_ini; y < y_fim; ++y) compor_linha(base.linha(y), y, base.largura(), c);
+  const int y_ini = std::max(c.y(), 0);
+  const int y_fim = std::min(c.y() + c.altura(), base.altura());
+  for (int y = y_ini; y < y_fim; ++y) c.compor_linha(base.linha(y), y, base.largura());
 }
 
 void encaixar(Imagem& base, const Imagem& arte, const Area& area) {

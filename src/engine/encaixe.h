@@ -1,6 +1,7 @@
 // Fitting an image into an area of a base image and compositing it there.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -9,14 +10,34 @@
 
 namespace engine {
 
-// An image scaled and turned for one area of a base of a given size, with where it lands.
-struct Colocado {
-  int x = 0;  // top-left corner on the base; may be negative or past the edges
-  int y = 0;
-  Imagem pixels;  // straight (not premultiplied) RGBA
-  // Per row of `pixels`, the half-open run [inicio, fim) of pixels that are not fully transparent;
-  // blending skips the rest (a turned image's corners, transparent margins).
-  std::vector<std::pair<int, int>> trechos;
+// An image scaled and turned for one area of a base of a given size, with where it lands. Only the
+// pixels that are not fully transparent are kept, row by row, with colour premultiplied by alpha:
+// a turned image's corners and a design's transparent margins cost neither memory nor blending.
+class Colocado {
+ public:
+  // Keeps the visible runs of `premultiplicada` (RGBA, colour premultiplied) placed at (x, y).
+  Colocado(const Imagem& premultiplicada, int x, int y);
+
+  int x() const { return x_; }  // top-left corner on the base; may be negative or past the edges
+  int y() const { return y_; }
+  int largura() const { return largura_; }
+  int altura() const { return altura_; }
+  std::size_t bytes() const { return dados_.size() + trechos_.size() * sizeof(Trecho); }
+
+  // Pixel (px, py) of the placed image, premultiplied; transparent outside the kept runs.
+  std::array<std::uint8_t, 4> pixel(int px, int py) const;
+
+  // Source-over of row `y` of the base (`largura_base` pixels wide), where this image covers it.
+  void compor_linha(std::uint8_t* linha, int y, int largura_base) const;
+
+ private:
+  struct Trecho {
+    int inicio, fim;       // half-open run of visible pixels in the row
+    std::size_t deslocamento;  // where the run's pixels start in dados_
+  };
+  int x_ = 0, y_ = 0, largura_ = 0, altura_ = 0;
+  std::vector<Trecho> trechos_;
+  std::vector<std::uint8_t> dados_;
 };
 
 // Where an area falls on a base of largura x altura: box in whole pixels (width and height at least 1).
@@ -27,9 +48,6 @@ Caixa caixa_da_area(const Area& area, int largura_base, int altura_base);
 
 // Scales, turns and positions `arte` (any image; read only) for `area` on a base of that size.
 Colocado colocar(const vips::VImage& arte, const Area& area, int largura_base, int altura_base);
-
-// Source-over of the part of `c` that falls on row `y` of a base `largura` pixels wide.
-void compor_linha(std::uint8_t* linha, int y, int largura, const Colocado& c);
 
 // Composites `arte` into `area` of `base`, in place, clipped to the base on every side.
 void encaixar(Imagem& base, const vips::VImage& arte, const Area& area);

@@ -255,10 +255,10 @@ Resultado Lote::_fazer_um(const Imagem& base, int i, const NomeSaida& nome,
     const FonteLinhas fonte = [&](int y) -> const std::uint8_t* {
       bool tocada = false;
       for (const auto& c : postos) {
-        if (y < c->y || y >= c->y + c->pixels.altura()) continue;
+        if (y < c->y() || y >= c->y() + c->altura()) continue;
         if (!tocada) std::memcpy(linha.data(), base.linha(y), linha.size());
         tocada = true;
-        compor_linha(linha.data(), y, w, *c);
+        c->compor_linha(linha.data(), y, w);
       }
       return tocada ? linha.data() : base.linha(y);
     };

@@ -37,10 +37,10 @@ TEST(Encaixe, ExemplosDeColocacao) {
     SCOPED_TRACE(c.nome);
     const auto posto = engine::colocar(teste::cor_lisa(c.aw, c.ah, {9, 9, 9, 255}),
                                        area(0.1, 0.2, 0.5, 0.6, 0.95, 0, c.ancora), 1000, 800);
-    EXPECT_EQ(posto.pixels.largura(), c.nw);
-    EXPECT_EQ(posto.pixels.altura(), c.nh);
-    EXPECT_EQ(posto.x, c.x);
-    EXPECT_EQ(posto.y, c.y);
+    EXPECT_EQ(posto.largura(), c.nw);
+    EXPECT_EQ(posto.altura(), c.nh);
+    EXPECT_EQ(posto.x(), c.x);
+    EXPECT_EQ(posto.y(), c.y);
   }
 }
 
@@ -58,8 +58,8 @@ TEST(Encaixe, CaixaInvertidaOuVaziaTemUmPixel) {
     const auto caixa = engine::caixa_da_area(c.a, 100, 100);
     EXPECT_EQ(caixa.largura, 1);
     const auto posto = engine::colocar(teste::cor_lisa(40, 40, {1, 2, 3, 255}), c.a, 100, 100);
-    EXPECT_EQ(posto.pixels.largura(), 1);
-    EXPECT_EQ(posto.x, c.cx0);
+    EXPECT_EQ(posto.largura(), 1);
+    EXPECT_EQ(posto.x(), c.cx0);
   }
   EXPECT_EQ(engine::caixa_da_area(area(0.1, 0.7, 0.9, 0.3), 100, 100).altura, 1);
   // Truncation toward zero, also below zero.
@@ -94,6 +94,11 @@ TEST(Encaixe, RecorteNasBordasDaBase) {
     }
     EXPECT_EQ(brancos, c.muda ? 100 : 0);  // a 10 x 10 quarter of the 20 x 20 image stays inside
   }
+}
+
+Cor px(const engine::Colocado& c, int x, int y) {
+  const auto p = c.pixel(x, y);
+  return {p[0], p[1], p[2], p[3]};
 }
 
 // A 4 x 2 image with a different colour in every pixel, placed at its own size (scale 1).
@@ -132,11 +137,11 @@ TEST(Encaixe, GirosRetosSaoExatos) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.angulo);
     const auto posto = engine::colocar(padrao(), area(0, 0, 1, 1, 1.0, c.angulo), 4, 2);
-    ASSERT_EQ(posto.pixels.largura(), c.rw);
-    ASSERT_EQ(posto.pixels.altura(), c.rh);
+    ASSERT_EQ(posto.largura(), c.rw);
+    ASSERT_EQ(posto.altura(), c.rh);
     for (int y = 0; y < 2; ++y) {
       for (int x = 0; x < 4; ++x) {
-        EXPECT_EQ(teste::pixel(posto.pixels, c.nx(x, y), c.ny(x, y)), teste::pixel(fonte, x, y));
+        EXPECT_EQ(px(posto, c.nx(x, y), c.ny(x, y)), teste::pixel(fonte, x, y));
       }
     }
   }
@@ -146,11 +151,11 @@ TEST(Encaixe, GiroLivreAumentaATelaEPivotaNoCentro) {
   const auto posto = engine::colocar(teste::cor_lisa(100, 100, {0, 0, 255, 255}),
                                      area(0.1, 0.1, 0.9, 0.9, 1.0, 45), 200, 200);
   // 160 x 160 turned by 45 degrees needs about 226 pixels; its centre stays at (100, 100).
-  EXPECT_NEAR(posto.pixels.largura(), 226, 3);
-  EXPECT_NEAR(posto.x + posto.pixels.largura() / 2.0, 100, 1);
-  EXPECT_NEAR(posto.y + posto.pixels.altura() / 2.0, 100, 1);
+  EXPECT_NEAR(posto.largura(), 226, 3);
+  EXPECT_NEAR(posto.x() + posto.largura() / 2.0, 100, 1);
+  EXPECT_NEAR(posto.y() + posto.altura() / 2.0, 100, 1);
   // Corners of the turned canvas are transparent.
-  EXPECT_EQ(teste::pixel(posto.pixels, 0, 0)[3], 0);
+  EXPECT_EQ(px(posto, 0, 0)[3], 0);
 }
 
 TEST(Encaixe, CorDoTransparenteNaoVazaNaBorda) {
@@ -169,9 +174,9 @@ TEST(Encaixe, CorDoTransparenteNaoVazaNaBorda) {
   for (double angulo : {0.0, 30.0, -12.5}) {
     SCOPED_TRACE(angulo);
     const auto posto = engine::colocar(img.como_vips(), area(0, 0, 1, 1, 1.0, angulo), 75, 75);
-    for (int y = 0; y < posto.pixels.altura(); ++y) {
-      for (int x = 0; x < posto.pixels.largura(); ++x) {
-        const Cor p = teste::pixel(posto.pixels, x, y);
+    for (int y = 0; y < posto.altura(); ++y) {
+      for (int x = 0; x < posto.largura(); ++x) {
+        const Cor p = px(posto, x, y);
         if (p[3] > 0) {
           ASSERT_LE(p[0], 8) << "vermelho vazou em " << x << "," << y;
         }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -72,9 +73,9 @@ Area area_fixa(const std::string& logo) {
 class Preflight : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Random: the same test may run at once from another build folder.
     raiz_ = fs::temp_directory_path() /
-            ("marvessa_preflight_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("marvessa_preflight_" + std::to_string(std::random_device{}()));
     fs::remove_all(raiz_);
     fs::create_directories(raiz_);
   }
