@@ -8,6 +8,7 @@
 
 #include "cli/argumentos.h"
 #include "cli/execucao.h"
+#include "plataforma/plataforma.h"
 
 namespace {
 
@@ -27,9 +28,11 @@ static void ao_interromper(int sinal) {
 }
 
 int main(int argc, char** argv) {
+  plataforma::console_utf8();
   cli::Argumentos args;
   try {
-    args = cli::ler_argumentos(std::vector<std::string>(argv + 1, argv + argc));
+    const auto palavras = plataforma::argumentos_utf8(argc, argv);
+    args = cli::ler_argumentos(std::vector<std::string>(palavras.begin() + (palavras.empty() ? 0 : 1), palavras.end()));
   } catch (const std::invalid_argument& e) {
     std::cerr << e.what() << "\nUse marvessa-lote --ajuda para ver as opcoes.\n";
     return cli::SAIDA_USO;

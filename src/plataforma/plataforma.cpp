@@ -5,6 +5,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <shellapi.h>
 #else
 #include <unistd.h>
 #endif
@@ -50,6 +51,26 @@ long id_processo() {
   return static_cast<long>(GetCurrentProcessId());
 #else
   return static_cast<long>(getpid());
+#endif
+}
+
+std::vector<std::string> argumentos_utf8(int argc, char** argv) {
+#ifdef _WIN32
+  (void)argc, (void)argv;
+  int n = 0;
+  LPWSTR* largos = CommandLineToArgvW(GetCommandLineW(), &n);
+  std::vector<std::string> palavras;
+  for (int i = 0; largos && i < n; ++i) palavras.push_back(texto_utf8(std::filesystem::path(largos[i])));
+  if (largos) LocalFree(largos);
+  return palavras;
+#else
+  return std::vector<std::string>(argv, argv + argc);
+#endif
+}
+
+void console_utf8() {
+#ifdef _WIN32
+  SetConsoleOutputCP(CP_UTF8);
 #endif
 }
 

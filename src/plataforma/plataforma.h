@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plataforma {
 
@@ -22,6 +23,12 @@ std::FILE* abrir_para_escrita(const std::filesystem::path& caminho);
 
 // This process's id, for names of temporary files.
 long id_processo();
+
+// The command-line words as UTF-8 (on Windows argv is in the ANSI code page and would lose accents).
+std::vector<std::string> argumentos_utf8(int argc, char** argv);
+
+// Makes the console show UTF-8 output as such (Windows); nothing elsewhere.
+void console_utf8();
 
 // Number of logical processors, or 0 when it cannot be found.
 int processadores_logicos();
