@@ -122,6 +122,14 @@ Colocado::Colocado(const Imagem& img, int x, int y)
     std::memcpy(dados_.data() + t.deslocamento, img.linha(r) + t.inicio * 4,
                 static_cast<std::size_t>(t.fim - t.inicio) * 4);
   }
+  // Lanczos and bicubic overshoot each channel on its own, so a colour can come out above its
+  // alpha. Premultiplied colour above alpha means more than full intensity: blending would carry
+  // past 255 and wrap round to dark specks along sharp edges. Clamping is what unpremultiplying
+  // and saturating would give.
+  for (std::size_t i = 0; i < dados_.size(); i += 4) {
+    std::uint8_t* p = dados_.data() + i;
+    for (int k = 0; k < 3; ++k) p[k] = std::min(p[k], p[3]);
+  }
 }
 
 std::array<std::uint8_t, 4> Colocado::pixel(int px, int py) const {

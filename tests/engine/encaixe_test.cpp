@@ -185,6 +185,39 @@ TEST(Encaixe, CorDoTransparenteNaoVazaNaBorda) {
   }
 }
 
+TEST(Encaixe, CorNuncaPassaDoAlfaNemEscureceABase) {
+  // Half-transparent stripes of white and black: the filters overshoot the colour at each edge.
+  engine::Imagem listras(16, 16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      auto* p = listras.linha(y) + x * 4;
+      p[0] = p[1] = p[2] = (x / 2) % 2 == 0 ? 255 : 0;
+      p[3] = 128;
+    }
+  }
+  const struct {
+    int lado;
+    double angulo;
+  } casos[] = {{23, 0}, {37, 0}, {70, 0}, {37, 17}, {50, -40}, {9, 0}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.lado) + " a " + std::to_string(c.angulo));
+    const Area a = area(0, 0, 1, 1, 1.0, c.angulo);
+    const auto posto = engine::colocar(listras.como_vips(), a, c.lado, c.lado);
+    for (int y = 0; y < posto.altura(); ++y) {
+      for (int x = 0; x < posto.largura(); ++x) {
+        const Cor p = px(posto, x, y);
+        ASSERT_LE(std::max({p[0], p[1], p[2]}), p[3]) << x << "," << y;
+      }
+    }
+    // Over white, black at half alpha gives about 127: nothing may come out darker.
+    engine::Imagem base = engine::materializar(teste::cor_lisa(c.lado, c.lado, {255, 255, 255, 255}));
+    engine::encaixar(base, listras, a);
+    for (int y = 0; y < c.lado; ++y) {
+      for (int x = 0; x < c.lado; ++x) ASSERT_GE(teste::pixel(base, x, y)[0], 110) << x << "," << y;
+    }
+  }
+}
+
 TEST(Encaixe, SobreposicaoComAlfa) {
   engine::Imagem base = engine::materializar(teste::cor_lisa(10, 10, {0, 0, 200, 255}));
   engine::encaixar(base, teste::cor_lisa(10, 10, {200, 0, 0, 128}), area(0, 0, 1, 1, 1.0));
