@@ -106,6 +106,23 @@ TEST(AbrirImagem, SoJpegPngWebp) {
   EXPECT_EQ(engine::abrir_imagem(webp / "a.webp").largura(), 6);
 }
 
+TEST(ParaRgba, PerfilDeCorAplicadoUmaVezSo) {
+  // A JPEG in Display P3: its profile is applied on opening and must not travel on with the
+  // pixels, or placing the artwork converts it a second time.
+  teste::PastaTemp pasta;
+  const vips::VImage rgb =
+      teste::cor_lisa(8, 8, {200, 100, 50, 255}).extract_band(0, vips::VImage::option()->set("n", 3));
+  rgb.icc_export(vips::VImage::option()->set("output_profile", "p3"))
+      .jpegsave((pasta / "p3.jpg").c_str(), vips::VImage::option()->set("Q", 100));
+  const vips::VImage uma = engine::abrir_imagem(pasta / "p3.jpg").rgba();
+  EXPECT_EQ(uma.get_typeof(VIPS_META_ICC_NAME), 0u);
+  const auto p = teste::pixel(engine::materializar(uma), 4, 4);
+  EXPECT_NEAR(p[0], 200, 8);
+  EXPECT_NEAR(p[1], 100, 8);
+  EXPECT_NEAR(p[2], 50, 8);
+  EXPECT_EQ(teste::pixel(engine::materializar(engine::para_rgba(uma)), 4, 4), p);
+}
+
 TEST(AbrirImagem, GuardaDePixels) {
   // A header that claims 30000 x 30000 (900 MP, over twice the guard) is refused at once.
   teste::PastaTemp pasta;
