@@ -42,6 +42,7 @@ class Controle : public ::testing::Test {
       if (ao_contar) ao_contar(feito);
     };
     resultado = std::async(std::launch::async, [this] {
+      geracao = std::this_thread::get_id();
       return engine::gerar_lote(mockups, {area}, (pasta.caminho() / "saida").string(), op);
     });
   }
@@ -84,6 +85,7 @@ class Controle : public ::testing::Test {
   std::mutex mutex;
   std::vector<std::string> linhas;
   std::future<int> resultado;
+  std::thread::id geracao;  // the generation thread; any other caller of the queries is a job
 };
 
 TEST_F(Controle, SequencialCanceladoAntesDaPrimeira) {
@@ -105,6 +107,60 @@ TEST_F(Controle, SequencialPausaRetomaECancela) {
   EXPECT_EQ(resultado.get(), 5);
   EXPECT_EQ(arquivos(), 5);
   EXPECT_EQ(linhas_com("** Cancelado pelo usuario **"), 1);
+}
+
+TEST_F(Controle, SequencialCanceladoDuranteAPausa) {
+  iniciar(false, [this](int feito) {
+    if (feito == 1) pausar = true;
+  });
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(arquivos_quando_parar(), 1);
+  cancelar = true;  // seen within the pause wait; the pause flag stays set
+  EXPECT_EQ(resultado.get(), 1);
+  EXPECT_EQ(linhas_com("** Cancelado pelo usuario **"), 1);
+  EXPECT_EQ(arquivos(), 1);
+}
+
+TEST_F(Controle, ParaleloNuncaPassaDoTetoNemMisturaMockups) {
+  // Every job asks the cancel query as it starts. Jobs started minus jobs counted is a lower bound
+  // of the jobs in flight, which may never pass min(N, workers + 2): with N below the cap this
+  // also shows that a mockup's jobs wait until the previous mockup's have all been counted.
+  const int teto = engine::numero_de_workers() + 2;
+  for (int n : {3, N}) {
+    SCOPED_TRACE(n);
+    fs::remove_all(pasta.caminho() / "saida");
+    area["caminho"] = pasta / ("artes" + std::to_string(n));
+    for (int i = 0; i < n; ++i) {
+      teste::salvar_cor(pasta / ("artes" + std::to_string(n) + "/b" + std::to_string(10 + i) + ".png"),
+                        16, 16, {0, 255, 0, 255});
+    }
+    std::mutex m;
+    int iniciados = 0;
+    int contados = 0;
+    int maior = 0;
+    op.paralelo = true;
+    op.pausar = {};
+    op.log = {};
+    op.cancelar = [&] {
+      if (std::this_thread::get_id() != geracao) {
+        std::lock_guard t(m);
+        maior = std::max(maior, ++iniciados - contados);
+      }
+      return false;
+    };
+    op.progresso = [&](int, int) {
+      std::lock_guard t(m);
+      ++contados;
+    };
+    resultado = std::async(std::launch::async, [&] {
+      geracao = std::this_thread::get_id();
+      return engine::gerar_lote(mockups, {area}, (pasta.caminho() / "saida").string(), op);
+    });
+    EXPECT_EQ(resultado.get(), 2 * n);
+    EXPECT_EQ(iniciados, 2 * n);
+    EXPECT_GE(maior, 1);
+    EXPECT_LE(maior, std::min(n, teto));
+  }
 }
 
 TEST_F(Controle, ParaleloRespeitaOTetoEmVooDuranteAPausa) {
