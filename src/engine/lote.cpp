@@ -112,7 +112,7 @@ class Lote {
   const std::vector<std::string>& mockups_;
   const OpcoesLote& op_;
   const fs::path saida_;
-  FormatoSaida formato_;
+  FormatoSaida formato_ = FormatoSaida::jpeg;
   Plano plano_;
   std::optional<std::string> primaria_;
   std::optional<std::string> nome_fixo_;
@@ -135,9 +135,10 @@ FormatoSaida formato_de(const std::string& fmt) {
 
 Lote::Lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
            const std::string& saida, const OpcoesLote& opcoes)
-    : mockups_(mockups), op_(opcoes), saida_(plataforma::caminho_fs(saida)),
-      formato_(formato_de(opcoes.fmt)) {
+    : mockups_(mockups), op_(opcoes), saida_(plataforma::caminho_fs(saida)) {
+  // The output folder comes first: it exists even when the run fails in any later step.
   fs::create_directories(saida_);
+  formato_ = formato_de(opcoes.fmt);
   plano_ = _preparar(slots);
   for (const auto& [pasta, lista] : plano_.arts_por_pasta) {
     if (lista.empty()) throw std::runtime_error("Pasta de artes sem imagens: " + pasta);
@@ -291,6 +292,8 @@ void Lote::_submeter(Pool& pool, std::shared_ptr<const Imagem> base, int i, int 
       r = _fazer_um(*base, i, nome, mockup_nome);
     } catch (const std::exception& e) {  // a query's own failure
       r = {Status::erro, nome.arquivo + "  (" + e.what() + ")"};
+    } catch (...) {  // anything else would end the program from a pool thread
+      r = {Status::erro, nome.arquivo + "  (erro desconhecido)"};
     }
     // Let go of the photo before saying we are done, so the next one is never loaded beside it.
     base.reset();

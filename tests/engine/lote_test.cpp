@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -197,20 +198,53 @@ TEST_F(Lote, MockupComDefeitoETruncado) {
   const auto cortado = teste::salvar(vips::VImage::bandjoin({ruido(), ruido(), ruido()}),
                                      pasta / "mockups/cortado.jpg");
   fs::resize_file(cortado, fs::file_size(cortado) / 2);
-  const auto ex = rodar({texto, cortado, bom}, {arte(artes("artes", {"A.png"}))}, saida());
-  EXPECT_EQ(ex.contar("  !! mockup com defeito, pulei -> texto.jpg  ("), 1);
-  EXPECT_EQ(ex.arquivos, (std::set<std::string>{"A 2.jpg", "A 3.jpg"}));
+  const auto a = artes("artes", {"A.png"});
+  for (bool paralelo : {true, false}) {
+    SCOPED_TRACE(paralelo);
+    fs::remove_all(saida());
+    const auto ex = rodar({texto, cortado, bom}, {arte(a)}, saida(), {.paralelo = paralelo});
+    EXPECT_EQ(ex.contar("  !! mockup com defeito, pulei -> texto.jpg  ("), 1);
+    EXPECT_EQ(ex.arquivos, (std::set<std::string>{"A 2.jpg", "A 3.jpg"}));
+    EXPECT_EQ(ex.retorno, 2);
+  }
 }
 
-TEST_F(Lote, ArteQueNaoEImagemFalhaSoEssaImagem) {
-  const auto a = artes("artes", {"A.png", "C.png"});
-  teste::escrever_texto(pasta / "artes/B.png", "lixo");
-  for (bool paralelo : {true, false}) {
-    fs::remove_all(saida());
-    const auto ex = rodar({mockup("m1.jpg")}, {arte(a)}, saida(), {.paralelo = paralelo});
-    EXPECT_EQ(ex.retorno, 3);
-    EXPECT_EQ(ex.contar("  !! FALHOU (pulei) -> B 1.jpg  ("), 1);
-    EXPECT_EQ(ex.arquivos, (std::set<std::string>{"A 1.jpg", "C 1.jpg"}));
+TEST_F(Lote, FalhaDeUmaImagemNaoParaOLote) {
+  const auto a = artes("artes", {"A.png", "B.png", "C.png"});
+  Area sem_x1 = arte(a);
+  sem_x1.erase("x1");
+  const struct {
+    const char* nome;
+    std::function<void()> preparar;
+    Area area;
+    bool agrupar;
+    std::vector<std::string> falhas;
+    std::set<std::string> arquivos;
+  } casos[] = {
+      {"arte que nao e imagem", [&] { teste::escrever_texto(pasta / "artes/B.png", "lixo"); },
+       arte(a), false, {"B 1.jpg"}, {"A 1.jpg", "C 1.jpg"}},
+      {"area sem coordenada", [] {}, sem_x1, false, {"A 1.jpg", "B 1.jpg", "C 1.jpg"}, {}},
+      {"pasta do grupo ocupada por um arquivo",
+       [&] { teste::escrever_texto((saida() / "B").string(), "x"); }, arte(a), true, {"B 1.jpg"},
+       {"A/A 1.jpg", "B", "C/C 1.jpg"}},
+      {"saida ocupada por uma pasta", [&] { fs::create_directories(saida() / "B 1.jpg"); },
+       arte(a), false, {"B 1.jpg"}, {"A 1.jpg", "C 1.jpg"}},
+  };
+  const auto m1 = mockup("m1.jpg");
+  for (const auto& c : casos) {
+    for (bool paralelo : {true, false}) {
+      SCOPED_TRACE(std::string(c.nome) + (paralelo ? ", paralelo" : ", sequencial"));
+      fs::remove_all(saida());
+      artes("artes", {"A.png", "B.png", "C.png"});
+      c.preparar();
+      const auto ex = rodar({m1}, {c.area}, saida(),
+                            {.agrupar_por_arte = c.agrupar, .paralelo = paralelo});
+      EXPECT_EQ(ex.retorno, 3);
+      for (const auto& f : c.falhas) EXPECT_EQ(ex.contar("  !! FALHOU (pulei) -> " + f + "  ("), 1) << f;
+      EXPECT_EQ(ex.contar("  !! FALHOU"), static_cast<int>(c.falhas.size()));
+      EXPECT_EQ(ex.contar("  ok -> "), 3 - static_cast<int>(c.falhas.size()));
+      EXPECT_EQ(ex.arquivos, c.arquivos);
+    }
   }
 }
 
@@ -224,6 +258,8 @@ TEST_F(Lote, FalhasDaExecucaoInteira) {
     EXPECT_EQ(std::string(e.what()), "Pasta de artes sem imagens: " + vazia);
   }
   EXPECT_TRUE(fs::is_directory(saida()));  // made before the plan
+  EXPECT_THROW(rodar(mockups, {}, saida() / "bmp", {.fmt = "bmp"}), std::invalid_argument);
+  EXPECT_TRUE(fs::is_directory(saida() / "bmp"));
   teste::escrever_texto(pasta / "logo.png", "nao decodifica");
   EXPECT_THROW(rodar(mockups, {fixo(pasta / "logo.png")}, saida()), engine::ErroImagem);
   EXPECT_TRUE(arquivos_em(saida()).empty());
