@@ -32,13 +32,30 @@ std::string texto_ou(const Json& c, const char* chave, const std::string& padrao
   return v->get<std::string>();
 }
 
+// The blanks Python's str.strip() removes, as UTF-8: a path pasted from a web page or a document
+// often carries a no-break or ideographic space that the user cannot see.
+constexpr std::string_view BRANCOS[] = {
+    "\t", "\n", "\v", "\f", "\r", "\x1c", "\x1d", "\x1e", "\x1f", " ",
+    "\u0085", "\u00a0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005",
+    "\u2006", "\u2007", "\u2008", "\u2009", "\u200a", "\u2028", "\u2029", "\u202f", "\u205f",
+    "\u3000"};
+
 // Python's str.strip() for the blanks a typed path can carry.
-std::string aparar(const std::string& s) {
-  constexpr const char* BRANCOS = " \t\n\r\v\f";
-  const auto ini = s.find_first_not_of(BRANCOS);
-  if (ini == std::string::npos) return "";
-  const auto fim = s.find_last_not_of(BRANCOS);
-  return s.substr(ini, fim - ini + 1);
+std::string aparar(std::string_view s) {
+  const auto tira = [&s](bool no_inicio) {
+    for (const auto b : BRANCOS) {
+      if (no_inicio ? s.starts_with(b) : s.ends_with(b)) {
+        no_inicio ? s.remove_prefix(b.size()) : s.remove_suffix(b.size());
+        return true;
+      }
+    }
+    return false;
+  };
+  while (tira(true)) {
+  }
+  while (tira(false)) {
+  }
+  return std::string(s);
 }
 
 std::vector<std::string> ler_mockups(const Json& c, const ListarImagens& listar) {

@@ -46,6 +46,12 @@ TEST_F(SnapshotTeste, RegrasDeLeitura) {
       {R"({"mockups": "/pasta", "saida": "relativa/x"})", {"/pasta/a.jpg", "/pasta/b.png"}, padrao,
        "jpg", 92, NUM, ""},
       {R"({"saida": "   ", "formato": "webp", "qualidade": -5})", {}, padrao, "webp", -5, NUM, ""},
+      // Blanks a pasted path brings along: no-break, ideographic and separator spaces.
+      {R"({"saida": "\u00a0/saida/x\u00a0\u2003\u001f"})", {}, "/saida/x", "jpg", 92, NUM, ""},
+      {R"({"saida": "\u3000/saida/y\u3000"})", {}, "/saida/y", "jpg", 92, NUM, ""},
+      {R"({"saida": "\u00a0\u3000\u0085"})", {}, padrao, "jpg", 92, NUM, ""},
+      // "\u00e0" ends in the byte that also ends a no-break space: only whole blanks go.
+      {R"({"saida": "/sa\u00edda/\u00e9 x\u00e0"})", {}, "/sa\u00edda/\u00e9 x\u00e0", "jpg", 92, NUM, ""},
       {R"({"qualidade": 87.9, "nomeacao": "numero"})", {}, padrao, "jpg", 87, NUM, ""},
       {R"({"qualidade": -3.7, "nomeacao": "mockup"})", {}, padrao, "jpg", -3, MOCK, ""},
       {R"({"nomeacao": "arte_mockup"})", {}, padrao, "jpg", 92, MOCK, ""},
