@@ -10,12 +10,20 @@ namespace engine {
 
 namespace {
 
-// The library's own error text, without the line breaks it ends with.
-std::string mensagem(const vips::VError& e) {
-  std::string m = e.what();
-  while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
+// The library's own error text as one line (it ends every message in a line break, and a log line
+// must stay one line); `sem_texto` when it gave none, as its PNG loader does for a damaged header.
+std::string mensagem(const vips::VError& e, const std::string& sem_texto) {
+  std::string m;
+  for (char c : std::string(e.what())) {
+    if (c == '\n' || c == '\r') {
+      if (!m.empty() && m.back() != ' ') m += "; ";
+    } else {
+      m += c;
+    }
+  }
+  while (!m.empty() && (m.back() == ' ' || m.back() == ';')) m.pop_back();
   vips_error_clear();
-  return m;
+  return m.empty() ? sem_texto : m;
 }
 
 // Decoder settings for the whole process, written once before the first image is opened.
@@ -101,7 +109,7 @@ ImagemAberta abrir_imagem(const std::string& caminho, Acesso acesso) {
     }
     return ImagemAberta(std::move(img));
   } catch (const vips::VError& e) {
-    throw ErroImagem(mensagem(e));
+    throw ErroImagem(mensagem(e, "imagem ilegivel: " + caminho));
   }
 }
 
@@ -132,7 +140,7 @@ vips::VImage para_rgba(const vips::VImage& img) {
     rgba.remove(VIPS_META_ICC_NAME);
     return rgba;
   } catch (const vips::VError& e) {
-    throw ErroImagem(mensagem(e));
+    throw ErroImagem(mensagem(e, "conversao de cores falhou"));
   }
 }
 
@@ -152,7 +160,7 @@ vips::VImage redimensionar(const vips::VImage& rgba, int largura, int altura) {
     }
     return x.unpremultiply().cast(VIPS_FORMAT_UCHAR);
   } catch (const vips::VError& e) {
-    throw ErroImagem(mensagem(e));
+    throw ErroImagem(mensagem(e, "redimensionamento falhou"));
   }
 }
 
@@ -176,7 +184,7 @@ Imagem materializar(const vips::VImage& rgba) {
     }
     return Imagem::do_buffer_vips(dados, rgba.width(), rgba.height());
   } catch (const vips::VError& e) {
-    throw ErroImagem(mensagem(e));
+    throw ErroImagem(mensagem(e, "imagem ilegivel"));
   }
 }
 

@@ -123,6 +123,41 @@ TEST(ParaRgba, PerfilDeCorAplicadoUmaVezSo) {
   EXPECT_EQ(teste::pixel(engine::materializar(engine::para_rgba(uma)), 4, 4), p);
 }
 
+TEST(AbrirImagem, DefeitoDaUmaMensagemDeUmaLinha) {
+  // These messages end up inside one log line: never empty, never broken over lines.
+  teste::PastaTemp pasta;
+  std::string png;
+  {
+    const auto bom = teste::salvar_cor(pasta / "bom.png", 30, 30, {1, 2, 3, 255});
+    std::ifstream f(bom, std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(f), {});
+  }
+  std::string png_cabecalho_ruim = png;
+  png_cabecalho_ruim[20] ^= 0x55;  // inside IHDR: its checksum no longer matches
+  const struct {
+    const char* nome;
+    std::string conteudo;
+  } casos[] = {
+      {"sem_imagem.jpg", std::string("\xff\xd8\xff\xe0\x00\x10JFIF\x00garbagegarbage", 24)},
+      {"cabecalho.png", png_cabecalho_ruim},
+      {"curto.png", png.substr(0, 12)},
+  };
+  for (const auto& c : casos) {
+    for (auto acesso : {engine::Acesso::aleatorio, engine::Acesso::sequencial}) {
+      SCOPED_TRACE(c.nome);
+      teste::escrever_texto(pasta / c.nome, c.conteudo);
+      try {
+        engine::abrir_imagem(pasta / c.nome, acesso).decodificar();
+        ADD_FAILURE() << "decodificou";
+      } catch (const engine::ErroImagem& e) {
+        const std::string m = e.what();
+        EXPECT_FALSE(m.empty());
+        EXPECT_EQ(m.find('\n'), std::string::npos) << m;
+      }
+    }
+  }
+}
+
 TEST(AbrirImagem, GuardaDePixels) {
   // A header that claims 30000 x 30000 (900 MP, over twice the guard) is refused at once.
   teste::PastaTemp pasta;
