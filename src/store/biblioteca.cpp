@@ -18,7 +18,17 @@ namespace {
 // The library held by the file's text; throws when the text is not a library (not JSON, not UTF-8,
 // top level or `modelos` not an object). An `ultimo` that is not text only loses the last name.
 Biblioteca interpretar(const std::string& texto) {
-  const auto raiz = nlohmann::ordered_json::parse(texto);  // skips a leading byte-order mark
+  nlohmann::ordered_json raiz;
+  try {
+    raiz = nlohmann::ordered_json::parse(texto);  // skips a leading byte-order mark
+  } catch (const nlohmann::json::parse_error& e) {
+    // The parser's own text is English jargon; the user gets where the file stops making sense.
+    if (texto.find_first_not_of(" \t\r\n") == std::string::npos) {
+      throw std::runtime_error("o arquivo esta vazio");
+    }
+    throw std::runtime_error("o conteudo nao e JSON valido, erro perto do byte " +
+                             std::to_string(e.byte));
+  }
   if (!raiz.is_object()) throw std::runtime_error("o conteudo nao e um objeto");
   Biblioteca b;
   if (const auto m = raiz.find("modelos"); m != raiz.end()) {

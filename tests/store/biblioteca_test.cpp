@@ -98,15 +98,23 @@ TEST_F(Biblioteca, LeituraToleranteDoQueAindaEUmaBiblioteca) {
 }
 
 TEST_F(Biblioteca, ArquivoIlegivelEGuardadoAntesDeQualquerGravacao) {
-  const std::pair<const char*, std::string> casos[] = {
-      {"nao e JSON", "modelos: nenhum"},
-      {"vazio", ""},
-      {"cortado no meio", "{\n  \"modelos\": {\n    \"Kit\": {"},
-      {"lista", "[]"},
-      {"modelos lista", R"({"modelos": [], "ultimo": ""})"},
-      {"UTF-8 invalido", "{\"modelos\": {}, \"ultimo\": \"Jos\xe9\"}"},
+  struct Caso {
+    const char* nome;
+    std::string conteudo;
+    const char* motivo;  // how the log line explains it
   };
-  for (const auto& [nome, conteudo] : casos) {
+  const Caso casos[] = {
+      {"nao e JSON", "modelos: nenhum", "(o conteudo nao e JSON valido, erro perto do byte 1)"},
+      {"vazio", "", "(o arquivo esta vazio)"},
+      {"so brancos", " \r\n", "(o arquivo esta vazio)"},
+      {"cortado no meio", "{\n  \"modelos\": {\n    \"Kit\": {",
+       "(o conteudo nao e JSON valido, erro perto do byte 30)"},
+      {"lista", "[]", "(o conteudo nao e um objeto)"},
+      {"modelos lista", R"({"modelos": [], "ultimo": ""})", "('modelos' nao e um objeto)"},
+      {"UTF-8 invalido", "{\"modelos\": {}, \"ultimo\": \"Jos\xe9\"}",
+       "(o conteudo nao e JSON valido, erro perto do byte 32)"},
+  };
+  for (const auto& [nome, conteudo, motivo] : casos) {
     SCOPED_TRACE(nome);
     fs::remove_all(pasta_dados_);
     fs::create_directories(pasta_dados_);
@@ -116,6 +124,7 @@ TEST_F(Biblioteca, ArquivoIlegivelEGuardadoAntesDeQualquerGravacao) {
     EXPECT_TRUE(lida.modelos.is_object() && lida.modelos.empty());
     EXPECT_EQ(lida.ultimo, "");
     EXPECT_NE(lida.aviso.find("modelos.json.ilegivel-"), std::string::npos) << lida.aviso;
+    EXPECT_NE(lida.aviso.find(motivo), std::string::npos) << lida.aviso;
 
     Modelos novos = Modelos::object();
     novos["Novo"] = Modelos::object();
