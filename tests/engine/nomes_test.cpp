@@ -41,6 +41,10 @@ TEST(NomeDesign, LimpezaECorte) {
       {corte_com_ponto, std::string(58, 'y')},
       {" . .. ", "arte"},
       {"", "arte"},
+      {"\tLeao\r\n", "Leao"},
+      {"\u00a0Leão\u3000\u2009", "Leão"},  // no-break, ideographic and thin spaces
+      {"Leão\u00a0.", "Leão\u00a0"},        // only blanks and dots go after the cut
+      {"\u00e0", "\u00e0"},                  // a letter whose UTF-8 holds the byte 0xA0
   };
   for (const auto& c : casos) EXPECT_EQ(engine::limpar_nome_design(c.bruto), c.nome) << c.bruto;
 }
