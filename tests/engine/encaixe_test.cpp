@@ -113,7 +113,7 @@ vips::VImage padrao() {
       p[3] = 255;
     }
   }
-  return img.como_vips().copy_memory();
+  return teste::copia_vips(img);
 }
 
 TEST(Encaixe, GirosRetosSaoExatos) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -36,7 +37,17 @@ class PastaTemp {
 
 using Cor = std::array<int, 4>;
 
-// An image of one colour (RGBA), lazily built.
+// A library image holding its own copy of `img`'s pixels, so it outlives `img`. (copy_memory() is
+// no such copy: on an image that wraps memory it only takes a reference.)
+inline vips::VImage copia_vips(const engine::Imagem& img) {
+  void* dados = g_malloc(img.bytes());
+  std::memcpy(dados, img.linha(0), img.bytes());
+  return vips::VImage::new_from_memory_steal(dados, img.bytes(), img.largura(), img.altura(), 4,
+                                             VIPS_FORMAT_UCHAR)
+      .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+// An image of one colour (RGBA).
 inline vips::VImage cor_lisa(int w, int h, Cor c) {
   engine::Imagem img(w, h);
   for (int y = 0; y < h; ++y) {
@@ -44,8 +55,7 @@ inline vips::VImage cor_lisa(int w, int h, Cor c) {
       for (int k = 0; k < 4; ++k) img.linha(y)[x * 4 + k] = static_cast<std::uint8_t>(c[k]);
     }
   }
-  // Keep the pixels alive after `img` goes: copy into the library's own memory.
-  return img.como_vips().copy_memory();
+  return copia_vips(img);
 }
 
 // Saves an image; the format follows the file's extension.
