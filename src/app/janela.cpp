@@ -172,7 +172,7 @@ void App::_build() {
   }
   _slider(box, "Angulo", e_angulo, -180, 180, "angulo", false);
   btn_fino = botao(box, "\u25B8 Ajuste fino do quadro", [this] { _toggle_fino(); });
-  btn_fino.pack({"-anchor", "w", "-pady", par(6, 2)});
+  btn_fino.pack({"-anchor", "w", "-pady", par(6, 0)});
   // Shown and hidden by the fine-adjust toggle.
   box_fino = box.child("ttk::frame");
   _slider(box_fino, "Esquerda", e_x0, 0.0, 1.0, "x0");

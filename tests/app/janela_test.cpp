@@ -66,6 +66,30 @@ TEST_F(JanelaPrincipal, AbasTextosETamanhos) {
   EXPECT_TRUE(a.btn_fonte.call({"instate", "disabled"}).to_bool());
 }
 
+TEST_F(JanelaPrincipal, EmpacotamentoDasPecasFixas) {
+  auto& a = abrir();
+  struct Pack {
+    tk::Widget* w;
+    const char* opcao;
+    const char* valor;
+  };
+  const Pack casos[] = {
+      {&a.esquerda, "-side", "left"},   {&a.esquerda, "-fill", "y"},     {&a.nb, "-fill", "both"},
+      {&a.nb, "-expand", "1"},          {&a.lcanvas, "-side", "left"},   {&a.lcanvas, "-expand", "1"},
+      {&a.cb_template, "-padx", "4"},   {&a.lista, "-fill", "x"},        {&a.lista, "-pady", "4"},
+      {&a.btn_fino, "-anchor", "w"},    {&a.btn_fino, "-pady", "6 0"},   {&a.btn_gerar, "-ipady", "6"},
+      {&a.btn_gerar, "-expand", "1"},   {&a.btn_teste, "-padx", "4 0"},  {&a.btn_pausar, "-padx", "4 0"},
+      {&a.lbl_prog, "-padx", "6 0"},    {&a.log, "-fill", "both"},       {&a.log, "-pady", "6 0"},
+      {&a.lbl_zoom, "-padx", "8"},      {&a.btn_tema, "-side", "right"},
+  };
+  for (const auto& c : casos) {
+    const auto info = interp().eval({"pack", "info", *c.w});
+    EXPECT_EQ(interp().eval({"dict", "get", info, c.opcao}).text(), c.valor) << c.w->path() << " " << c.opcao;
+  }
+  const auto grade = interp().eval({"grid", "info", a.canvas});
+  EXPECT_EQ(interp().eval({"dict", "get", grade, "-sticky"}).text(), "nesw");
+}
+
 TEST_F(JanelaPrincipal, AtalhosGlobaisEDoCanvas) {
   const char* globais[] = {"<Control-z>", "<Control-Z>", "<Control-s>", "<Control-S>", "<MouseWheel>"};
   {
