@@ -51,7 +51,8 @@ TEST_F(SnapshotTeste, RegrasDeLeitura) {
       {R"({"saida": "\u3000/saida/y\u3000"})", {}, "/saida/y", "jpg", 92, NUM, ""},
       {R"({"saida": "\u00a0\u3000\u0085"})", {}, padrao, "jpg", 92, NUM, ""},
       // "\u00e0" ends in the byte that also ends a no-break space: only whole blanks go.
-      {R"({"saida": "/sa\u00edda/\u00e9 x\u00e0"})", {}, "/sa\u00edda/\u00e9 x\u00e0", "jpg", 92, NUM, ""},
+      {R"({"saida": "/sa\u00edda/\u00e9 x\u00e0"})", {}, "/sa\u00edda/\u00e9 x\u00e0", "jpg", 92,
+       NUM, ""},
       {R"({"qualidade": 87.9, "nomeacao": "numero"})", {}, padrao, "jpg", 87, NUM, ""},
       {R"({"qualidade": -3.7, "nomeacao": "mockup"})", {}, padrao, "jpg", -3, MOCK, ""},
       {R"({"nomeacao": "arte_mockup"})", {}, padrao, "jpg", 92, MOCK, ""},
