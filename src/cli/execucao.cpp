@@ -63,9 +63,14 @@ nlohmann::ordered_json snapshot_do_arquivo(const std::string& arquivo) {
   nlohmann::ordered_json c;
   try {
     c = nlohmann::ordered_json::parse(texto);
-  } catch (const nlohmann::json::exception& e) {
-    throw ErroModelo("O arquivo '" + arquivo + "' nao e um modelo (JSON invalido: " + e.what() +
-                     ").");
+  } catch (const nlohmann::json::parse_error& e) {
+    // Where the file stops making sense, instead of the parser's English jargon.
+    throw ErroModelo("O arquivo '" + arquivo +
+                     "' nao e um modelo (nao e JSON valido, erro perto do byte " +
+                     std::to_string(e.byte) + ").");
+  } catch (const nlohmann::json::exception&) {
+    // The one other refusal of the parser: a number beyond what a double holds.
+    throw ErroModelo("O arquivo '" + arquivo + "' nao e um modelo (tem um numero grande demais).");
   }
   if (!c.is_object()) throw ErroModelo("O arquivo '" + arquivo + "' nao e um modelo.");
   return c;

@@ -28,6 +28,9 @@ Biblioteca interpretar(const std::string& texto) {
     }
     throw std::runtime_error("o conteudo nao e JSON valido, erro perto do byte " +
                              std::to_string(e.byte));
+  } catch (const nlohmann::json::exception&) {
+    // The one other refusal of the parser: a number beyond what a double holds.
+    throw std::runtime_error("o conteudo tem um numero grande demais");
   }
   if (!raiz.is_object()) throw std::runtime_error("o conteudo nao e um objeto");
   Biblioteca b;

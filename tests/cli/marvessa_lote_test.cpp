@@ -255,6 +255,7 @@ TEST_F(MarvessaLote, CodigosDeSaida) {
   modelos["Sem areas"]["areas"] = nlohmann::ordered_json::array();
   salvar_biblioteca(modelos);
   std::ofstream(raiz_ / "quebrado.json") << "{ isto nao e json";
+  std::ofstream(raiz_ / "enorme.json") << R"({"qualidade": 1e999})";
 
   struct Caso {
     std::vector<std::string> args;
@@ -264,7 +265,10 @@ TEST_F(MarvessaLote, CodigosDeSaida) {
   const std::vector<Caso> casos = {
       {{"Nao existe"}, 2, "Modelo 'Nao existe' nao encontrado."},
       {{"--arquivo", (raiz_ / "sumiu.json").string()}, 2, "Nao deu pra abrir o arquivo de modelo"},
-      {{"--arquivo", (raiz_ / "quebrado.json").string()}, 2, "nao e um modelo"},
+      {{"--arquivo", (raiz_ / "quebrado.json").string()}, 2,
+       "nao e um modelo (nao e JSON valido, erro perto do byte 3)."},
+      {{"--arquivo", (raiz_ / "enorme.json").string()}, 2,
+       "nao e um modelo (tem um numero grande demais)."},
       {{"Completo", "--formato", "tiff"}, 2, "Formato 'tiff' nao serve"},
       {{}, 2, "--ajuda"},
       {{"Pasta vazia"}, 1, "Nada pra gerar: Nao deu pra montar nenhuma imagem."},

@@ -109,6 +109,8 @@ TEST_F(Biblioteca, ArquivoIlegivelEGuardadoAntesDeQualquerGravacao) {
       {"so brancos", " \r\n", "(o arquivo esta vazio)"},
       {"cortado no meio", "{\n  \"modelos\": {\n    \"Kit\": {",
        "(o conteudo nao e JSON valido, erro perto do byte 30)"},
+      {"numero fora do alcance", R"({"modelos": {"A": {"qualidade": 1e400}}})",
+       "(o conteudo tem um numero grande demais)"},
       {"lista", "[]", "(o conteudo nao e um objeto)"},
       {"modelos lista", R"({"modelos": [], "ultimo": ""})", "('modelos' nao e um objeto)"},
       {"UTF-8 invalido", "{\"modelos\": {}, \"ultimo\": \"Jos\xe9\"}",
