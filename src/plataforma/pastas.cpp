@@ -17,12 +17,26 @@ namespace plataforma {
 
 std::optional<std::string> variavel_ambiente(const char* nome) {
 #ifdef _WIN32
-  // The narrow getenv gives the ANSI code page; the wide one keeps accented user names intact.
+  // Straight from the process's wide environment block: the C runtime's getenv gives the ANSI code
+  // page, and with a narrow main() its _wgetenv is a copy converted from that same ANSI text, so a
+  // user name outside the code page would come back with "?" in it.
   std::wstring wnome;
-  for (const char* p = nome; *p; ++p) wnome.push_back(static_cast<wchar_t>(*p));
-  const wchar_t* valor = _wgetenv(wnome.c_str());
-  if (!valor) return std::nullopt;
-  return texto_utf8(std::filesystem::path(valor));
+  for (const char* p = nome; *p; ++p) wnome.push_back(static_cast<wchar_t>(*p));  // names are ASCII
+  std::wstring valor(64, L'\0');
+  for (;;) {
+    SetLastError(ERROR_SUCCESS);
+    const DWORD n =
+        GetEnvironmentVariableW(wnome.c_str(), valor.data(), static_cast<DWORD>(valor.size()));
+    if (n == 0) {
+      if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+      return std::string();  // set, but empty
+    }
+    if (n < valor.size()) {  // it fitted: n characters, the terminator not counted
+      valor.resize(n);
+      return texto_utf8(std::filesystem::path(valor));
+    }
+    valor.assign(n, L'\0');  // too small: n is the size needed, terminator included
+  }
 #else
   const char* valor = std::getenv(nome);
   if (!valor) return std::nullopt;
