@@ -145,10 +145,13 @@ void Colocado::compor_linha(std::uint8_t* linha, int y, int largura_base) const 
   const Trecho& t = trechos_[r];
   const int x_ini = std::max(x_ + t.inicio, 0);
   const int x_fim = std::min(x_ + t.fim, largura_base);
-  const std::uint8_t* src = dados_.data() + t.deslocamento - static_cast<std::ptrdiff_t>(x_ + t.inicio) * 4;
-  for (int x = x_ini; x < x_fim; ++x) {
-    const std::uint8_t* s = src + x * 4;
-    std::uint8_t* d = linha + x * 4;
+  if (x_ini >= x_fim) return;
+  // Pointers only ever inside the run: a run left of the base's edge must not be addressed from
+  // before its start.
+  const std::uint8_t* s =
+      dados_.data() + t.deslocamento + static_cast<std::size_t>(x_ini - x_ - t.inicio) * 4;
+  for (int x = x_ini; x < x_fim; ++x, s += 4) {
+    std::uint8_t* d = linha + static_cast<std::size_t>(x) * 4;
     const unsigned sa = s[3];
     if (sa == 255) {
       std::memcpy(d, s, 4);

@@ -210,7 +210,8 @@ TEST(Encaixe, CorNuncaPassaDoAlfaNemEscureceABase) {
       }
     }
     // Over white, black at half alpha gives about 127: nothing may come out darker.
-    engine::Imagem base = engine::materializar(teste::cor_lisa(c.lado, c.lado, {255, 255, 255, 255}));
+    engine::Imagem base =
+        engine::materializar(teste::cor_lisa(c.lado, c.lado, {255, 255, 255, 255}));
     engine::encaixar(base, listras, a);
     for (int y = 0; y < c.lado; ++y) {
       for (int x = 0; x < c.lado; ++x) ASSERT_GE(teste::pixel(base, x, y)[0], 110) << x << "," << y;
