@@ -134,7 +134,8 @@ vips::VImage para_rgba(const vips::VImage& img) {
     } else if (x.bands() > 4) {
       x = x.extract_band(0, vips::VImage::option()->set("n", 4));
     }
-    vips::VImage rgba = x.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    vips::VImage rgba =
+        x.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
     // The pixels are plain sRGB now; a profile left attached would be applied again by the next
     // conversion (an artwork is converted once on opening and once when it is placed).
     rgba.remove(VIPS_META_ICC_NAME);

@@ -110,8 +110,8 @@ TEST(ParaRgba, PerfilDeCorAplicadoUmaVezSo) {
   // A JPEG in Display P3: its profile is applied on opening and must not travel on with the
   // pixels, or placing the artwork converts it a second time.
   teste::PastaTemp pasta;
-  const vips::VImage rgb =
-      teste::cor_lisa(8, 8, {200, 100, 50, 255}).extract_band(0, vips::VImage::option()->set("n", 3));
+  const vips::VImage rgb = teste::cor_lisa(8, 8, {200, 100, 50, 255})
+                               .extract_band(0, vips::VImage::option()->set("n", 3));
   rgb.icc_export(vips::VImage::option()->set("output_profile", "p3"))
       .jpegsave((pasta / "p3.jpg").c_str(), vips::VImage::option()->set("Q", 100));
   const vips::VImage uma = engine::abrir_imagem(pasta / "p3.jpg").rgba();

@@ -129,10 +129,11 @@ TEST_F(Controle, ParaleloNuncaPassaDoTetoNemMisturaMockups) {
   for (int n : {3, N}) {
     SCOPED_TRACE(n);
     fs::remove_all(pasta.caminho() / "saida");
-    area["caminho"] = pasta / ("artes" + std::to_string(n));
+    const std::string pasta_n = "artes" + std::to_string(n);
+    area["caminho"] = pasta / pasta_n;
     for (int i = 0; i < n; ++i) {
-      teste::salvar_cor(pasta / ("artes" + std::to_string(n) + "/b" + std::to_string(10 + i) + ".png"),
-                        16, 16, {0, 255, 0, 255});
+      teste::salvar_cor(pasta / (pasta_n + "/b" + std::to_string(10 + i) + ".png"), 16, 16,
+                        {0, 255, 0, 255});
     }
     std::mutex m;
     int iniciados = 0;

@@ -240,7 +240,9 @@ TEST_F(Lote, FalhaDeUmaImagemNaoParaOLote) {
       const auto ex = rodar({m1}, {c.area}, saida(),
                             {.agrupar_por_arte = c.agrupar, .paralelo = paralelo});
       EXPECT_EQ(ex.retorno, 3);
-      for (const auto& f : c.falhas) EXPECT_EQ(ex.contar("  !! FALHOU (pulei) -> " + f + "  ("), 1) << f;
+      for (const auto& f : c.falhas) {
+        EXPECT_EQ(ex.contar("  !! FALHOU (pulei) -> " + f + "  ("), 1) << f;
+      }
       EXPECT_EQ(ex.contar("  !! FALHOU"), static_cast<int>(c.falhas.size()));
       EXPECT_EQ(ex.contar("  ok -> "), 3 - static_cast<int>(c.falhas.size()));
       EXPECT_EQ(ex.arquivos, c.arquivos);
