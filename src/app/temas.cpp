@@ -52,7 +52,9 @@ void App::_aplicar_tema(const std::string& nome) {
   configurar("TNotebook", {"-background", txt(p.bg), "-bordercolor", txt(p.line), "-tabmargins", 0});
   configurar("TNotebook.Tab", {"-background", txt(p.card), "-foreground", txt(p.mut), "-padding",
                                TclObj::list({14, 7}), "-font", _fonte(10, true)});
-  mapear("TNotebook.Tab", {"-background", mapa({"selected", p.bg}), "-foreground", mapa({"selected", p.accent})});
+  // clam maps the tabs' inner top edge to its own light greys, a bright line over the dark theme.
+  mapear("TNotebook.Tab", {"-background", mapa({"selected", p.bg}), "-foreground", mapa({"selected", p.accent}),
+                           "-lightcolor", mapa({"selected", p.card, "!selected", p.card})});
   configurar("TLabelframe", {"-background", txt(p.bg), "-bordercolor", txt(p.line)});
   configurar("TLabelframe.Label", {"-background", txt(p.bg), "-foreground", txt(p.mut)});
   configurar("TButton", {"-background", txt(p.card), "-foreground", txt(p.txt), "-bordercolor", txt(p.line),
@@ -74,7 +76,9 @@ void App::_aplicar_tema(const std::string& nome) {
                           txt(p.line), "-arrowcolor", txt(p.txt), "-insertcolor", txt(p.txt)});
   configurar("TCombobox", {"-fieldbackground", txt(p.entry), "-foreground", txt(p.txt), "-bordercolor",
                            txt(p.line), "-arrowcolor", txt(p.txt)});
-  mapear("TCombobox", {"-fieldbackground", mapa({"readonly", p.entry}), "-foreground", mapa({"readonly", p.txt})});
+  // Without the hover colours clam turns the arrow box near-white under the pointer, hiding the arrow.
+  mapear("TCombobox", {"-fieldbackground", mapa({"readonly", p.entry}), "-foreground", mapa({"readonly", p.txt}),
+                       "-background", mapa({"active", p.line, "pressed", p.line})});
   configurar("Horizontal.TScale", {"-background", txt(p.bg), "-troughcolor", txt(p.card)});
   configurar("TProgressbar", {"-background", txt(p.accent), "-troughcolor", txt(p.card), "-bordercolor",
                               txt(p.line)});

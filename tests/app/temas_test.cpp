@@ -88,6 +88,40 @@ TEST_F(Temas, NomeDesconhecidoMostraEscuroEGuardaONome) {
   confere(a, "claro");
 }
 
+TEST_F(Temas, EstadosComunsUsamAsCoresDoTema) {
+  // What a widget shows when hovered, pressed, disabled or selected comes from the palette, never
+  // from clam's own light greys.
+  auto& a = abrir();
+  struct Caso {
+    const char *estilo, *opcao, *estado;
+    std::string_view app::Paleta::*cor;
+  };
+  const Caso casos[] = {
+      {"TButton", "-background", "active", &app::Paleta::line},
+      {"TButton", "-background", "disabled", &app::Paleta::bg},
+      {"TButton", "-foreground", "disabled", &app::Paleta::mut},
+      {"Primary.TButton", "-background", "disabled", &app::Paleta::line},
+      {"Primary.TButton", "-background", "pressed", &app::Paleta::accent_ativo},
+      {"TNotebook.Tab", "-background", "selected", &app::Paleta::bg},
+      {"TNotebook.Tab", "-background", "!selected", &app::Paleta::card},
+      {"TNotebook.Tab", "-foreground", "!selected", &app::Paleta::mut},
+      {"TNotebook.Tab", "-lightcolor", "selected", &app::Paleta::card},
+      {"TNotebook.Tab", "-lightcolor", "!selected", &app::Paleta::card},
+      {"TCombobox", "-background", "active", &app::Paleta::line},
+      {"TCombobox", "-fieldbackground", "readonly focus", &app::Paleta::entry},
+      {"TCheckbutton", "-background", "active", &app::Paleta::bg},
+      {"Vertical.TScrollbar", "-background", "active", &app::Paleta::line},
+  };
+  for (const char* tema : {"escuro", "claro"}) {
+    a._aplicar_tema(tema);
+    const auto& p = app::paleta_de(tema);
+    for (const auto& c : casos) {
+      EXPECT_EQ(app_teste::interp().eval({"ttk::style", "lookup", c.estilo, c.opcao, c.estado}).text(), p.*c.cor)
+          << tema << " " << c.estilo << " " << c.opcao << " " << c.estado;
+    }
+  }
+}
+
 TEST_F(Temas, PastaDeDadosApagadaVoltaNaTroca) {
   auto& a = abrir();
   std::filesystem::remove_all(pasta / std::string(config::PASTA_DADOS));
