@@ -86,6 +86,11 @@ TEST_F(LojaNaJanela, BotaoSoComSiteOuNumero) {
     EXPECT_EQ(primeiro, c.botao ? a.btn_comprar.path() : a.nb.path());
     if (c.botao) {
       EXPECT_EQ(a.btn_comprar.cget("-text").text(), "\U0001F6D2  COMPRAR TRELVO");
+      EXPECT_EQ(a.btn_comprar.cget("-pady").text(), "8");
+      const auto info = app_teste::interp().eval({"pack", "info", a.btn_comprar});
+      for (auto [opcao, valor] : {std::pair{"-fill", "x"}, {"-padx", "6"}, {"-pady", "6 4"}}) {
+        EXPECT_EQ(app_teste::interp().eval({"dict", "get", info, opcao}).text(), valor) << opcao;
+      }
     }
     app.reset();
   }
@@ -96,7 +101,10 @@ TEST_F(LojaNaJanela, JanelaMostraSoOQueEstaConfigurado) {
     const char *site, *numero;
     bool tem_site, tem_chat;
   };
-  const Caso casos[] = {{"loja.com", "5511", true, true}, {"", "5511", false, true}, {"loja.com", " ", true, false}};
+  const Caso casos[] = {{"loja.com", "5511", true, true},
+                       {"", "5511", false, true},
+                       {"loja.com", " ", true, false},
+                       {"", "sem numero", false, true}};  // no digit at all: the chat button still shows
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.site) + "|" + c.numero);
     auto& a = abrir({c.site, c.numero, ""});
@@ -109,6 +117,26 @@ TEST_F(LojaNaJanela, JanelaMostraSoOQueEstaConfigurado) {
     EXPECT_EQ(contem(t, "\U0001F6D2  Abrir a loja (site)"), c.tem_site);
     EXPECT_EQ(contem(t, "\U0001F4AC  Falar no WhatsApp"), c.tem_chat);
     EXPECT_TRUE(contem(t, "Fechar"));
+    app.reset();
+  }
+}
+
+TEST_F(LojaNaJanela, JanelaCentradaNuncaEmPosicaoNegativa) {
+  auto& ip = app_teste::interp();
+  struct Caso {
+    int x, y;
+    const char* esperada;
+  };
+  // Main window 1120 x 720: (1120 - 430) // 2 = 345 across, (720 - 290) // 3 = 143 down.
+  const Caso casos[] = {{100, 50, "430x290+445+193"}, {-400, -300, "430x290+0+0"}, {-100, 0, "430x290+245+143"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.esperada);
+    auto& a = abrir({"loja.com", "", ""});
+    ip.eval({"wm", "geometry", ".", "1120x720+" + std::to_string(c.x) + "+" + std::to_string(c.y)});
+    ip.update();
+    a._abrir_comprar();
+    ip.update();
+    EXPECT_EQ(ip.eval({"wm", "geometry", a.janela_loja}).text(), c.esperada);
     app.reset();
   }
 }
