@@ -111,6 +111,9 @@ TEST_F(Preflight, PastasDeArteDaoNEDesiguais) {
       {"0 e 5", {{"vazia", 0}, {"cinco", 5}}, 0, {}},
       {"10 e 7", {{"dez", 10}, {"sete", 7}}, 7, {{"dez", 10}}},
       {"a mesma pasta duas vezes", {{"cinco", 5}, {"cinco", 5}}, 5, {}},
+      {"a mesma pasta duas vezes e uma menor", {{"cinco", 5}, {"tres", 3}, {"cinco", 5}}, 3,
+       {{"cinco", 5}}},
+      {"separador no fim", {{"dez/", 10}, {"sete", 7}}, 7, {{"dez", 10}}},
       {"pasta que nao existe", {{"sumiu", -1}, {"cinco", 5}}, 0, {}},
       // Two folders with one display name share a key; the later count wins in its place.
       {"mesmo nome de exibicao", {{"x/arte", 10}, {"sete", 7}, {"y/arte", 12}}, 7, {{"arte", 12}}},
