@@ -57,8 +57,13 @@ void abrir_com_xdg(const std::string& alvo) {
   int erro = posix_spawnp(&pid, abridor, nullptr, nullptr, argv, environ);
   if (erro != 0) throw std::system_error(erro, std::generic_category(), abridor);
   // The opener may stay until the browser closes: reap it on a thread of its own rather than wait.
-  // Runs on a detached reaper thread.
-  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  // The address is already on its way by now, so a thread we cannot get is no failure to report: the
+  // opener is merely left unreaped.
+  try {
+    // Runs on a detached reaper thread.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  } catch (const std::system_error&) {
+  }
 }
 
 #endif
