@@ -36,6 +36,8 @@ class PrincipalSemTela : public app_teste::Janela {};
 
 TEST_F(PrincipalSemTela, SemTelaEscreveOTraceEPedeEnter) {
   // No display: neither the window nor the error box can open.
+  const char* tela = std::getenv("DISPLAY");
+  const std::string display = tela ? tela : "";
   ::unsetenv("DISPLAY");
   std::istringstream enter("\n");
   auto* antigo = std::cin.rdbuf(enter.rdbuf());
@@ -43,6 +45,8 @@ TEST_F(PrincipalSemTela, SemTelaEscreveOTraceEPedeEnter) {
   const int rc = app::executar("marvessa_app_testes");
   const std::string saida = testing::internal::GetCapturedStdout();
   std::cin.rdbuf(antigo);
+  // Later tests of this process still need the display.
+  if (tela) ::setenv("DISPLAY", display.c_str(), 1);
   EXPECT_EQ(rc, 1);
   EXPECT_NE(saida.find("TclError"), std::string::npos) << saida;
   const std::string prompt = "\nDeu erro. Aperte ENTER pra fechar...";
