@@ -6,8 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <unistd.h>
-
+#include "plataforma/plataforma.h"
 #include "store/config.h"
 #include "store/models.h"
 
@@ -15,9 +14,11 @@ namespace app_teste {
 
 tk::Interp& interp() {
   static std::unique_ptr<tk::Interp> ip = [] {
+#ifndef _WIN32
     if (!std::getenv("DISPLAY")) {
       ADD_FAILURE() << "Sem DISPLAY: rode os testes de janela com xvfb-run (tools/testar faz isso).";
     }
+#endif
     auto p = tk::Interp::start("marvessa_app_testes");
     p->set_error_sink([](const std::string& texto) { ADD_FAILURE() << "erro de fundo: " << texto; });
     return p;
@@ -25,13 +26,29 @@ tk::Interp& interp() {
   return *ip;
 }
 
+void definir_env(const char* nome, const std::string& valor) {
+#ifdef _WIN32
+  // An empty value removes the variable there.
+  _putenv_s(nome, valor.c_str());
+#else
+  if (valor.empty()) {
+    ::unsetenv(nome);
+  } else {
+    ::setenv(nome, valor.c_str(), 1);
+  }
+#endif
+}
+
 void Janela::SetUp() {
   static int contador = 0;
   pasta = std::filesystem::temp_directory_path() /
-          ("marvessa_app_" + std::to_string(::getpid()) + "_" + std::to_string(++contador));
+          ("marvessa_app_" + std::to_string(plataforma::id_processo()) + "_" + std::to_string(++contador));
   std::filesystem::create_directories(pasta);
-  ::setenv("HOME", pasta.c_str(), 1);
-  ::setenv("APPDATA", pasta.c_str(), 1);
+  definir_env("HOME", plataforma::texto_utf8(pasta));
+  definir_env("APPDATA", plataforma::texto_utf8(pasta));
+#ifdef _WIN32
+  definir_env("USERPROFILE", plataforma::texto_utf8(pasta));  // Windows' home
+#endif
   std::filesystem::current_path(pasta);
 }
 

@@ -18,6 +18,9 @@ namespace app_teste {
 // The test binary's Tk, started on first use; background errors are collected, not printed.
 tk::Interp& interp();
 
+// Sets the environment variable `nome` to `valor`, or removes it when `valor` is empty.
+void definir_env(const char* nome, const std::string& valor);
+
 // Message boxes recorded instead of shown; every one answers `resposta`.
 class DialogosGravados : public tk::Dialogs {
  public:

@@ -35,10 +35,13 @@ TEST(Principal, TextoDoErroTrazCadaNivelETraceDoTcl) {
 class PrincipalSemTela : public app_teste::Janela {};
 
 TEST_F(PrincipalSemTela, SemTelaEscreveOTraceEPedeEnter) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows always has its desktop.";
+#endif
   // No display: neither the window nor the error box can open.
   const char* tela = std::getenv("DISPLAY");
   const std::string display = tela ? tela : "";
-  ::unsetenv("DISPLAY");
+  app_teste::definir_env("DISPLAY", "");
   std::istringstream enter("\n");
   auto* antigo = std::cin.rdbuf(enter.rdbuf());
   testing::internal::CaptureStdout();
@@ -46,7 +49,7 @@ TEST_F(PrincipalSemTela, SemTelaEscreveOTraceEPedeEnter) {
   const std::string saida = testing::internal::GetCapturedStdout();
   std::cin.rdbuf(antigo);
   // Later tests of this process still need the display.
-  if (tela) ::setenv("DISPLAY", display.c_str(), 1);
+  app_teste::definir_env("DISPLAY", display);
   EXPECT_EQ(rc, 1);
   EXPECT_NE(saida.find("TclError"), std::string::npos) << saida;
   const std::string prompt = "\nDeu erro. Aperte ENTER pra fechar...";
