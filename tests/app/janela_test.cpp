@@ -181,6 +181,14 @@ TEST_F(JanelaPrincipal, RodaRolaAColunaDeConfiguracao) {
   EXPECT_DOUBLE_EQ(topo(), 10);
 }
 
+TEST_F(JanelaPrincipal, RodaComQuantiaEstranhaNaoFalha) {
+  abrir();
+  // The binding's script is the command and its field: call the command with what a platform might send.
+  const auto palavras = interp().eval({"bind", "all", "<MouseWheel>"}).elements();
+  ASSERT_EQ(palavras.size(), 2u);
+  for (const char* delta : {"abc", "1.5", ""}) EXPECT_NO_THROW(interp().eval({palavras[0], delta})) << delta;
+}
+
 TEST_F(JanelaPrincipal, AlturaSegueOConteudoEALargura1120) {
   auto& a = abrir();
   interp().update();
