@@ -80,7 +80,13 @@ App::App(tk::Interp& ip, Servicos s) : interp(ip), root(tk::Widget::root(ip)) {
   tk::bind(interp, "all", "<Control-Z>", desfazer);
   tk::bind(interp, "all", "<Control-s>", salvar);
   tk::bind(interp, "all", "<Control-S>", salvar);
-  const auto& roda = _cmd_evento([this](tk::Call& c) { _roda_config(static_cast<int>(c.arg(0).to_int())); });
+  const auto& roda = _cmd_evento([this](tk::Call& c) {
+    // A wheel amount that is not a whole number scrolls nothing, like any other failure of the wheel.
+    try {
+      _roda_config(static_cast<int>(c.arg(0).to_int()));
+    } catch (const tk::TclError&) {
+    }
+  });
   tk::bind(interp, "all", "<MouseWheel>", roda, {tk::ev::delta});
   // X11 reports the wheel as buttons 4 (away from the user) and 5: one notch each.
   tk::bind(interp, "all", "<Button-4>", roda, {}, {120});
