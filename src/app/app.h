@@ -112,22 +112,31 @@ class App {
   std::vector<std::unique_ptr<Slider>> _sliders;
 
   // ---- window, log, height, wheel (app.cpp, janela.cpp) ----
+  // Creates and wires every widget, disables the area editor and applies the current theme.
   void _build();
+  // Fits the window height to the taller column, within the screen; a failure keeps the size.
   void _ajustar_altura();
   // Appends `texto` to the log pane as it is (callers end their lines with "\n").
   void _info(const std::string& texto);
-  // The application-wide wheel: scrolls the settings column.
+  // The application-wide wheel: scrolls the settings column; a failure is ignored.
   void _roda_config(int delta);
 
   // ---- themes (temas.cpp) ----
+  // Styles the window with the palette of `nome` (dark for an unknown name), saves `nome` and redraws.
   void _aplicar_tema(const std::string& nome);
+  // The theme button: "claro" after "escuro", "escuro" after anything else.
   void _toggle_tema();
 
   // ---- shop (loja.cpp) ----
+  // The green shop button at the top of `pai`, when the shop has a site or a number.
   void _montar_botao_comprar(const tk::Widget& pai);
+  // Opens the modal shop window over the main window.
   void _abrir_comprar();
+  // Hands the shop's site to the browser; a failure becomes an error box.
   void _abrir_site(const std::string& url);
+  // Opens the WhatsApp chat with `numero`'s digits and the first message; a failure becomes an error box.
   void _abrir_whatsapp(const std::string& numero);
+  // The shop window while it is open.
   tk::Widget janela_loja;
 
   // ---- model library commands (modelos_cmd.cpp) ----
