@@ -111,6 +111,8 @@ TEST_F(Temas, EstadosComunsUsamAsCoresDoTema) {
       {"TCombobox", "-fieldbackground", "readonly focus", &app::Paleta::entry},
       {"TCheckbutton", "-background", "active", &app::Paleta::bg},
       {"Vertical.TScrollbar", "-background", "active", &app::Paleta::line},
+      // The bar the progress widget really draws: nearly invisible when it keeps clam's grey.
+      {"Horizontal.TProgressbar", "-background", "", &app::Paleta::accent},
   };
   for (const char* tema : {"escuro", "claro"}) {
     a._aplicar_tema(tema);
