@@ -4,6 +4,7 @@
 #include <thread>
 
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
 #include <shellapi.h>
 #else
@@ -43,6 +44,15 @@ std::FILE* abrir_para_escrita(const std::filesystem::path& caminho) {
   return _wfopen(caminho.c_str(), L"wb");
 #else
   return std::fopen(caminho.c_str(), "wb");
+#endif
+}
+
+bool gravar_em_disco(std::FILE* arquivo) {
+  if (std::fflush(arquivo) != 0) return false;
+#ifdef _WIN32
+  return _commit(_fileno(arquivo)) == 0;
+#else
+  return fsync(fileno(arquivo)) == 0;
 #endif
 }
 

@@ -21,6 +21,10 @@ void substituir_arquivo(const std::filesystem::path& de, const std::filesystem::
 // Opens a new file for writing in binary mode ("wb"); nullptr with errno set on failure.
 std::FILE* abrir_para_escrita(const std::filesystem::path& caminho);
 
+// Pushes what was written to `arquivo` through to the disk (fflush, then fsync or _commit), so a
+// power cut after the rename that follows cannot leave an empty file behind. False on failure.
+bool gravar_em_disco(std::FILE* arquivo);
+
 // This process's id, for names of temporary files.
 long id_processo();
 

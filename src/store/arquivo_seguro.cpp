@@ -2,6 +2,7 @@
 // disk mid-write leaves the old file, never a truncated one.
 #include "store/arquivo_seguro.h"
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -28,14 +29,14 @@ void gravar_substituindo(const fs::path& alvo, std::string_view conteudo) {
   fs::path temporario = alvo;
   temporario += ".tmp-" + std::to_string(aleatorio() % 1000000000u);
   try {
-    {
-      std::ofstream out(temporario, std::ios::binary | std::ios::trunc);
-      if (!out) {
-        throw std::runtime_error("nao foi possivel criar " + plataforma::texto_utf8(temporario));
-      }
-      out.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
-      out.close();  // a full disk often shows only when the buffer is flushed here
-      if (!out) throw std::runtime_error("erro ao gravar " + plataforma::texto_utf8(temporario));
+    std::FILE* out = plataforma::abrir_para_escrita(temporario);
+    if (!out) throw std::runtime_error("nao foi possivel criar " + plataforma::texto_utf8(temporario));
+    // The library is small and precious: it goes to the disk before it replaces the old one.
+    const bool escrito = std::fwrite(conteudo.data(), 1, conteudo.size(), out) == conteudo.size() &&
+                         plataforma::gravar_em_disco(out);
+    const bool fechado = std::fclose(out) == 0;
+    if (!escrito || !fechado) {
+      throw std::runtime_error("erro ao gravar " + plataforma::texto_utf8(temporario));
     }
     plataforma::substituir_arquivo(temporario, alvo);
   } catch (...) {
