@@ -12,14 +12,15 @@ using engine::Area;
 TEST(ListarImagens, OrdemPorCodigoOcultosEExtensoes) {
   teste::PastaTemp pasta;
   for (const char* nome : {"b.png", "Z.jpg", "a.webp", "10.png", "2.png", "_logo.png", "notas.txt",
-                           "Foto.JPG", "x.jpeg", "sem_ext"}) {
+                           "Foto.JPG", "x.jpeg", "sem_ext", "\u00e9.png", "~.png"}) {
     teste::escrever_texto(pasta / nome, "x");
   }
   std::filesystem::create_directories(pasta.caminho() / "sub.png");  // listed: no file test is made
   const std::string p = pasta.caminho().string();
   const std::vector<std::string> esperado = {p + "/10.png", p + "/2.png",  p + "/Foto.JPG",
                                              p + "/Z.jpg",  p + "/a.webp", p + "/b.png",
-                                             p + "/sub.png", p + "/x.jpeg"};
+                                             p + "/sub.png", p + "/x.jpeg",  p + "/~.png",
+                                             p + "/\u00e9.png"};  // code point order, not signed bytes
   EXPECT_EQ(engine::listar_imagens(p), esperado);
   EXPECT_EQ(engine::listar_imagens(p + "/").front(), p + "/10.png");  // no doubled separator
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/engine/fixtures.h"
 
 namespace {
@@ -87,7 +89,9 @@ TEST(Encaixe, RecorteNasBordasDaBase) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     engine::Imagem base = engine::materializar(teste::cor_lisa(40, 40, {0, 0, 0, 255}));
+    const engine::Imagem antes = engine::materializar(teste::cor_lisa(40, 40, {0, 0, 0, 255}));
     engine::encaixar(base, teste::cor_lisa(20, 20, {255, 255, 255, 255}), c.a);
+    EXPECT_EQ(std::memcmp(base.linha(0), antes.linha(0), base.bytes()) != 0, c.muda);
     int brancos = 0;
     for (int y = 0; y < 40; ++y) {
       for (int x = 0; x < 40; ++x) brancos += teste::pixel(base, x, y)[0] == 255;
