@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "tests/engine/fixtures.h"
 
@@ -59,6 +60,35 @@ TEST(Gravacao, FalhaNoMeioDeixaOArquivoAntigoInteiro) {
   }
   // Nothing else is left in the folder: the temporary files are gone.
   EXPECT_EQ(std::distance(fs::directory_iterator(pasta.caminho()), fs::directory_iterator()), 1);
+}
+
+TEST(Gravacao, ErroDoCodificadorViraExcecaoSemSobras) {
+  // Errors raised inside libjpeg and libpng jump back out of the C library; what reaches us is an
+  // exception with the library's text, and neither a target nor a temporary file stays behind.
+  teste::PastaTemp pasta;
+  const std::vector<std::uint8_t> linha(70000 * 4, 0);
+  const engine::FonteLinhas fonte = [&](int) { return linha.data(); };
+  const struct {
+    engine::FormatoSaida formato;
+    int largura;
+    const char* prefixo;
+  } casos[] = {
+      {engine::FormatoSaida::jpeg, 70000, "erro ao gravar JPEG: "},  // past JPEG's 65500 limit
+      {engine::FormatoSaida::png, 0, "erro ao gravar PNG: "},        // a zero width in IHDR
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.prefixo);
+    const fs::path destino = pasta.caminho() / "saida.img";
+    try {
+      engine::gravar_imagem(destino, c.formato, c.largura, 1, fonte, 92);
+      ADD_FAILURE() << "gravou";
+    } catch (const std::runtime_error& e) {
+      const std::string m = e.what();
+      EXPECT_TRUE(m.starts_with(c.prefixo)) << m;
+      EXPECT_GT(m.size(), std::string(c.prefixo).size()) << m;
+    }
+    EXPECT_TRUE(fs::is_empty(pasta.caminho()));
+  }
 }
 
 TEST(Gravacao, PastaInexistenteFalhaComMensagem) {
