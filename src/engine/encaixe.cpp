@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numbers>
 #include <stdexcept>
 
 namespace engine {
@@ -43,7 +44,7 @@ Imagem girar(const Imagem& img, double angulo) {
   if (a == 180.0) return materializar(v.rot(VIPS_ANGLE_D180));
   if (a == 270.0) return materializar(v.rot(VIPS_ANGLE_D90));
   // Counter-clockwise on a y-down screen; the output area defaults to the turned image's bounds.
-  const double r = angulo * M_PI / 180.0;
+  const double r = angulo * std::numbers::pi / 180.0;
   const double c = std::cos(r);
   const double s = std::sin(r);
   return materializar(
