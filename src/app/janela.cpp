@@ -284,29 +284,19 @@ void App::_build() {
   }
 
   // ---- canvas bindings ----
-  auto ponto = [](tk::Call& c) {
-    return std::pair{static_cast<int>(c.arg(0).to_int()), static_cast<int>(c.arg(1).to_int())};
+  // Each of these events hands its handler two whole numbers (a point, or a size).
+  auto ligar_par = [this](const char* sequencia, void (App::*tratar)(int, int),
+                          std::vector<tk::EventField> campos) {
+    canvas.bind(sequencia, _cmd_evento([this, tratar](tk::Call& c) {
+                  (this->*tratar)(static_cast<int>(c.arg(0).to_int()),
+                                  static_cast<int>(c.arg(1).to_int()));
+                }),
+                std::move(campos));
   };
-  canvas.bind("<ButtonPress-1>", _cmd_evento([this, ponto](tk::Call& c) {
-                auto [x, y] = ponto(c);
-                _press(x, y);
-              }),
-              {tk::ev::x, tk::ev::y});
-  canvas.bind("<B1-Motion>", _cmd_evento([this, ponto](tk::Call& c) {
-                auto [x, y] = ponto(c);
-                _motion(x, y);
-              }),
-              {tk::ev::x, tk::ev::y});
-  canvas.bind("<ButtonRelease-1>", _cmd_evento([this, ponto](tk::Call& c) {
-                auto [x, y] = ponto(c);
-                _release(x, y);
-              }),
-              {tk::ev::x, tk::ev::y});
-  canvas.bind("<Configure>", _cmd_evento([this, ponto](tk::Call& c) {
-                auto [w, h] = ponto(c);
-                _on_canvas_resize(w, h);
-              }),
-              {tk::ev::width, tk::ev::height});
+  ligar_par("<ButtonPress-1>", &App::_press, {tk::ev::x, tk::ev::y});
+  ligar_par("<B1-Motion>", &App::_motion, {tk::ev::x, tk::ev::y});
+  ligar_par("<ButtonRelease-1>", &App::_release, {tk::ev::x, tk::ev::y});
+  ligar_par("<Configure>", &App::_on_canvas_resize, {tk::ev::width, tk::ev::height});
   // The canvas zooms with the wheel and keeps the event from scrolling the settings column.
   const auto& zoom_roda = _cmd_evento([this](tk::Call& c) {
     _wheel_zoom(static_cast<int>(c.arg(0).to_int()));
