@@ -2,6 +2,7 @@
 #include "engine/gravacao.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
