@@ -1,9 +1,19 @@
-// App start-up sequence, application-wide bindings, the log pane, the height fit and the wheel.
+// App's start-up sequence, the application-wide bindings, the height fit and the wheel.
 #include "app/app.h"
 
-#include "app/medidas.h"
-#include "plataforma/desktop.h"
+#include <algorithm>
+
+#include "app/painel_areas.h"
+#include "app/painel_canvas.h"
+#include "app/painel_geracao.h"
+#include "app/painel_loja.h"
+#include "app/painel_mockups.h"
+#include "app/painel_modelos.h"
+#include "app/painel_resultados.h"
+#include "app/painel_tema.h"
+#include "logica/medidas.h"
 #include "store/config.h"
+#include "store/models.h"
 
 namespace app {
 
@@ -13,74 +23,44 @@ namespace {
 constexpr const char* TECLAS_GLOBAIS[] = {"<Control-z>", "<Control-Z>", "<Control-s>", "<Control-S>",
                                           "<MouseWheel>", "<Button-4>", "<Button-5>"};
 
+// The wheel sequences of the platforms: Windows and macOS send <MouseWheel>, X11 buttons 4 and 5.
+constexpr const char* SEQ_RODA[] = {"<MouseWheel>", "<Button-4>", "<Button-5>", "<Shift-MouseWheel>",
+                                    "<Shift-Button-4>", "<Shift-Button-5>"};
+
 }  // namespace
 
-App::App(tk::Interp& ip, Servicos s) : interp(ip), root(tk::Widget::root(ip)) {
-  servicos = std::move(s);
-  if (!servicos.abrir_endereco) servicos.abrir_endereco = plataforma::abrir_endereco;
-  if (!servicos.abrir_arquivo) servicos.abrir_arquivo = plataforma::abrir_arquivo;
-  dialogos = servicos.dialogos ? servicos.dialogos : std::make_shared<tk::TkDialogs>(interp);
-  const auto familias = tk::font_families(interp);
-  familia_ui = plataforma::familia_fonte(plataforma::Fonte::interface, familias);
-  familia_mono = plataforma::familia_fonte(plataforma::Fonte::monoespacada, familias);
-
-  // 1. The saved theme.
-  tema_atual = models::carregar_tema();
+App::App(tk::Interp& interp, Servicos servicos)
+    : lista_areas(servicos.relogio ? servicos.relogio : logica::relogio_real()),
+      root(tk::Widget::root(interp)),
+      ctx_(interp, std::move(servicos)),
+      cmd_(interp) {
+  // 1. The saved theme, read before any widget exists.
+  tema_salvo_ = models::carregar_tema(ctx_.servicos.arq_prefs);
 
   // 2. The window.
   interp.eval({"wm", "title", root, config::NOME_APP});
   interp.eval({"wm", "geometry", root, "1120x740"});
   interp.eval({"wm", "minsize", root, 1000, 560});
 
-  // 3. The state fields have their initial values from their declarations.
-
-  // 4. Tk variables.
-  resumo_mockups = tk::Var(interp, "nenhum mockup");
-  pasta_saida = tk::Var(interp, config::pasta_saida_padrao());
-  template_atual = tk::Var(interp, "");
-  formato = tk::Var(interp, "jpg");
-  qualidade = tk::Var(interp, 92);
-  nomeacao = tk::Var(interp, "Arte + numero (1, 2, 3)");
-  pular_existentes = tk::Var(interp, tk::TclObj::boolean(false));
-  agrupar_arte = tk::Var(interp, tk::TclObj::boolean(false));
-  modelo_atual = tk::Var(interp, "");
-  e_nome = tk::Var(interp, "");
-  e_tipo = tk::Var(interp, "arte");
-  e_larg = tk::Var(interp, 0.95);
-  e_ancora = tk::Var(interp, "topo");
-  e_angulo = tk::Var(interp, 0.0);
-  e_x0 = tk::Var(interp, 0.0);
-  e_y0 = tk::Var(interp, 0.0);
-  e_x1 = tk::Var(interp, 0.0);
-  e_y1 = tk::Var(interp, 0.0);
-
-  // 5. Widgets; ends with the editor disabled and the theme applied (which saves it and renders).
+  // 3-5. State, Tk variables and widgets: each panel makes its own; ends with the editor disabled and
+  // the theme applied (which saves it and renders).
   _build();
 
-  // 6. The model library.
-  auto biblioteca = models::carregar_biblioteca();
-  modelos = std::move(biblioteca.modelos);
-  _ultimo = std::move(biblioteca.ultimo);
-  if (!biblioteca.aviso.empty()) _info(biblioteca.aviso);
-  _refresh_modelos_cb();
-
-  // 7. The model used last, without writing the library.
-  if (!_ultimo.empty() && modelos.contains(_ultimo)) {
-    modelo_atual.set(_ultimo);
-    _aplicar_config(modelos[_ultimo]);
-  }
+  // 6-7. The model library, and the model used last without writing the library.
+  modelos_->carregar_biblioteca();
+  modelos_->restaurar_ultimo();
 
   // 8. The queue poll: once now, then every 120 ms for the life of the window.
-  _tick();
+  geracao_->_tick();
 
   // 9. Keys that work in every window of the program, and the wheel over the settings column.
-  const auto& desfazer = _cmd([this] { _undo(); });
-  const auto& salvar = _cmd([this] { _salvar_modelo(); });
+  const auto& desfazer = cmd_([this] { areas_->_undo(); });
+  const auto& salvar = cmd_([this] { modelos_->_salvar_modelo(); });
   tk::bind(interp, "all", "<Control-z>", desfazer);
   tk::bind(interp, "all", "<Control-Z>", desfazer);
   tk::bind(interp, "all", "<Control-s>", salvar);
   tk::bind(interp, "all", "<Control-S>", salvar);
-  const auto& roda = _cmd_evento([this](tk::Call& c) {
+  const auto& roda = cmd_.evento([this](tk::Call& c) {
     // A wheel amount that is not a whole number scrolls nothing, like any other failure of the wheel.
     try {
       _roda_config(static_cast<int>(c.arg(0).to_int()));
@@ -91,62 +71,47 @@ App::App(tk::Interp& ip, Servicos s) : interp(ip), root(tk::Widget::root(ip)) {
   // X11 reports the wheel as buttons 4 (away from the user) and 5: one notch each.
   tk::bind(interp, "all", "<Button-4>", roda, {}, {120});
   tk::bind(interp, "all", "<Button-5>", roda, {}, {-120});
+  // ttk's combo and spin boxes step their value under the wheel. Over the settings column that would
+  // change the format, the quality, or load a model (and rewrite the library) while the user only
+  // scrolls; without their class bindings the wheel reaches "all" and scrolls the column.
+  for (const char* classe : {"TCombobox", "TSpinbox"}) {
+    for (const char* seq : SEQ_RODA) tk::unbind(interp, classe, seq);
+  }
 
   // 10. Height to the content.
   _ajustar_altura();
 }
 
 App::~App() {
-  tique_.cancel();
-  for (const char* seq : TECLAS_GLOBAIS) interp.try_eval({"bind", "all", seq, ""});
-  // Our widgets go before the commands and variables they name.
+  for (const char* seq : TECLAS_GLOBAIS) ctx_.interp.try_eval({"bind", "all", seq, ""});
+  // Our widgets go before the commands and variables they name (the panels, destroyed after this body).
   try {
     if (root.exists()) {
-      for (const auto& filho : root.winfo("children").elements()) interp.try_eval({"destroy", filho});
+      for (const auto& filho : root.winfo("children").elements()) ctx_.interp.try_eval({"destroy", filho});
     }
   } catch (...) {
   }
 }
 
-const tk::Command& App::_cmd(std::function<void()> fn) {
-  return comandos_.emplace_back(interp, [fn = std::move(fn)](tk::Call&) { fn(); });
-}
-
-const tk::Command& App::_cmd_evento(tk::Callback fn) { return comandos_.emplace_back(interp, std::move(fn)); }
-
-tk::TclObj App::_fonte(int pontos, bool negrito) const {
-  if (negrito) return tk::TclObj::list({familia_ui, pontos, "bold"});
-  return tk::TclObj::list({familia_ui, pontos});
-}
-
-tk::TclObj App::_fonte_mono(int pontos) const { return tk::TclObj::list({familia_mono, pontos}); }
-
-void App::_info(const std::string& texto) {
-  log.configure({"-state", "normal"});
-  log.call({"insert", "end", texto});
-  log.call({"see", "end"});
-  log.configure({"-state", "disabled"});
-}
-
 void App::_ajustar_altura() {
   try {
-    interp.update_idletasks();
+    ctx_.interp.update_idletasks();
     auto conteudo = std::max(col.winfo("reqheight").to_int(), col2.winfo("reqheight").to_int());
     // The 52 pixels of margin cover the tabs only; the shop button above them needs its own room, or
     // the end of the settings column would sit below the window's edge.
-    if (btn_comprar) conteudo += btn_comprar.winfo("reqheight").to_int() + 10;
+    if (loja_->btn_comprar) conteudo += loja_->btn_comprar.winfo("reqheight").to_int() + 10;
     const auto tela = root.winfo("screenheight").to_int();
-    const int altura = altura_janela(static_cast<int>(conteudo), static_cast<int>(tela));
-    interp.eval({"wm", "geometry", root, "1120x" + std::to_string(altura)});
+    const int altura = logica::altura_janela(static_cast<int>(conteudo), static_cast<int>(tela));
+    ctx_.interp.eval({"wm", "geometry", root, "1120x" + std::to_string(altura)});
   } catch (const std::exception&) {
     // The window keeps the size it has.
   }
 }
 
 void App::_roda_config(int delta) {
-  const int n = passos_roda(delta);
+  const int n = logica::passos_roda(delta);
   if (n == 0) return;
-  interp.try_eval({lcanvas, "yview", "scroll", n, "units"});
+  ctx_.interp.try_eval({lcanvas, "yview", "scroll", n, "units"});
 }
 
 }  // namespace app

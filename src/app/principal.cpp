@@ -78,11 +78,12 @@ std::string texto_do_erro(const std::exception_ptr& erro) {
 }
 
 void principal(const char* argv0) {
-  // The library path is fixed before any window exists; this also creates the data folder.
-  models::ARQ_MODELOS();
+  // The data folder and the files in it are fixed before any window exists; this also creates the folder.
+  Servicos servicos;
+  servicos.usar_pasta_dados(models::pasta_config());
   auto interp = tk::Interp::start(argv0);
   {
-    App app(*interp);
+    App app(*interp, std::move(servicos));
     interp->main_loop();
   }
 }

@@ -47,9 +47,12 @@ std::string texto_biblioteca(const Modelos& modelos, const std::string& ultimo);
 std::string _pref_path();
 
 // The stored theme name, or "escuro" when the file is missing, unreadable or holds no text `tema`.
+// Without `arquivo`, the data folder's _pref_path().
 std::string carregar_tema();
+std::string carregar_tema(const std::string& arquivo);
 
 // Stores `nome` as the theme name (one ASCII line, replaced whole). Never throws, reports nothing.
 void salvar_tema(const std::string& nome);
+void salvar_tema(const std::string& arquivo, const std::string& nome);
 
 }  // namespace models

@@ -16,7 +16,15 @@ std::string _pref_path() {
 
 std::string carregar_tema() {
   try {
-    const auto texto = detalhe::ler_arquivo(plataforma::caminho_fs(_pref_path()));
+    return carregar_tema(_pref_path());
+  } catch (...) {
+    return "escuro";  // no data folder: the default, as for any unreadable preference
+  }
+}
+
+std::string carregar_tema(const std::string& arquivo) {
+  try {
+    const auto texto = detalhe::ler_arquivo(plataforma::caminho_fs(arquivo));
     const auto prefs = nlohmann::json::parse(texto);
     if (prefs.is_object()) {
       const auto tema = prefs.find("tema");
@@ -32,9 +40,17 @@ std::string carregar_tema() {
 
 void salvar_tema(const std::string& nome) {
   try {
+    salvar_tema(_pref_path(), nome);
+  } catch (...) {
+    // The data folder cannot be made: the theme is on screen all the same.
+  }
+}
+
+void salvar_tema(const std::string& arquivo, const std::string& nome) {
+  try {
     nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
     prefs["tema"] = nome;
-    detalhe::gravar_substituindo(plataforma::caminho_fs(_pref_path()),
+    detalhe::gravar_substituindo(plataforma::caminho_fs(arquivo),
                                  detalhe::json_linha_ascii(prefs));
   } catch (...) {
     // The theme is already on screen; the next start reads whatever the file then holds.

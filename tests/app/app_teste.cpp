@@ -8,7 +8,6 @@
 
 #include "plataforma/plataforma.h"
 #include "store/config.h"
-#include "store/models.h"
 
 namespace app_teste {
 
@@ -50,6 +49,8 @@ void Janela::SetUp() {
   definir_env("USERPROFILE", plataforma::texto_utf8(pasta));  // Windows' home
 #endif
   std::filesystem::current_path(pasta);
+  dados = pasta / "dados";
+  std::filesystem::create_directories(dados);
 }
 
 void Janela::TearDown() {
@@ -61,9 +62,10 @@ void Janela::TearDown() {
 
 app::App& Janela::abrir(app::ConfigLoja loja, std::optional<std::string> conteudo_prefs) {
   if (conteudo_prefs) {
-    std::ofstream(models::_pref_path(), std::ios::binary) << *conteudo_prefs;
+    std::ofstream(dados / "prefs.json", std::ios::binary) << *conteudo_prefs;
   }
   app::Servicos s;
+  s.usar_pasta_dados(plataforma::texto_utf8(dados));
   s.loja = std::move(loja);
   s.dialogos = dialogos;
   s.abrir_endereco = [this](const std::string& endereco) {
@@ -77,7 +79,7 @@ app::App& Janela::abrir(app::ConfigLoja loja, std::optional<std::string> conteud
 }
 
 std::string Janela::prefs() const {
-  std::ifstream f(models::_pref_path(), std::ios::binary);
+  std::ifstream f(dados / "prefs.json", std::ios::binary);
   std::stringstream ss;
   ss << f.rdbuf();
   return ss.str();

@@ -45,7 +45,7 @@ class DialogosGravados : public tk::Dialogs {
   std::string choose_directory(const std::string&, const std::string&, const std::string&) override { return {}; }
 };
 
-// Each test gets a fresh HOME/APPDATA and working folder, and builds the window with `abrir`.
+// Each test gets a fresh HOME/APPDATA, data folder and working folder, and builds the window with `abrir`.
 class Janela : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -59,6 +59,7 @@ class Janela : public ::testing::Test {
   std::vector<std::string> textos(const std::string& raiz = ".") const;
 
   std::filesystem::path pasta;
+  std::filesystem::path dados;  // the window's data folder: modelos.json and prefs.json
   std::shared_ptr<DialogosGravados> dialogos = std::make_shared<DialogosGravados>();
   std::vector<std::string> enderecos;       // what reached the browser
   std::optional<std::string> falha_navegador;  // when set, the browser fails with this message

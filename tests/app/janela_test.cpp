@@ -6,7 +6,14 @@
 #include <filesystem>
 
 #include "app_teste.h"
-#include "app/medidas.h"
+#include "app/painel_areas.h"
+#include "app/painel_canvas.h"
+#include "app/painel_geracao.h"
+#include "app/painel_mockups.h"
+#include "app/painel_modelos.h"
+#include "app/painel_tema.h"
+#include "logica/medidas.h"
+#include "plataforma/plataforma.h"
 #include "store/config.h"
 #include "store/models.h"
 
@@ -50,20 +57,20 @@ TEST_F(JanelaPrincipal, AbasTextosETamanhos) {
     const char* valor;
   };
   const Opcao opcoes[] = {
-      {&a.lcanvas, "-width", "545"},      {&a.canvas, "-width", "400"},       {&a.canvas, "-height", "560"},
-      {&a.cb_template, "-width", "20"},   {&a.btn_tema, "-width", "14"},      {&a.btn_teste, "-width", "8"},
-      {&a.btn_pausar, "-width", "10"},    {&a.btn_pausar, "-state", "disabled"},
-      {&a.btn_gerar, "-style", "Primary.TButton"}, {&a.lista, "-height", "4"}, {&a.log, "-height", "8"},
-      {&a.log, "-state", "disabled"},     {&a.lbl_prog, "-width", "20"},      {&a.lbl_zoom, "-text", "100%"},
-      {&a.cb_modelo, "-state", "readonly"}, {&a.prog, "-mode", "determinate"},
+      {&a.lcanvas, "-width", "545"},      {&a.canvas().canvas, "-width", "400"},       {&a.canvas().canvas, "-height", "560"},
+      {&a.mockups().cb_template, "-width", "20"},   {&a.tema().btn_tema, "-width", "14"},      {&a.geracao().btn_teste, "-width", "8"},
+      {&a.geracao().btn_pausar, "-width", "10"},    {&a.geracao().btn_pausar, "-state", "disabled"},
+      {&a.geracao().btn_gerar, "-style", "Primary.TButton"}, {&a.areas().lista, "-height", "4"}, {&a.geracao().log, "-height", "8"},
+      {&a.geracao().log, "-state", "disabled"},     {&a.geracao().lbl_prog, "-width", "20"},      {&a.canvas().lbl_zoom, "-text", "100%"},
+      {&a.modelos().cb_modelo, "-state", "readonly"}, {&a.geracao().prog, "-mode", "determinate"},
   };
   for (const auto& o : opcoes) EXPECT_EQ(o.w->cget(o.opcao).text(), o.valor) << o.w->path() << " " << o.opcao;
 
   // Created but not placed: the editor shows them when needed.
-  EXPECT_EQ(interp().eval({"winfo", "manager", a.btn_logo_mk}).text(), "");
-  EXPECT_EQ(interp().eval({"winfo", "manager", a.box_fino}).text(), "");
+  EXPECT_EQ(interp().eval({"winfo", "manager", a.areas().btn_logo_mk}).text(), "");
+  EXPECT_EQ(interp().eval({"winfo", "manager", a.areas().box_fino}).text(), "");
   // No area selected: the editor starts disabled.
-  EXPECT_TRUE(a.btn_fonte.call({"instate", "disabled"}).to_bool());
+  EXPECT_TRUE(a.areas().btn_fonte.call({"instate", "disabled"}).to_bool());
 }
 
 TEST_F(JanelaPrincipal, EmpacotamentoDasPecasFixas) {
@@ -76,17 +83,17 @@ TEST_F(JanelaPrincipal, EmpacotamentoDasPecasFixas) {
   const Pack casos[] = {
       {&a.esquerda, "-side", "left"},   {&a.esquerda, "-fill", "y"},     {&a.nb, "-fill", "both"},
       {&a.nb, "-expand", "1"},          {&a.lcanvas, "-side", "left"},   {&a.lcanvas, "-expand", "1"},
-      {&a.cb_template, "-padx", "4"},   {&a.lista, "-fill", "x"},        {&a.lista, "-pady", "4"},
-      {&a.btn_fino, "-anchor", "w"},    {&a.btn_fino, "-pady", "6 0"},   {&a.btn_gerar, "-ipady", "6"},
-      {&a.btn_gerar, "-expand", "1"},   {&a.btn_teste, "-padx", "4 0"},  {&a.btn_pausar, "-padx", "4 0"},
-      {&a.lbl_prog, "-padx", "6 0"},    {&a.log, "-fill", "both"},       {&a.log, "-pady", "6 0"},
-      {&a.lbl_zoom, "-padx", "8"},      {&a.btn_tema, "-side", "right"},
+      {&a.mockups().cb_template, "-padx", "4"},   {&a.areas().lista, "-fill", "x"},        {&a.areas().lista, "-pady", "4"},
+      {&a.areas().btn_fino, "-anchor", "w"},    {&a.areas().btn_fino, "-pady", "6 0"},   {&a.geracao().btn_gerar, "-ipady", "6"},
+      {&a.geracao().btn_gerar, "-expand", "1"},   {&a.geracao().btn_teste, "-padx", "4 0"},  {&a.geracao().btn_pausar, "-padx", "4 0"},
+      {&a.geracao().lbl_prog, "-padx", "6 0"},    {&a.geracao().log, "-fill", "both"},       {&a.geracao().log, "-pady", "6 0"},
+      {&a.canvas().lbl_zoom, "-padx", "8"},      {&a.tema().btn_tema, "-side", "right"},
   };
   for (const auto& c : casos) {
     const auto info = interp().eval({"pack", "info", *c.w});
     EXPECT_EQ(interp().eval({"dict", "get", info, c.opcao}).text(), c.valor) << c.w->path() << " " << c.opcao;
   }
-  const auto grade = interp().eval({"grid", "info", a.canvas});
+  const auto grade = interp().eval({"grid", "info", a.canvas().canvas});
   EXPECT_EQ(interp().eval({"dict", "get", grade, "-sticky"}).text(), "nesw");
 }
 
@@ -97,9 +104,9 @@ TEST_F(JanelaPrincipal, AtalhosGlobaisEDoCanvas) {
     for (const char* seq : globais) EXPECT_NE(interp().eval({"bind", "all", seq}).text(), "") << seq;
     for (const char* seq : {"<ButtonPress-1>", "<B1-Motion>", "<ButtonRelease-1>", "<Configure>", "<MouseWheel>",
                             "<Left>", "<Shift-Down>", "<Delete>"}) {
-      EXPECT_NE(interp().eval({"bind", a.canvas, seq}).text(), "") << seq;
+      EXPECT_NE(interp().eval({"bind", a.canvas().canvas, seq}).text(), "") << seq;
     }
-    EXPECT_TRUE(a.canvas.cget("-takefocus").to_bool());
+    EXPECT_TRUE(a.canvas().canvas.cget("-takefocus").to_bool());
   }
   app.reset();
   // A window that goes takes its application-wide keys with it.
@@ -113,25 +120,25 @@ TEST_F(JanelaPrincipal, VariaveisComSeusPadroes) {
     std::string valor;
   };
   const Padrao padroes[] = {
-      {&a.resumo_mockups, "nenhum mockup"}, {&a.pasta_saida, config::pasta_saida_padrao()},
-      {&a.template_atual, ""},              {&a.formato, "jpg"},
-      {&a.qualidade, "92"},                 {&a.nomeacao, "Arte + numero (1, 2, 3)"},
-      {&a.modelo_atual, ""},                {&a.e_nome, ""},
-      {&a.e_tipo, "arte"},                  {&a.e_ancora, "topo"},
+      {&a.mockups().resumo_mockups, "nenhum mockup"}, {&a.geracao().pasta_saida, config::pasta_saida_padrao()},
+      {&a.mockups().template_atual, ""},              {&a.geracao().formato, "jpg"},
+      {&a.geracao().qualidade, "92"},                 {&a.geracao().nomeacao, "Arte + numero (1, 2, 3)"},
+      {&a.modelos().modelo_atual, ""},                {&a.areas().e_nome, ""},
+      {&a.areas().e_tipo, "arte"},                  {&a.areas().e_ancora, "topo"},
   };
   for (const auto& p : padroes) EXPECT_EQ(p.v->text(), p.valor) << p.v->name();
-  EXPECT_FALSE(a.pular_existentes.to_bool());
-  EXPECT_FALSE(a.agrupar_arte.to_bool());
-  EXPECT_DOUBLE_EQ(a.e_larg.to_double(), 0.95);
-  EXPECT_DOUBLE_EQ(a.e_angulo.to_double(), 0.0);
-  for (auto* v : {&a.e_x0, &a.e_y0, &a.e_x1, &a.e_y1}) EXPECT_DOUBLE_EQ(v->to_double(), 0.0);
-  EXPECT_EQ(a.modo, "select");
-  EXPECT_FALSE(a.sel.has_value());
-  EXPECT_DOUBLE_EQ(a.zoom, 1.0);
+  EXPECT_FALSE(a.geracao().pular_existentes.to_bool());
+  EXPECT_FALSE(a.geracao().agrupar_arte.to_bool());
+  EXPECT_DOUBLE_EQ(a.areas().e_larg.to_double(), 0.95);
+  EXPECT_DOUBLE_EQ(a.areas().e_angulo.to_double(), 0.0);
+  for (auto* v : {&a.areas().e_x0, &a.areas().e_y0, &a.areas().e_x1, &a.areas().e_y1}) EXPECT_DOUBLE_EQ(v->to_double(), 0.0);
+  EXPECT_EQ(a.canvas().gesto.modo, "select");
+  EXPECT_FALSE(a.lista_areas.sel.has_value());
+  EXPECT_DOUBLE_EQ(a.canvas().vista.zoom, 1.0);
   // The slider rows show their variable's number.
-  ASSERT_EQ(a._sliders.size(), 6u);
-  EXPECT_EQ(a._sliders[0]->entrada.call({"get"}).text(), "95");
-  EXPECT_EQ(a._sliders[1]->entrada.call({"get"}).text(), "0");
+  ASSERT_EQ(a.areas()._sliders.size(), 6u);
+  EXPECT_EQ(a.areas()._sliders[0]->entrada.call({"get"}).text(), "95");
+  EXPECT_EQ(a.areas()._sliders[1]->entrada.call({"get"}).text(), "0");
 }
 
 TEST_F(JanelaPrincipal, InfoAcrescentaSemQuebrarLinha) {
@@ -139,8 +146,8 @@ TEST_F(JanelaPrincipal, InfoAcrescentaSemQuebrarLinha) {
   a._info("a");
   a._info("b\n");
   a._info("c");
-  EXPECT_EQ(a.log.call({"get", "1.0", "end-1c"}).text(), "ab\nc");
-  EXPECT_EQ(a.log.cget("-state").text(), "disabled");
+  EXPECT_EQ(a.geracao().log.call({"get", "1.0", "end-1c"}).text(), "ab\nc");
+  EXPECT_EQ(a.geracao().log.cget("-state").text(), "disabled");
 }
 
 TEST_F(JanelaPrincipal, RodaRolaAColunaDeConfiguracao) {
@@ -154,7 +161,7 @@ TEST_F(JanelaPrincipal, RodaRolaAColunaDeConfiguracao) {
     interp().eval({"event", "generate", sobre, "<MouseWheel>", "-delta", delta});
     interp().update();
   };
-  auto dentro = a.lista;  // any widget of the column
+  auto dentro = a.areas().lista;  // any widget of the column
   struct Passo {
     int delta;
     double topo;
@@ -172,13 +179,56 @@ TEST_F(JanelaPrincipal, RodaRolaAColunaDeConfiguracao) {
   interp().update();
   EXPECT_DOUBLE_EQ(topo(), 0);
   // Over the preview canvas the wheel zooms and the column stays where it is.
-  rodar(a.canvas, -120);
+  rodar(a.canvas().canvas, -120);
   EXPECT_DOUBLE_EQ(topo(), 0);
   // Also while the generation tab is shown.
   a.nb.call({"select", 1});
   interp().update();
-  rodar(a.btn_gerar, -120);
+  rodar(a.geracao().btn_gerar, -120);
   EXPECT_DOUBLE_EQ(topo(), 10);
+}
+
+TEST_F(JanelaPrincipal, RodaSobreCaixasDeEscolhaRolaAColunaENaoMudaValor) {
+  auto& a = abrir();
+  interp().eval({"wm", "geometry", ".", "1120x600"});
+  a.lcanvas.configure({"-yscrollincrement", 10});
+  a.modelos().cb_modelo.configure({"-values", tk::TclObj::list({"Kit", "Zebra"})});
+  a.modelos().modelo_atual.set("Kit");
+  interp().update();
+  // Every combo and spin box of both columns, found by class: the format, quality and naming fields
+  // are not kept by name.
+  std::vector<tk::TclObj> caixas;
+  std::vector<tk::TclObj> pilha{a.col, a.col2};
+  while (!pilha.empty()) {
+    auto w = pilha.back();
+    pilha.pop_back();
+    const auto classe = interp().eval({"winfo", "class", w}).text();
+    if (classe == "TCombobox" || classe == "TSpinbox") caixas.push_back(w);
+    for (const auto& f : interp().eval({"winfo", "children", w}).elements()) pilha.push_back(f);
+  }
+  ASSERT_EQ(caixas.size(), 5u);  // model, photo shown, format, naming; quality
+  auto valores = [&] {
+    std::vector<std::string> v;
+    for (const auto& c : caixas) v.push_back(interp().eval({c, "get"}).text());
+    return v;
+  };
+  const auto antes = valores();
+  a.nb.call({"select", 0});
+  interp().update();
+  const double topo0 = a.lcanvas.call({"canvasy", 0}).to_double();
+  interp().eval({"event", "generate", a.modelos().cb_modelo, "<MouseWheel>", "-delta", -120});
+  interp().update();
+  EXPECT_DOUBLE_EQ(a.lcanvas.call({"canvasy", 0}).to_double(), topo0 + 10);  // the column scrolled
+  for (const auto& c : caixas) {
+    for (const char* seq : {"<Button-4>", "<Button-5>"}) {
+      interp().eval({"event", "generate", c, seq});
+    }
+    interp().eval({"event", "generate", c, "<MouseWheel>", "-delta", 120});
+    interp().eval({"event", "generate", c, "<MouseWheel>", "-delta", -240});
+  }
+  interp().update();
+  EXPECT_EQ(valores(), antes);
+  EXPECT_EQ(a.modelos().modelo_atual.text(), "Kit");
 }
 
 TEST_F(JanelaPrincipal, RodaComQuantiaEstranhaNaoFalha) {
@@ -198,7 +248,7 @@ TEST_F(JanelaPrincipal, AlturaSegueOConteudoEALargura1120) {
   const int tela = static_cast<int>(a.root.winfo("screenheight").to_int());
   const int conteudo = static_cast<int>(
       std::max(a.col.winfo("reqheight").to_int(), a.col2.winfo("reqheight").to_int()));
-  EXPECT_EQ(altura, app::altura_janela(conteudo, tela));
+  EXPECT_EQ(altura, logica::altura_janela(conteudo, tela));
 }
 
 TEST_F(JanelaPrincipal, NomesDeArquivoAparecemLiteralmenteENadaRoda) {
@@ -206,21 +256,21 @@ TEST_F(JanelaPrincipal, NomesDeArquivoAparecemLiteralmenteENadaRoda) {
   const std::string nomes[] = {"[exec touch pwned].png", "{a} $b \"c\".png", "50%x [pwd].jpg"};
   for (const auto& nome : nomes) {
     SCOPED_TRACE(nome);
-    a.resumo_mockups.set(nome);
-    a.template_atual.set(nome);
-    a.cb_template.configure({"-values", tk::TclObj::list({nome})});
-    a.lbl_fonte.configure({"-text", nome});
-    a.lista.call({"insert", "end", nome});
-    a.pasta_saida.set(nome);
+    a.mockups().resumo_mockups.set(nome);
+    a.mockups().template_atual.set(nome);
+    a.mockups().cb_template.configure({"-values", tk::TclObj::list({nome})});
+    a.areas().lbl_fonte.configure({"-text", nome});
+    a.areas().lista.call({"insert", "end", nome});
+    a.geracao().pasta_saida.set(nome);
     interp().update();
     EXPECT_TRUE(contem(textos(), nome));
-    EXPECT_EQ(a.lbl_fonte.cget("-text").text(), nome);
-    EXPECT_EQ(a.cb_template.call({"get"}).text(), nome);
-    EXPECT_EQ(a.cb_template.cget("-values").elements().at(0).text(), nome);
-    EXPECT_EQ(a.lista.call({"get", "end"}).text(), nome);
+    EXPECT_EQ(a.areas().lbl_fonte.cget("-text").text(), nome);
+    EXPECT_EQ(a.mockups().cb_template.call({"get"}).text(), nome);
+    EXPECT_EQ(a.mockups().cb_template.cget("-values").elements().at(0).text(), nome);
+    EXPECT_EQ(a.areas().lista.call({"get", "end"}).text(), nome);
     a._info(nome);
   }
-  EXPECT_EQ(a.log.call({"get", "1.0", "end-1c"}).text(), nomes[0] + nomes[1] + nomes[2]);
+  EXPECT_EQ(a.geracao().log.call({"get", "1.0", "end-1c"}).text(), nomes[0] + nomes[1] + nomes[2]);
   EXPECT_FALSE(std::filesystem::exists(pasta / "pwned"));
   EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
@@ -228,20 +278,13 @@ TEST_F(JanelaPrincipal, NomesDeArquivoAparecemLiteralmenteENadaRoda) {
 TEST_F(JanelaPrincipal, ComboDeModelosVemDaBibliotecaEmOrdemDeCodigo) {
   // A library file written before the window opens: names sorted by code point, no model applied
   // when `ultimo` names none of them.
-  // The library path is fixed for the whole process by its first use, maybe in an earlier test's
-  // folder: write there, and clean up after.
-  const auto arquivo = std::filesystem::path(models::ARQ_MODELOS());
-  const auto casa = arquivo.parent_path().parent_path();
-  std::filesystem::create_directories(arquivo.parent_path());
-  models::salvar_biblioteca(nlohmann::ordered_json{{"kit", {}}, {"Zebra", {}}, {"Kit", {}}, {"arte", {}}}, "sumiu");
+  models::salvar_biblioteca(plataforma::texto_utf8(dados / "modelos.json"),
+                            nlohmann::ordered_json{{"kit", {}}, {"Zebra", {}}, {"Kit", {}}, {"arte", {}}}, "sumiu");
   auto& a = abrir();
-  auto valores = a.cb_modelo.cget("-values").elements();
   std::vector<std::string> nomes;
-  for (const auto& v : valores) nomes.push_back(v.text());
+  for (const auto& v : a.modelos().cb_modelo.cget("-values").elements()) nomes.push_back(v.text());
   EXPECT_EQ(nomes, (std::vector<std::string>{"Kit", "Zebra", "arte", "kit"}));
-  EXPECT_EQ(a.modelo_atual.text(), "");
-  std::filesystem::remove(arquivo);
-  if (casa != pasta && casa.filename().string().rfind("marvessa_app_", 0) == 0) std::filesystem::remove_all(casa);
+  EXPECT_EQ(a.modelos().modelo_atual.text(), "");
 }
 
 }  // namespace

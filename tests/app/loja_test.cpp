@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app_teste.h"
+#include "app/painel_loja.h"
 
 namespace {
 
@@ -80,14 +81,14 @@ TEST_F(LojaNaJanela, BotaoSoComSiteOuNumero) {
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.site) + "|" + c.numero);
     auto& a = abrir({c.site, c.numero, ""});
-    EXPECT_EQ(static_cast<bool>(a.btn_comprar), c.botao);
+    EXPECT_EQ(static_cast<bool>(a.loja().btn_comprar), c.botao);
     // The button, when there, is the first thing of the left column, above the tabs.
     auto primeiro = a.esquerda.winfo("children").elements().at(0).text();
-    EXPECT_EQ(primeiro, c.botao ? a.btn_comprar.path() : a.nb.path());
+    EXPECT_EQ(primeiro, c.botao ? a.loja().btn_comprar.path() : a.nb.path());
     if (c.botao) {
-      EXPECT_EQ(a.btn_comprar.cget("-text").text(), "\U0001F6D2  COMPRAR TRELVO");
-      EXPECT_EQ(a.btn_comprar.cget("-pady").text(), "8");
-      const auto info = app_teste::interp().eval({"pack", "info", a.btn_comprar});
+      EXPECT_EQ(a.loja().btn_comprar.cget("-text").text(), "\U0001F6D2  COMPRAR TRELVO");
+      EXPECT_EQ(a.loja().btn_comprar.cget("-pady").text(), "8");
+      const auto info = app_teste::interp().eval({"pack", "info", a.loja().btn_comprar});
       for (auto [opcao, valor] : {std::pair{"-fill", "x"}, {"-padx", "6"}, {"-pady", "6 4"}}) {
         EXPECT_EQ(app_teste::interp().eval({"dict", "get", info, opcao}).text(), valor) << opcao;
       }
@@ -108,10 +109,10 @@ TEST_F(LojaNaJanela, JanelaMostraSoOQueEstaConfigurado) {
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.site) + "|" + c.numero);
     auto& a = abrir({c.site, c.numero, ""});
-    a.btn_comprar.call({"invoke"});
-    ASSERT_TRUE(a.janela_loja.exists());
-    EXPECT_EQ(app_teste::interp().eval({"wm", "title", a.janela_loja}).text(), "Comprar Trelvo");
-    auto t = textos(a.janela_loja.path());
+    a.loja().btn_comprar.call({"invoke"});
+    ASSERT_TRUE(a.loja().janela_loja.exists());
+    EXPECT_EQ(app_teste::interp().eval({"wm", "title", a.loja().janela_loja}).text(), "Comprar Trelvo");
+    auto t = textos(a.loja().janela_loja.path());
     EXPECT_TRUE(contem(t, "\U0001F6D2  Comprar Trelvo"));
     EXPECT_TRUE(contem(t, "Peca seu Trelvo impresso direto com a gente:"));
     EXPECT_EQ(contem(t, "\U0001F6D2  Abrir a loja (site)"), c.tem_site);
@@ -134,18 +135,18 @@ TEST_F(LojaNaJanela, JanelaCentradaNuncaEmPosicaoNegativa) {
     auto& a = abrir({"loja.com", "", ""});
     ip.eval({"wm", "geometry", ".", "1120x720+" + std::to_string(c.x) + "+" + std::to_string(c.y)});
     ip.update();
-    a._abrir_comprar();
+    a.loja()._abrir_comprar();
     ip.update();
-    EXPECT_EQ(ip.eval({"wm", "geometry", a.janela_loja}).text(), c.esperada);
+    EXPECT_EQ(ip.eval({"wm", "geometry", a.loja().janela_loja}).text(), c.esperada);
     app.reset();
   }
 }
 
 TEST_F(LojaNaJanela, BotoesAbremONavegadorEFalhaViraCaixaDeErro) {
   auto& a = abrir({" loja.com ", "+55 (11) 9", "Quero 2"});
-  a.btn_comprar.call({"invoke"});
+  a.loja().btn_comprar.call({"invoke"});
   auto botao = [&](const std::string& texto) {
-    for (const auto& w : app_teste::interp().eval({"winfo", "children", a.janela_loja}).elements()) {
+    for (const auto& w : app_teste::interp().eval({"winfo", "children", a.loja().janela_loja}).elements()) {
       if (app_teste::interp().eval({w, "cget", "-text"}).text() == texto) return w;
     }
     throw std::runtime_error("sem botao " + texto);
@@ -153,7 +154,7 @@ TEST_F(LojaNaJanela, BotoesAbremONavegadorEFalhaViraCaixaDeErro) {
   app_teste::interp().eval({botao("\U0001F6D2  Abrir a loja (site)"), "invoke"});
   app_teste::interp().eval({botao("\U0001F4AC  Falar no WhatsApp"), "invoke"});
   EXPECT_EQ(enderecos, (std::vector<std::string>{"https://loja.com", "https://wa.me/55119?text=Quero%202"}));
-  EXPECT_TRUE(a.janela_loja.exists());  // both leave the window open
+  EXPECT_TRUE(a.loja().janela_loja.exists());  // both leave the window open
 
   falha_navegador = "sem navegador";
   app_teste::interp().eval({botao("\U0001F6D2  Abrir a loja (site)"), "invoke"});
@@ -162,10 +163,10 @@ TEST_F(LojaNaJanela, BotoesAbremONavegadorEFalhaViraCaixaDeErro) {
   EXPECT_EQ(dialogos->mensagens[0].titulo, "Comprar Trelvo");
   EXPECT_EQ(dialogos->mensagens[0].texto, "Nao consegui abrir o site:\nsem navegador");
   EXPECT_EQ(dialogos->mensagens[1].texto, "Nao consegui abrir o WhatsApp:\nsem navegador");
-  EXPECT_TRUE(a.janela_loja.exists());
+  EXPECT_TRUE(a.loja().janela_loja.exists());
 
   app_teste::interp().eval({botao("Fechar"), "invoke"});
-  EXPECT_FALSE(a.janela_loja.exists());
+  EXPECT_FALSE(a.loja().janela_loja.exists());
 }
 
 }  // namespace

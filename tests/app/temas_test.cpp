@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app_teste.h"
+#include "app/painel_areas.h"
+#include "app/painel_canvas.h"
+#include "app/painel_geracao.h"
+#include "app/painel_tema.h"
 #include "store/config.h"
 
 namespace {
@@ -32,32 +36,32 @@ class Temas : public app_teste::Janela {
                   std::string(p.line));
     EXPECT_EQ(a.root.cget("-background").text(), p.bg);
     EXPECT_EQ(a.lcanvas.cget("-background").text(), p.bg);
-    EXPECT_EQ(a.canvas.cget("-background").text(), p.canvas);
-    EXPECT_EQ(a.canvas.cget("-highlightbackground").text(), p.line);
-    EXPECT_EQ(a.lista.cget("-selectbackground").text(), p.sel_bg);
-    EXPECT_EQ(a.log.cget("-background").text(), p.log_bg);
-    EXPECT_EQ(a.log.cget("-foreground").text(), "#cbd5e1");
-    EXPECT_EQ(a.btn_tema.cget("-text").text(), p.icone);
+    EXPECT_EQ(a.canvas().canvas.cget("-background").text(), p.canvas);
+    EXPECT_EQ(a.canvas().canvas.cget("-highlightbackground").text(), p.line);
+    EXPECT_EQ(a.areas().lista.cget("-selectbackground").text(), p.sel_bg);
+    EXPECT_EQ(a.geracao().log.cget("-background").text(), p.log_bg);
+    EXPECT_EQ(a.geracao().log.cget("-foreground").text(), "#cbd5e1");
+    EXPECT_EQ(a.tema().btn_tema.cget("-text").text(), p.icone);
   }
 };
 
 TEST_F(Temas, PrimeiraVezEscuroEPrefsGravado) {
   auto& a = abrir();
-  EXPECT_EQ(a.tema_atual, "escuro");
+  EXPECT_EQ(a.tema().tema_atual, "escuro");
   confere(a, "escuro");
-  EXPECT_EQ(a.btn_tema.cget("-text").text(), "\u2600  Tema claro");
+  EXPECT_EQ(a.tema().btn_tema.cget("-text").text(), "\u2600  Tema claro");
   EXPECT_EQ(prefs(), "{\"tema\": \"escuro\"}");
 }
 
 TEST_F(Temas, BotaoAlternaERegravaPrefs) {
   auto& a = abrir();
-  a.btn_tema.call({"invoke"});
-  EXPECT_EQ(a.tema_atual, "claro");
+  a.tema().btn_tema.call({"invoke"});
+  EXPECT_EQ(a.tema().tema_atual, "claro");
   confere(a, "claro");
-  EXPECT_EQ(a.btn_tema.cget("-text").text(), "\u263e  Tema escuro");
-  EXPECT_EQ(a.log.cget("-background").text(), "#0f172a");  // the log pane stays dark
+  EXPECT_EQ(a.tema().btn_tema.cget("-text").text(), "\u263e  Tema escuro");
+  EXPECT_EQ(a.geracao().log.cget("-background").text(), "#0f172a");  // the log pane stays dark
   EXPECT_EQ(prefs(), "{\"tema\": \"claro\"}");
-  a.btn_tema.call({"invoke"});
+  a.tema().btn_tema.call({"invoke"});
   confere(a, "escuro");
   EXPECT_EQ(prefs(), "{\"tema\": \"escuro\"}");
 }
@@ -68,7 +72,7 @@ TEST_F(Temas, PrefsDecideOTemaDaPartida) {
   for (auto [conteudo, tema] : casos) {
     SCOPED_TRACE(conteudo);
     auto& a = abrir({}, conteudo);
-    EXPECT_EQ(a.tema_atual, tema);
+    EXPECT_EQ(a.tema().tema_atual, tema);
     confere(a, tema);
     EXPECT_EQ(prefs(), "{\"tema\": \"" + std::string(tema) + "\"}");
     app.reset();
@@ -77,14 +81,14 @@ TEST_F(Temas, PrefsDecideOTemaDaPartida) {
 
 TEST_F(Temas, NomeDesconhecidoMostraEscuroEGuardaONome) {
   auto& a = abrir({}, "{\"tema\": \"roxo\"}");
-  EXPECT_EQ(a.tema_atual, "roxo");
+  EXPECT_EQ(a.tema().tema_atual, "roxo");
   confere(a, "escuro");
   EXPECT_EQ(prefs(), "{\"tema\": \"roxo\"}");
-  a._toggle_tema();  // first press: escuro, the look does not change
-  EXPECT_EQ(a.tema_atual, "escuro");
+  a.tema()._toggle_tema();  // first press: escuro, the look does not change
+  EXPECT_EQ(a.tema().tema_atual, "escuro");
   confere(a, "escuro");
   EXPECT_EQ(prefs(), "{\"tema\": \"escuro\"}");
-  a._toggle_tema();
+  a.tema()._toggle_tema();
   confere(a, "claro");
 }
 
@@ -115,7 +119,7 @@ TEST_F(Temas, EstadosComunsUsamAsCoresDoTema) {
       {"Horizontal.TProgressbar", "-background", "", &app::Paleta::accent},
   };
   for (const char* tema : {"escuro", "claro"}) {
-    a._aplicar_tema(tema);
+    a.tema()._aplicar_tema(tema);
     const auto& p = app::paleta_de(tema);
     for (const auto& c : casos) {
       EXPECT_EQ(app_teste::interp().eval({"ttk::style", "lookup", c.estilo, c.opcao, c.estado}).text(), p.*c.cor)
@@ -127,7 +131,7 @@ TEST_F(Temas, EstadosComunsUsamAsCoresDoTema) {
 TEST_F(Temas, PastaDeDadosApagadaVoltaNaTroca) {
   auto& a = abrir();
   std::filesystem::remove_all(pasta / std::string(config::PASTA_DADOS));
-  a._toggle_tema();
+  a.tema()._toggle_tema();
   EXPECT_EQ(prefs(), "{\"tema\": \"claro\"}");
 }
 

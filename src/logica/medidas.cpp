@@ -1,9 +1,9 @@
 // Window arithmetic that needs no widget.
-#include "app/medidas.h"
+#include "logica/medidas.h"
 
 #include <algorithm>
 
-namespace app {
+namespace logica {
 
 int altura_janela(int conteudo, int altura_tela) {
   const int necessaria = conteudo + 52;
@@ -17,4 +17,4 @@ int passos_roda(int delta) {
   return -(delta / 120);
 }
 
-}  // namespace app
+}  // namespace logica

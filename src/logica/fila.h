@@ -8,14 +8,28 @@
 #include <utility>
 #include <variant>
 
-namespace app {
+namespace logica {
 
-// One worker message: a kind ("log", "prog2", "fim", "fim_teste") and its value.
-struct MensagemWorker {
-  std::string tipo;
-  // Nothing, a text (log line, output folder, image path) or (done, total).
-  std::variant<std::monostate, std::string, std::pair<int, int>> valor;
+// A line (or lines) for the log pane, line breaks included.
+struct MsgLog {
+  std::string texto;
 };
+// The batch counted another image: `feito` of `total`.
+struct MsgProgresso {
+  int feito = 0;
+  int total = 0;
+};
+// Last message of a full run, or of any run that failed: the output folder, or none after a failure.
+struct MsgFim {
+  std::optional<std::string> saida;
+};
+// Last message of a test run that did not fail: the image to preview, or none when there is none.
+struct MsgFimTeste {
+  std::optional<std::string> imagem;
+};
+
+// One worker message.
+using MensagemWorker = std::variant<MsgLog, MsgProgresso, MsgFim, MsgFimTeste>;
 
 // Unbounded FIFO queue, safe between threads: the generation thread puts, the UI thread takes.
 class FilaMensagens {
@@ -39,4 +53,4 @@ class FilaMensagens {
   std::deque<MensagemWorker> itens_;
 };
 
-}  // namespace app
+}  // namespace logica

@@ -1,8 +1,7 @@
-// The area list and editor: the slider rows and the editor's enabled state. The editing handlers
-// come with the area editor and do nothing yet.
+// The area editor's slider rows and its enabled state.
 #include <cmath>
 
-#include "app/app.h"
+#include "app/painel_areas.h"
 
 namespace app {
 
@@ -23,8 +22,8 @@ void descendentes(tk::Interp& interp, const tk::TclObj& w, std::vector<tk::TclOb
 
 }  // namespace
 
-void App::_slider(const tk::Widget& pai, const std::string& rotulo, tk::Var& var, double mn, double mx,
-                  const std::string& campo, bool is_pct, std::optional<double> passo) {
+void PainelAreas::_slider(const tk::Widget& pai, const std::string& rotulo, tk::Var& var, double mn, double mx,
+                          const std::string& campo, bool is_pct, std::optional<double> passo) {
   auto s = std::make_unique<Slider>();
   Slider& r = *s;
   r.campo = campo;
@@ -38,17 +37,15 @@ void App::_slider(const tk::Widget& pai, const std::string& rotulo, tk::Var& var
   linha.pack({"-fill", "x", "-pady", 2});
   linha.child("ttk::label", {"-text", rotulo, "-width", 9}).pack({"-side", "left"});
   r.escala = linha.child("ttk::scale", {"-from", mn, "-to", mx, "-orient", "horizontal", "-variable", var,
-                                        "-command", _cmd([this, &r] { _slider_mover(r); })});
+                                        "-command", cmd_([this, &r] { _slider_mover(r); })});
   r.escala.pack({"-side", "left", "-fill", "x", "-expand", 1, "-padx", 4});
   r.entrada = linha.child("ttk::entry", {"-width", 5, "-justify", "right"});
-  r.entrada.pack({"-side", "left", "-padx", tk::TclObj::list({2, 0})});
-  const auto& confirmar = _cmd([this, &r] { _slider_confirmar(r); });
+  r.entrada.pack({"-side", "left", "-padx", ui::par(2, 0)});
+  const auto& confirmar = cmd_([this, &r] { _slider_confirmar(r); });
   r.entrada.bind("<Return>", confirmar);
   r.entrada.bind("<FocusOut>", confirmar);
-  linha.child("ttk::button", {"-text", "\u2013", "-width", 2, "-command", _cmd([this, &r] { _slider_passo(r, -1); })})
-      .pack({"-side", "left", "-padx", 2});
-  linha.child("ttk::button", {"-text", "+", "-width", 2, "-command", _cmd([this, &r] { _slider_passo(r, 1); })})
-      .pack({"-side", "left"});
+  ui::botao(linha, "\u2013", cmd_([this, &r] { _slider_passo(r, -1); }), {"-width", 2}).pack({"-side", "left", "-padx", 2});
+  ui::botao(linha, "+", cmd_([this, &r] { _slider_passo(r, 1); }), {"-width", 2}).pack({"-side", "left"});
 
   // The entry follows the variable, whoever writes it.
   auto mostrar = [&r] {
@@ -69,17 +66,17 @@ void App::_slider(const tk::Widget& pai, const std::string& rotulo, tk::Var& var
   _sliders.push_back(std::move(s));
 }
 
-void App::_atualiza_editor_estado() {
-  const bool ativo = sel.has_value();
+void PainelAreas::_atualiza_editor_estado() {
+  const bool ativo = areas_.sel.has_value();
   std::vector<tk::TclObj> widgets;
-  descendentes(interp, box, widgets);
+  descendentes(ctx_.interp, box, widgets);
   for (const auto& w : widgets) {
-    const std::string classe = interp.eval({"winfo", "class", w}).text();
+    const std::string classe = ctx_.interp.eval({"winfo", "class", w}).text();
     // Themed widgets all share the state command; classic ones take -state where they have it.
     if (!classe.empty() && classe.front() == 'T') {
-      interp.try_eval({w, "state", ativo ? "!disabled" : "disabled"});
+      ctx_.interp.try_eval({w, "state", ativo ? "!disabled" : "disabled"});
     } else {
-      interp.try_eval({w, "configure", "-state", ativo ? "normal" : "disabled"});
+      ctx_.interp.try_eval({w, "configure", "-state", ativo ? "normal" : "disabled"});
     }
   }
   if (ativo) {
@@ -87,19 +84,8 @@ void App::_atualiza_editor_estado() {
   }
 }
 
-// Handlers of the area list and editor; they come with the area editor.
-void App::_undo() {}
-void App::_remover() {}
-void App::_duplicar() {}
-void App::_novo_modo() {}
-void App::_sel_lista() {}
-void App::_editar(const std::string&, const nlohmann::ordered_json&) {}
-void App::_troca_tipo() {}
-void App::_escolher_fonte() {}
-void App::_logo_por_mockup_dialog() {}
-void App::_toggle_fino() {}
-void App::_slider_mover(Slider&) {}
-void App::_slider_passo(Slider&, int) {}
-void App::_slider_confirmar(Slider&) {}
+void PainelAreas::_slider_mover(Slider&) {}
+void PainelAreas::_slider_passo(Slider&, int) {}
+void PainelAreas::_slider_confirmar(Slider&) {}
 
 }  // namespace app

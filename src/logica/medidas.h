@@ -1,7 +1,7 @@
 // Window arithmetic that needs no widget: the height fit and the wheel's scroll steps.
 #pragma once
 
-namespace app {
+namespace logica {
 
 // Height of the main window for settings content `conteudo` pixels high on a screen `altura_tela`
 // high: room for the content (plus 52 for the tabs and margins), at least 720, at most the screen
@@ -12,4 +12,4 @@ int altura_janela(int conteudo, int altura_tela);
 // the user): -(delta / 120) truncated toward zero, so half a notch scrolls nothing.
 int passos_roda(int delta);
 
-}  // namespace app
+}  // namespace logica

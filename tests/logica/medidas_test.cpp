@@ -1,5 +1,5 @@
 // Height fit and wheel steps: plain arithmetic, no display.
-#include "app/medidas.h"
+#include "logica/medidas.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +19,14 @@ TEST(Medidas, AlturaDaJanela) {
       {0, 2000, 720},
   };
   for (const auto& c : casos) {
-    EXPECT_EQ(app::altura_janela(c.conteudo, c.tela), c.esperada) << c.conteudo << " em " << c.tela;
+    EXPECT_EQ(logica::altura_janela(c.conteudo, c.tela), c.esperada) << c.conteudo << " em " << c.tela;
   }
 }
 
 TEST(Medidas, PassosDaRoda) {
   const std::pair<int, int> casos[] = {{60, 0}, {-60, 0}, {119, 0}, {120, -1}, {240, -2},
                                        {-120, 1}, {-359, 2}, {0, 0}};
-  for (auto [delta, passos] : casos) EXPECT_EQ(app::passos_roda(delta), passos) << delta;
+  for (auto [delta, passos] : casos) EXPECT_EQ(logica::passos_roda(delta), passos) << delta;
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+// The panels' shared context: services with their real defaults, fonts, commands, layout helpers.
+#include "app/contexto.h"
+
+#include <exception>
+#include <filesystem>
+#include <utility>
+
+#include "plataforma/desktop.h"
+#include "plataforma/plataforma.h"
+#include "store/models.h"
+
+namespace app {
+
+void Servicos::usar_pasta_dados(const std::string& pasta) {
+  const auto p = plataforma::caminho_fs(pasta);
+  arq_modelos = plataforma::texto_utf8(p / "modelos.json");
+  arq_prefs = plataforma::texto_utf8(p / "prefs.json");
+}
+
+const tk::Command& Comandos::operator()(std::function<void()> fn) {
+  return itens_.emplace_back(interp_, [fn = std::move(fn)](tk::Call&) { fn(); });
+}
+
+const tk::Command& Comandos::evento(tk::Callback fn) { return itens_.emplace_back(interp_, std::move(fn)); }
+
+Contexto::Contexto(tk::Interp& ip, Servicos s) : interp(ip), root(tk::Widget::root(ip)), servicos(std::move(s)) {
+  if (!servicos.dialogos) servicos.dialogos = std::make_shared<tk::TkDialogs>(interp);
+  if (!servicos.abrir_endereco) servicos.abrir_endereco = plataforma::abrir_endereco;
+  if (!servicos.abrir_arquivo) servicos.abrir_arquivo = plataforma::abrir_arquivo;
+  if (servicos.arq_modelos.empty() || servicos.arq_prefs.empty()) servicos.usar_pasta_dados(models::pasta_config());
+  if (!servicos.relogio) servicos.relogio = logica::relogio_real();
+  const auto familias = tk::font_families(interp);
+  familia_ui_ = plataforma::familia_fonte(plataforma::Fonte::interface, familias);
+  familia_mono_ = plataforma::familia_fonte(plataforma::Fonte::monoespacada, familias);
+}
+
+tk::TclObj Contexto::fonte(int pontos, bool negrito) const {
+  if (negrito) return tk::TclObj::list({familia_ui_, pontos, "bold"});
+  return tk::TclObj::list({familia_ui_, pontos});
+}
+
+tk::TclObj Contexto::fonte_mono(int pontos) const { return tk::TclObj::list({familia_mono_, pontos}); }
+
+void Contexto::_abrir_arquivo(const std::string& caminho) const {
+  try {
+    servicos.abrir_arquivo(caminho);
+  } catch (const std::exception&) {
+    // Opening a file or folder for a look is a convenience: a failure says nothing.
+  }
+}
+
+namespace ui {
+
+tk::TclObj par(int antes, int depois) { return tk::TclObj::list({antes, depois}); }
+
+tk::Widget botao(const tk::Widget& pai, const std::string& texto, const tk::Command& cmd,
+                 std::vector<tk::TclObj> extra) {
+  std::vector<tk::TclObj> opcoes{"-text", texto, "-command", cmd};
+  opcoes.insert(opcoes.end(), extra.begin(), extra.end());
+  return pai.child("ttk::button", opcoes);
+}
+
+tk::Widget dica(const tk::Widget& pai, const std::string& texto) {
+  return pai.child("ttk::label", {"-text", texto, "-style", "Muted.TLabel"});
+}
+
+tk::Widget titulo(const Contexto& ctx, const tk::Widget& pai, const std::string& texto) {
+  return pai.child("ttk::label", {"-text", texto, "-font", ctx.fonte(11, true)});
+}
+
+void separador(const tk::Widget& pai) {
+  pai.child("ttk::separator", {"-orient", "horizontal"}).pack({"-fill", "x", "-pady", 4});
+}
+
+}  // namespace ui
+
+}  // namespace app

@@ -1,0 +1,59 @@
+// The preview: the zoom bar, the canvas with the chosen photo and its areas, and the mouse gestures.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/contexto.h"
+#include "app/temas.h"
+#include "logica/caches_preview.h"
+#include "logica/gesto.h"
+#include "logica/lista_areas.h"
+#include "logica/lista_mockups.h"
+#include "logica/vista.h"
+#include "tk/photo.h"
+#include "tk/widget.h"
+
+namespace app {
+
+// Shows the shared mockup and area lists and edits the areas by direct manipulation.
+class PainelCanvas {
+ public:
+  // Builds the hint, the zoom bar and the canvas at the end of `pai`. `template_path` gives the path
+  // of the photo chosen for the canvas, or nothing.
+  PainelCanvas(Contexto& ctx, const tk::Widget& pai, logica::ListaAreas& areas, logica::ListaMockups& mockups,
+               std::function<std::optional<std::string>()> template_path);
+
+  // Redraws the canvas whole.
+  void _render();
+  void _zoom_in();
+  void _zoom_out();
+  void _zoom_fit();
+  void _on_canvas_resize(int largura, int altura);
+  void _wheel_zoom(int delta);
+
+  void _press(int x, int y);
+  void _motion(int x, int y);
+  void _release(int x, int y);
+  void _nudge_area(double dx, double dy);
+
+  // Recolours the canvas (a plain Tk widget) and redraws it in the palette's colours.
+  void aplicar_paleta(const Paleta& p);
+
+  tk::Widget canvas, lbl_zoom, barra_zoom;
+  logica::Vista vista;
+  logica::CachesPreview caches;
+  logica::EstadoGesto gesto;
+  std::optional<std::string> _draw;  // canvas item of the rubber band while an area is drawn
+  tk::Photo _tkimg;
+
+ private:
+  Contexto& ctx_;
+  logica::ListaAreas& areas_;
+  logica::ListaMockups& mockups_;
+  std::function<std::optional<std::string>()> template_path_;
+  Comandos cmd_;
+};
+
+}  // namespace app

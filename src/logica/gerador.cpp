@@ -1,0 +1,33 @@
+// The generation runner's thread handling.
+#include "logica/gerador.h"
+
+#include <utility>
+
+namespace logica {
+
+Gerador::~Gerador() {
+  cancelar_.store(true);
+  // A paused run wakes to see the cancel.
+  pausado_.store(false);
+  if (thread_.joinable()) thread_.join();
+}
+
+bool Gerador::iniciar(std::function<void()> tarefa) {
+  if (rodando_.load()) return false;
+  // The previous run has posted its last message and is ending; reap it before starting another.
+  if (thread_.joinable()) thread_.join();
+  cancelar_.store(false);
+  pausado_.store(false);
+  rodando_.store(true);
+  thread_ = std::thread([this, tarefa = std::move(tarefa)] {
+    try {
+      tarefa();
+    } catch (...) {
+      // The task reports its own failures through the queue; nothing may escape a thread.
+    }
+    rodando_.store(false);
+  });
+  return true;
+}
+
+}  // namespace logica
