@@ -8,6 +8,7 @@
 #include "app/contexto.h"
 #include "logica/lista_areas.h"
 #include "logica/lista_mockups.h"
+#include "logica/preview.h"
 #include "tk/interp.h"
 #include "tk/widget.h"
 
@@ -45,6 +46,7 @@ class App {
   // ---- the data the panels share ----
   logica::ListaMockups lista_mockups;
   logica::ListaAreas lista_areas;
+  logica::Preview preview;  // the canvas draws with it; other panels empty its caches
 
   // ---- the window's frame (janela.cpp) ----
   // Lays out the two columns, the tabs and the scrolling settings column, makes the panels in them,

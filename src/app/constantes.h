@@ -1,4 +1,4 @@
-// Module constants of the window: canvas size, image chooser filter, naming labels.
+// Module constants of the window: image chooser filter, naming labels.
 #pragma once
 
 #include <array>
@@ -10,10 +10,6 @@
 #include "tk/dialogs.h"
 
 namespace app {
-
-// Requested size of the preview canvas, and the size assumed before it has been laid out.
-inline constexpr int CANVAS_W = 400;
-inline constexpr int CANVAS_H = 560;
 
 // File-type filter of every image file chooser.
 inline const std::vector<tk::FileType> TIPOS_ARQ = {{"Imagens", {"*.png", "*.jpg", "*.jpeg", "*.webp"}}};

@@ -52,18 +52,20 @@ void App::_build() {
   // ---- the panels, in the order they stand ----
   modelos_ = std::make_unique<PainelModelos>(ctx_, col);
   ui::separador(col);
-  mockups_ = std::make_unique<PainelMockups>(ctx_, col, lista_mockups);
+  mockups_ = std::make_unique<PainelMockups>(ctx_, col, lista_mockups, preview);
   ui::separador(col);
   areas_ = std::make_unique<PainelAreas>(ctx_, col, lista_areas);
   geracao_ = std::make_unique<PainelGeracao>(ctx_, col2, lista_mockups, lista_areas);
   ctx_.info = [this](const std::string& texto) { geracao_->_info(texto); };
   resultados_ = std::make_unique<PainelResultados>(ctx_, col2, [this] { return geracao_->pasta_saida.text(); });
-  canvas_ = std::make_unique<PainelCanvas>(ctx_, coluna_canvas, lista_areas, lista_mockups,
+  canvas_ = std::make_unique<PainelCanvas>(ctx_, coluna_canvas, lista_areas, preview,
                                            [this] { return mockups_->_template_path(); });
   tema_ = std::make_unique<PainelTema>(ctx_, canvas_->barra_zoom, tema_salvo_);
 
   // ---- wiring ----
   mockups_->template_mudou.ouvir([this] { canvas_->_render(); });
+  lista_mockups.mudou.ouvir([this] { canvas_->_render(); });
+  lista_areas.mudou.ouvir([this] { canvas_->_render(); });
   canvas_->canvas.bind("<Delete>", cmd_([this] { areas_->_remover(); }));
   tema_->ao_aplicar([this](const Paleta& p) {
     root.configure({"-background", TclObj(p.bg)});

@@ -1,19 +1,25 @@
-// The preview's layout and bindings. Rendering and zoom come with the canvas preview and do nothing
-// yet.
+// The preview canvas: its layout and bindings, the render and the zoom.
 #include "app/painel_canvas.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "app/constantes.h"
+#include "engine/area.h"
 
 namespace app {
 
 using tk::TclObj;
 
-PainelCanvas::PainelCanvas(Contexto& ctx, const tk::Widget& pai, logica::ListaAreas& areas,
-                           logica::ListaMockups& mockups, std::function<std::optional<std::string>()> template_path)
-    : ctx_(ctx), areas_(areas), mockups_(mockups), template_path_(std::move(template_path)), cmd_(ctx.interp) {
+PainelCanvas::PainelCanvas(Contexto& ctx, const tk::Widget& pai, logica::ListaAreas& areas, logica::Preview& preview,
+                           std::function<std::optional<std::string>()> template_path)
+    : _tkimg(ctx.interp),
+      ctx_(ctx),
+      areas_(areas),
+      preview_(preview),
+      paleta_(&paleta_de("escuro")),
+      template_path_(std::move(template_path)),
+      cmd_(ctx.interp) {
   ui::dica(pai, "Arraste pra desenhar uma area. Clique numa area pra selecionar.").pack({"-anchor", "w"});
   barra_zoom = pai.child("ttk::frame");
   barra_zoom.pack({"-fill", "x", "-pady", 4});
@@ -25,7 +31,7 @@ PainelCanvas::PainelCanvas(Contexto& ctx, const tk::Widget& pai, logica::ListaAr
 
   auto quadro = pai.child("ttk::frame");
   quadro.pack({"-fill", "both", "-expand", 1});
-  canvas = quadro.child("canvas", {"-width", CANVAS_W, "-height", CANVAS_H, "-background", "#2b2b2b",
+  canvas = quadro.child("canvas", {"-width", logica::CANVAS_W, "-height", logica::CANVAS_H, "-background", "#2b2b2b",
                                    "-highlightthickness", 1, "-highlightbackground", "#555", "-takefocus", 1});
   auto vsb = quadro.child("ttk::scrollbar", {"-orient", "vertical", "-command", TclObj::list({canvas.path(), "yview"})});
   auto hsb =
@@ -74,16 +80,109 @@ PainelCanvas::PainelCanvas(Contexto& ctx, const tk::Widget& pai, logica::ListaAr
 }
 
 void PainelCanvas::aplicar_paleta(const Paleta& p) {
+  paleta_ = &p;
   canvas.configure({"-background", TclObj(p.canvas), "-highlightbackground", TclObj(p.line), "-highlightcolor",
                     TclObj(p.line)});
   _render();
 }
 
-void PainelCanvas::_render() {}
-void PainelCanvas::_zoom_in() {}
-void PainelCanvas::_zoom_out() {}
-void PainelCanvas::_zoom_fit() {}
-void PainelCanvas::_on_canvas_resize(int, int) {}
-void PainelCanvas::_wheel_zoom(int) {}
+namespace {
+
+// Overlay colours: the selected area stands out in yellow with a thicker line.
+constexpr const char* COR_SELECIONADA = "#ffcc00";
+constexpr const char* COR_AREA = "#39c2d7";
+
+}  // namespace
+
+void PainelCanvas::_render() {
+  canvas.call({"delete", "all"});
+  const auto [cw, ch] = logica::tamanho_util(static_cast<int>(canvas.winfo("width").to_int()),
+                                             static_cast<int>(canvas.winfo("height").to_int()));
+  const auto caminho = template_path_();
+  const logica::Quadro q = preview_.compor(caminho, areas_.slots, cw, ch, vista.zoom);
+  if (q.estado != logica::Quadro::Estado::ok) {
+    canvas.configure({"-scrollregion", TclObj::list({0, 0, cw, ch})});
+    if (q.estado == logica::Quadro::Estado::sem_mockup) {
+      canvas.call({"create", "text", cw / 2, ch / 2, "-anchor", "center", "-justify", "center", "-width",
+                   std::max(240, cw - 80), "-fill", TclObj(paleta_->mut), "-font", ctx_.fonte(12), "-text",
+                   "Comece escolhendo os mockups em \u201c1. Mockups\u201d.\n\nDepois arraste aqui no quadro pra "
+                   "criar uma area\ne aponte a arte (pasta) ou o logo dela."});
+    } else {
+      canvas.call({"create", "text", cw / 2, ch / 2, "-anchor", "center", "-justify", "center", "-width",
+                   std::max(200, cw - 40), "-fill", "#bbb", "-text",
+                   "Mockup nao encontrado:\n" + engine::nome_arquivo(*caminho) +
+                       "\n\nO arquivo foi movido ou apagado.\nUse 'Pasta...' ou 'Arquivos...' pra apontar de "
+                       "novo,\nou o X do 'Ver:' pra remover este."});
+    }
+    return;
+  }
+
+  vista.posicionar(q.imagem.largura(), q.imagem.altura(), cw, ch);
+  _tkimg.put_rgba(q.imagem.linha(0), q.imagem.largura(), q.imagem.altura());
+  canvas.call({"create", "image", vista.ox, vista.oy, "-anchor", "nw", "-image", _tkimg});
+  canvas.configure({"-scrollregion", TclObj::list({0, 0, std::max(cw, vista.ox + vista.dw),
+                                                   std::max(ch, vista.oy + vista.dh)})});
+
+  const TclObj fonte_rotulo = ctx_.fonte(8, true);
+  for (std::size_t i = 0; i < areas_.slots.size(); ++i) {
+    const auto& area = areas_.slots[i];
+    std::array<logica::Ponto, 4> c;
+    try {
+      c = vista.cantos(engine::area_real(area, "x0"), engine::area_real(area, "y0"), engine::area_real(area, "x1"),
+                       engine::area_real(area, "y1"), engine::area_real(area, "angulo", 0.0));
+    } catch (const std::exception&) {
+      continue;  // a record without its box has nothing to outline
+    }
+    const bool selecionada = areas_.sel && static_cast<std::size_t>(*areas_.sel) == i;
+    const char* cor = selecionada ? COR_SELECIONADA : COR_AREA;
+    std::vector<TclObj> poligono{"create", "polygon"};
+    for (const auto& p : c) {
+      poligono.emplace_back(p.x);
+      poligono.emplace_back(p.y);
+    }
+    poligono.insert(poligono.end(), {"-outline", cor, "-width", selecionada ? 3 : 1, "-fill", ""});
+    canvas.call(poligono);
+    canvas.call({"create", "text", c[0].x + 3, c[0].y + 8, "-anchor", "w", "-fill", cor, "-font", fonte_rotulo,
+                 "-text", engine::area_texto(area, "nome")});
+    if (selecionada) {
+      for (const auto& p : c) {
+        canvas.call({"create", "rectangle", p.x - 5, p.y - 5, p.x + 5, p.y + 5, "-fill", COR_SELECIONADA, "-outline",
+                     "#222"});
+      }
+    }
+  }
+}
+
+void PainelCanvas::_upd_zoom() { lbl_zoom.configure({"-text", vista.texto_zoom()}); }
+
+void PainelCanvas::_zoom_in() {
+  vista._zoom_in();
+  _upd_zoom();
+  _render();
+}
+
+void PainelCanvas::_zoom_out() {
+  vista._zoom_out();
+  _upd_zoom();
+  _render();
+}
+
+void PainelCanvas::_zoom_fit() {
+  vista._zoom_fit();
+  _upd_zoom();
+  _render();
+}
+
+void PainelCanvas::_on_canvas_resize(int largura, int altura) {
+  if (vista.tamanho_mudou(largura, altura)) _render();
+}
+
+void PainelCanvas::_wheel_zoom(int delta) {
+  if (delta > 0) {
+    _zoom_in();
+  } else {
+    _zoom_out();
+  }
+}
 
 }  // namespace app

@@ -7,22 +7,22 @@
 
 #include "app/contexto.h"
 #include "app/temas.h"
-#include "logica/caches_preview.h"
 #include "logica/gesto.h"
 #include "logica/lista_areas.h"
 #include "logica/lista_mockups.h"
+#include "logica/preview.h"
 #include "logica/vista.h"
 #include "tk/photo.h"
 #include "tk/widget.h"
 
 namespace app {
 
-// Shows the shared mockup and area lists and edits the areas by direct manipulation.
+// Shows the chosen photo with the shared area list and edits the areas by direct manipulation.
 class PainelCanvas {
  public:
   // Builds the hint, the zoom bar and the canvas at the end of `pai`. `template_path` gives the path
   // of the photo chosen for the canvas, or nothing.
-  PainelCanvas(Contexto& ctx, const tk::Widget& pai, logica::ListaAreas& areas, logica::ListaMockups& mockups,
+  PainelCanvas(Contexto& ctx, const tk::Widget& pai, logica::ListaAreas& areas, logica::Preview& preview,
                std::function<std::optional<std::string>()> template_path);
 
   // Redraws the canvas whole.
@@ -30,6 +30,8 @@ class PainelCanvas {
   void _zoom_in();
   void _zoom_out();
   void _zoom_fit();
+  // The zoom label from the zoom.
+  void _upd_zoom();
   void _on_canvas_resize(int largura, int altura);
   void _wheel_zoom(int delta);
 
@@ -43,7 +45,6 @@ class PainelCanvas {
 
   tk::Widget canvas, lbl_zoom, barra_zoom;
   logica::Vista vista;
-  logica::CachesPreview caches;
   logica::EstadoGesto gesto;
   std::optional<std::string> _draw;  // canvas item of the rubber band while an area is drawn
   tk::Photo _tkimg;
@@ -51,7 +52,8 @@ class PainelCanvas {
  private:
   Contexto& ctx_;
   logica::ListaAreas& areas_;
-  logica::ListaMockups& mockups_;
+  logica::Preview& preview_;
+  const Paleta* paleta_;  // the theme applied last
   std::function<std::optional<std::string>()> template_path_;
   Comandos cmd_;
 };

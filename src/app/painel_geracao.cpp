@@ -104,7 +104,10 @@ void PainelGeracao::aplicar_paleta(const Paleta& p) {
                  TclObj(p.log_fg)});
 }
 
-void PainelGeracao::_pick_into(tk::Var&) {}
+void PainelGeracao::_pick_into(tk::Var& var) {
+  const std::string pasta = ctx_.dialogos().choose_directory("Escolha a pasta", "", ".");
+  if (!pasta.empty()) var.set(pasta);
+}
 void PainelGeracao::_gerar() {}
 void PainelGeracao::_gerar_teste() {}
 void PainelGeracao::_toggle_pausa() {}

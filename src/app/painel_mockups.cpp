@@ -1,16 +1,22 @@
-// The mockup section. Adding, clearing and removing photos come with the mockup list and do nothing
-// yet.
+// The mockup section: the photos to composite into, and which one the canvas shows.
 #include "app/painel_mockups.h"
 
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "app/constantes.h"
 #include "engine/area.h"
 
 namespace app {
 
-PainelMockups::PainelMockups(Contexto& ctx, const tk::Widget& pai, logica::ListaMockups& mockups)
+PainelMockups::PainelMockups(Contexto& ctx, const tk::Widget& pai, logica::ListaMockups& mockups,
+                             logica::Preview& preview)
     : resumo_mockups(ctx.interp, "nenhum mockup"),
       template_atual(ctx.interp, ""),
       ctx_(ctx),
       mockups_(mockups),
+      preview_(preview),
       cmd_(ctx.interp) {
   ui::titulo(ctx, pai, "1. Mockups").pack({"-anchor", "w"});
   ui::dica(pai, "As imagens-base (ex: fotos das camisetas). A arte sera aplicada nelas.").pack({"-anchor", "w"});
@@ -42,9 +48,61 @@ std::optional<std::string> PainelMockups::_template_path() const {
   return std::nullopt;
 }
 
-void PainelMockups::_add_pasta() {}
-void PainelMockups::_add_arquivos() {}
-void PainelMockups::_limpar_mockups() {}
-void PainelMockups::_remover_mockup() {}
+void PainelMockups::_add_pasta() {
+  const std::string pasta = ctx_.dialogos().choose_directory("Pasta de mockups", "", ".");
+  if (pasta.empty()) return;
+  try {
+    mockups_.caminhos = engine::listar_imagens(pasta);
+  } catch (const std::exception& e) {
+    // A folder that exists but cannot be read: the list stays as it was, and the user learns why.
+    ctx_.info("Nao deu pra ler a pasta " + pasta + "  (" + e.what() + ")\n");
+    return;
+  }
+  _atualiza_mockups();
+}
+
+void PainelMockups::_add_arquivos() {
+  const auto escolhidos = ctx_.dialogos().open_files("Arquivos de mockup", TIPOS_ARQ, ".");
+  if (escolhidos.empty()) return;
+  auto& lista = mockups_.caminhos;
+  for (const auto& caminho : escolhidos) {
+    // Compared as text: the same file spelled two ways is listed twice.
+    if (std::find(lista.begin(), lista.end(), caminho) == lista.end()) lista.push_back(caminho);
+  }
+  _atualiza_mockups();
+}
+
+void PainelMockups::_limpar_mockups() {
+  mockups_.caminhos.clear();
+  _atualiza_mockups();
+}
+
+void PainelMockups::_remover_mockup() {
+  const std::string escolha = template_atual.text();
+  if (escolha.empty()) return;
+  std::erase_if(mockups_.caminhos, [&](const std::string& c) { return engine::nome_arquivo(c) == escolha; });
+  preview_.esvaziar_foto();
+  _atualiza_mockups();
+}
+
+void PainelMockups::_atualiza_mockups() {
+  const auto& lista = mockups_.caminhos;
+  resumo_mockups.set(lista.empty() ? std::string("nenhum mockup") : std::to_string(lista.size()) + " mockup(s)");
+  std::vector<tk::TclObj> nomes;
+  bool escolha_listada = false;
+  const std::string escolha = template_atual.text();
+  for (const auto& c : lista) {
+    const std::string nome = engine::nome_arquivo(c);
+    escolha_listada = escolha_listada || nome == escolha;
+    nomes.emplace_back(nome);
+  }
+  cb_template.configure({"-values", tk::TclObj::list(nomes)});
+  if (lista.empty()) {
+    template_atual.set("");
+  } else if (!escolha_listada) {
+    template_atual.set(nomes.front());
+  }
+  mockups_.mudou.avisar();
+}
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "app/contexto.h"
 #include "logica/avisos.h"
 #include "logica/lista_mockups.h"
+#include "logica/preview.h"
 #include "tk/var.h"
 #include "tk/widget.h"
 
@@ -16,12 +17,15 @@ namespace app {
 class PainelMockups {
  public:
   // Builds the "1. Mockups" section at the end of `pai`.
-  PainelMockups(Contexto& ctx, const tk::Widget& pai, logica::ListaMockups& mockups);
+  PainelMockups(Contexto& ctx, const tk::Widget& pai, logica::ListaMockups& mockups, logica::Preview& preview);
 
   void _add_pasta();
   void _add_arquivos();
   void _limpar_mockups();
   void _remover_mockup();
+  // Summary, entries and choice from the list (a choice still listed stays), then tells the list's
+  // listeners (the canvas redraws).
+  void _atualiza_mockups();
   // The full path of the photo chosen for the canvas: the first of the list whose file name is the
   // choice; nothing when none is (the empty choice included).
   std::optional<std::string> _template_path() const;
@@ -36,6 +40,7 @@ class PainelMockups {
  private:
   Contexto& ctx_;
   logica::ListaMockups& mockups_;
+  logica::Preview& preview_;
   Comandos cmd_;
 };
 

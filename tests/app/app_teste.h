@@ -21,7 +21,8 @@ tk::Interp& interp();
 // Sets the environment variable `nome` to `valor`, or removes it when `valor` is empty.
 void definir_env(const char* nome, const std::string& valor);
 
-// Message boxes recorded instead of shown; every one answers `resposta`.
+// Dialogs recorded instead of shown: every message box answers `resposta`, the choosers answer
+// `diretorio` and `arquivos` ("" and none: cancelled) and leave their titles in `titulos`.
 class DialogosGravados : public tk::Dialogs {
  public:
   struct Mensagem {
@@ -29,20 +30,28 @@ class DialogosGravados : public tk::Dialogs {
   };
   std::vector<Mensagem> mensagens;
   std::string resposta = "ok";
+  std::string diretorio;
+  std::vector<std::string> arquivos;
+  std::vector<std::string> titulos;
 
   std::string message(tk::Icon, tk::Buttons, const std::string& titulo, const std::string& texto,
                       const std::string& pai) override {
     mensagens.push_back({titulo, texto, pai});
     return resposta;
   }
-  std::vector<std::string> open_files(const std::string&, const std::vector<tk::FileType>&,
+  std::vector<std::string> open_files(const std::string& titulo, const std::vector<tk::FileType>&,
                                       const std::string&) override {
-    return {};
+    titulos.push_back(titulo);
+    return arquivos;
   }
-  std::string open_file(const std::string&, const std::vector<tk::FileType>&, const std::string&) override {
-    return {};
+  std::string open_file(const std::string& titulo, const std::vector<tk::FileType>&, const std::string&) override {
+    titulos.push_back(titulo);
+    return arquivos.empty() ? std::string() : arquivos.front();
   }
-  std::string choose_directory(const std::string&, const std::string&, const std::string&) override { return {}; }
+  std::string choose_directory(const std::string& titulo, const std::string&, const std::string&) override {
+    titulos.push_back(titulo);
+    return diretorio;
+  }
 };
 
 // Each test gets a fresh HOME/APPDATA, data folder and working folder, and builds the window with `abrir`.

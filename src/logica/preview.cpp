@@ -1,0 +1,130 @@
+// The preview's picture and its caches.
+#include "logica/preview.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <set>
+
+#include "engine/colocados.h"
+#include "engine/miniatura.h"
+#include "logica/vista.h"
+
+namespace logica {
+
+namespace {
+
+engine::Imagem copia(const engine::Imagem& img) {
+  engine::Imagem c(img.largura(), img.altura());
+  if (img.bytes() > 0) std::memcpy(c.linha(0), img.linha(0), img.bytes());
+  return c;
+}
+
+// `img` resized to largura x altura with the Lanczos filter, or itself when it already has that size.
+engine::Imagem redimensionada(engine::Imagem img, int largura, int altura) {
+  if (img.largura() == largura && img.altura() == altura) return img;
+  return engine::materializar(engine::redimensionar(img.como_vips(), largura, altura));
+}
+
+// What an area shows on the photo at `caminho`: its kind as stored and its effective source (the
+// per-mockup logo, the default logo or the art folder), plus the mockup's short name for a fixed logo.
+struct Fonte {
+  std::pair<std::string, std::string> chave;
+  std::string mockup;
+};
+
+Fonte fonte_de(const engine::Area& area, const std::optional<std::string>& caminho) {
+  Fonte f;
+  const std::string tipo = engine::area_texto(area, "tipo");
+  if (tipo == "fixo") {
+    f.mockup = caminho ? engine::nome_curto(*caminho) : std::string();
+    f.chave = {tipo, engine::_logo_para_mockup(area, f.mockup)};
+  } else {
+    f.chave = {tipo, engine::area_texto(area, "caminho")};
+  }
+  return f;
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::Imagem> Preview::_art_preview(const engine::Area& area,
+                                                             const std::optional<std::string>& caminho) {
+  const Fonte f = fonte_de(area, caminho);
+  const auto& chave = f.chave;
+  const std::string& mockup = f.mockup;
+  if (const auto it = _art_cache.find(chave); it != _art_cache.end()) return it->second;
+  std::shared_ptr<const engine::Imagem> imagem;
+  try {
+    if (const auto aberta = engine::primeira_imagem(area, mockup)) {
+      const vips::VImage rgba = aberta->rgba();
+      const auto [w, h] = caber(rgba.width(), rgba.height(), MAX_ARTE_PREVIEW, MAX_ARTE_PREVIEW);
+      imagem = std::make_shared<const engine::Imagem>(
+          engine::materializar(w == rgba.width() && h == rgba.height() ? rgba : engine::redimensionar(rgba, w, h)));
+    }
+  } catch (const std::exception&) {
+    // A source that gives no image is drawn as outline and name only; it is not tried again until
+    // the artwork cache is emptied.
+    imagem.reset();
+  }
+  _art_cache[chave] = imagem;
+  return imagem;
+}
+
+Quadro Preview::compor(const std::optional<std::string>& caminho, const std::vector<engine::Area>& areas, int cw,
+                       int ch, double zoom) {
+  Quadro q;
+  if (!caminho) return q;
+  const ChaveBase chave{*caminho, zoom_da_chave(zoom), cw, ch};
+  if (!_base_cache || _base_cache->first != chave) {
+    if (!_src_cache || _src_cache->first != *caminho) {
+      try {
+        _src_cache.emplace(*caminho, engine::abrir_reduzida(*caminho, MAX_FOTO_PREVIEW, MAX_FOTO_PREVIEW));
+      } catch (const std::exception&) {
+        // Both caches keep what they had; the next render tries the file again.
+        q.estado = Quadro::Estado::nao_encontrado;
+        return q;
+      }
+    }
+    const engine::Imagem& foto = _src_cache->second;
+    const auto [fw, fh] = caber(foto.largura(), foto.altura(), cw, ch);
+    const auto [zw, zh] = com_zoom(fw, fh, zoom);
+    _base_cache.emplace(chave, redimensionada(redimensionada(copia(foto), fw, fh), zw, zh));
+  }
+  q.imagem = copia(_base_cache->second);
+  q.estado = Quadro::Estado::ok;
+
+  const int w = q.imagem.largura();
+  const int h = q.imagem.altura();
+  std::set<std::string> usados;
+  for (const auto& area : areas) {
+    const auto arte = _art_preview(area, caminho);
+    if (!arte) continue;
+    try {
+      const auto [tipo, fonte] = fonte_de(area, caminho).chave;
+      const std::string chave_posto = engine::chave_colocado(tipo + '\n' + fonte, area, w, h);
+      auto& posto = colocados_[chave_posto];
+      if (!posto) posto = std::make_shared<const engine::Colocado>(engine::colocar(arte->como_vips(), area, w, h));
+      usados.insert(chave_posto);
+      const int y0 = std::max(0, posto->y());
+      const int y1 = std::min(h, posto->y() + posto->altura());
+      for (int y = y0; y < y1; ++y) posto->compor_linha(q.imagem.linha(y), y, w);
+    } catch (const std::exception&) {
+      // An area whose record cannot be placed (a coordinate missing) is drawn as outline only.
+    }
+  }
+  // Only what this render used stays: one placed artwork per area at most.
+  std::erase_if(colocados_, [&](const auto& par) { return !usados.contains(par.first); });
+  return q;
+}
+
+void Preview::esvaziar_foto() {
+  _src_cache.reset();
+  _base_cache.reset();
+}
+
+void Preview::esvaziar_artes() {
+  _art_cache.clear();
+  colocados_.clear();
+}
+
+}  // namespace logica

@@ -1,0 +1,72 @@
+// The preview's picture: the chosen photo fitted to the canvas and zoomed, with every area's artwork
+// composited by the batch's own placement, and the caches that keep a render from reading files.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "engine/area.h"
+#include "engine/encaixe.h"
+#include "engine/imagem.h"
+
+namespace logica {
+
+// Largest photo kept decoded for the preview, and largest artwork preview.
+inline constexpr int MAX_FOTO_PREVIEW = 1400;
+inline constexpr int MAX_ARTE_PREVIEW = 1000;
+
+// What a render shows.
+struct Quadro {
+  enum class Estado { sem_mockup, nao_encontrado, ok };
+  Estado estado = Estado::sem_mockup;
+  engine::Imagem imagem;  // the working image when `ok`
+};
+
+// Composes preview pictures on the UI thread. Owns the three caches of the preview and empties them
+// only through the operations named after the commands that must empty them.
+class Preview {
+ public:
+  // The picture of the photo at `caminho` (nothing: no photo chosen) for a canvas of cw x ch at
+  // `zoom`, with `areas` composited in list order. Reads files only when the photo or an area's
+  // source is not cached.
+  Quadro compor(const std::optional<std::string>& caminho, const std::vector<engine::Area>& areas, int cw,
+                int ch, double zoom);
+
+  // The preview image of an area's source for the photo at `caminho`: its logo (per-mockup or default)
+  // or the first image of its art folder, at most MAX_ARTE_PREVIEW on a side; null when there is none
+  // or it cannot be read (remembered until the artwork cache is emptied).
+  std::shared_ptr<const engine::Imagem> _art_preview(const engine::Area& area,
+                                                      const std::optional<std::string>& caminho);
+
+  // "Remover este": the photo and the scaled base go.
+  void esvaziar_foto();
+  // Undo, a kind switch, a source chosen, per-mockup logos saved: the artwork previews go.
+  void esvaziar_artes();
+  // A new model or a model applied: everything goes.
+  void esvaziar() {
+    esvaziar_foto();
+    esvaziar_artes();
+  }
+
+  // Whether the caches hold something (for tests of the emptying rules).
+  bool tem_foto() const { return _src_cache.has_value(); }
+  bool tem_base() const { return _base_cache.has_value(); }
+  std::size_t artes() const { return _art_cache.size(); }
+
+ private:
+  // (path, zoom to 3 decimals, canvas width, canvas height): what the scaled base depends on.
+  using ChaveBase = std::tuple<std::string, double, int, int>;
+  std::optional<std::pair<ChaveBase, engine::Imagem>> _base_cache;
+  std::optional<std::pair<std::string, engine::Imagem>> _src_cache;
+  std::map<std::pair<std::string, std::string>, std::shared_ptr<const engine::Imagem>> _art_cache;
+  // Placed artwork of the last render, by source and placement: a move that keeps an area's size and
+  // angle, or a render of another area, reuses it instead of scaling and turning again.
+  std::map<std::string, std::shared_ptr<const engine::Colocado>> colocados_;
+};
+
+}  // namespace logica

@@ -1,0 +1,84 @@
+// The preview's picture and which operation empties which cache.
+#include "logica/preview.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/engine/fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Estado = logica::Quadro::Estado;
+
+engine::Area area_de_logo(const std::string& logo) {
+  engine::Area a;
+  a["tipo"] = "fixo";
+  a["caminho"] = logo;
+  a["x0"] = 0.0;
+  a["y0"] = 0.0;
+  a["x1"] = 1.0;
+  a["y1"] = 1.0;
+  a["larg"] = 1.0;
+  return a;
+}
+
+TEST(Preview, CachesSoSeEsvaziamPelasOperacoesCertas) {
+  teste::PastaTemp pasta;
+  const std::string foto = teste::salvar_cor(pasta / "foto.png", 1600, 800, {10, 20, 30, 255});
+  const std::string logo = teste::salvar_cor(pasta / "logo.png", 50, 50, {0, 0, 255, 255});
+  logica::Preview p;
+  const std::vector<engine::Area> areas{area_de_logo(logo)};
+
+  EXPECT_EQ(p.compor(std::nullopt, areas, 400, 560, 1.0).estado, Estado::sem_mockup);
+  auto q = p.compor(foto, areas, 400, 560, 1.0);
+  ASSERT_EQ(q.estado, Estado::ok);
+  EXPECT_EQ(q.imagem.largura(), 400);  // 1600 x 800 kept at 1400 x 700, fitted to 400 x 200
+  EXPECT_EQ(q.imagem.altura(), 200);
+  EXPECT_TRUE(p.tem_foto() && p.tem_base());
+  EXPECT_EQ(p.artes(), 1u);
+
+  // With the files gone, zoom and another canvas size are made from the caches alone.
+  fs::remove(foto);
+  fs::remove(logo);
+  q = p.compor(foto, areas, 500, 560, 1.25);
+  ASSERT_EQ(q.estado, Estado::ok);
+  EXPECT_EQ(q.imagem.largura(), 625);
+  const int meio = q.imagem.largura() / 2 * 4;
+  EXPECT_EQ(q.imagem.linha(100)[meio + 2], 255);  // the logo is still drawn from its cached preview
+
+  p.esvaziar_artes();
+  EXPECT_TRUE(p.tem_foto() && p.tem_base());
+  EXPECT_EQ(p.artes(), 0u);
+  q = p.compor(foto, areas, 500, 560, 1.25);
+  EXPECT_EQ(q.estado, Estado::ok);
+  EXPECT_EQ(q.imagem.linha(100)[meio + 2], 30);  // no logo any more: an empty entry is remembered
+  EXPECT_EQ(p.artes(), 1u);
+
+  p.esvaziar_foto();
+  EXPECT_FALSE(p.tem_foto() || p.tem_base());
+  EXPECT_EQ(p.artes(), 1u);
+  EXPECT_EQ(p.compor(foto, areas, 500, 560, 1.25).estado, Estado::nao_encontrado);
+
+  p.esvaziar();
+  EXPECT_EQ(p.artes(), 0u);
+}
+
+TEST(Preview, LogoPorMockupSegueAFotoMostrada) {
+  teste::PastaTemp pasta;
+  const std::string a = teste::salvar_cor(pasta / "a.png", 40, 40, {200, 200, 200, 255});
+  const std::string b = teste::salvar_cor(pasta / "b.png", 40, 40, {200, 200, 200, 255});
+  const std::string padrao = teste::salvar_cor(pasta / "padrao.png", 10, 10, {255, 0, 0, 255});
+  const std::string especial = teste::salvar_cor(pasta / "especial.png", 10, 10, {0, 255, 0, 255});
+  auto area = area_de_logo(padrao);
+  area["por_mockup"] = {{"b", especial}};
+  logica::Preview p;
+  EXPECT_EQ(p.compor(a, {area}, 40, 40, 1.0).imagem.linha(20)[0], 255);
+  const auto qb = p.compor(b, {area}, 40, 40, 1.0);
+  EXPECT_EQ(qb.imagem.linha(20)[0], 0);
+  EXPECT_EQ(qb.imagem.linha(20)[1], 255);
+  EXPECT_EQ(p.artes(), 2u);  // one entry per distinct logo file
+}
+
+}  // namespace
