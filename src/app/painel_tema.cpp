@@ -68,15 +68,27 @@ void PainelTema::_aplicar_tema(const std::string& nome) {
          {"-background", mapa({"active", p.accent_ativo, "pressed", p.accent_ativo, "disabled", p.line}),
           "-foreground", mapa({"disabled", p.mut})});
   for (std::string_view estilo : {"TCheckbutton", "TRadiobutton"}) {
-    configurar(estilo, {"-background", txt(p.bg), "-foreground", txt(p.txt)});
-    mapear(estilo, {"-background", mapa({"active", p.bg}), "-foreground", mapa({"active", p.txt})});
+    // clam draws the indicators as light circles and white squares; ours take the field colours,
+    // and a disabled one is muted like a disabled label.
+    configurar(estilo, {"-background", txt(p.bg), "-foreground", txt(p.txt), "-indicatorbackground", txt(p.entry),
+                        "-indicatorforeground", txt(p.accent), "-upperbordercolor", txt(p.line),
+                        "-lowerbordercolor", txt(p.line)});
+    mapear(estilo, {"-background", mapa({"active", p.bg}), "-foreground", mapa({"disabled", p.mut, "active", p.txt}),
+                    "-indicatorbackground", mapa({"disabled", p.bg, "pressed", p.line}), "-indicatorforeground",
+                    mapa({"disabled", p.mut})});
   }
-  configurar("TEntry", {"-fieldbackground", txt(p.entry), "-foreground", txt(p.txt), "-bordercolor", txt(p.line),
-                        "-insertcolor", txt(p.txt)});
-  configurar("TSpinbox", {"-fieldbackground", txt(p.entry), "-foreground", txt(p.txt), "-bordercolor",
-                          txt(p.line), "-arrowcolor", txt(p.txt), "-insertcolor", txt(p.txt)});
-  configurar("TCombobox", {"-fieldbackground", txt(p.entry), "-foreground", txt(p.txt), "-bordercolor",
-                           txt(p.line), "-arrowcolor", txt(p.txt)});
+  const std::vector<TclObj> selecao{"-selectbackground", txt(p.sel_bg), "-selectforeground", txt(p.sel_fg)};
+  auto com_selecao = [&selecao](std::vector<TclObj> opcoes) {
+    opcoes.insert(opcoes.end(), selecao.begin(), selecao.end());
+    return opcoes;
+  };
+  configurar("TEntry", com_selecao({"-fieldbackground", txt(p.entry), "-foreground", txt(p.txt), "-bordercolor",
+                                    txt(p.line), "-insertcolor", txt(p.txt)}));
+  configurar("TSpinbox", com_selecao({"-fieldbackground", txt(p.entry), "-foreground", txt(p.txt), "-bordercolor",
+                                      txt(p.line), "-arrowcolor", txt(p.txt), "-insertcolor", txt(p.txt)}));
+  configurar("TCombobox", com_selecao({"-fieldbackground", txt(p.entry), "-foreground", txt(p.txt), "-bordercolor",
+                                       txt(p.line), "-arrowcolor", txt(p.txt)}));
+  _cores_das_listas(p);
   // Without the hover colours clam turns the arrow box near-white under the pointer, hiding the arrow.
   mapear("TCombobox", {"-fieldbackground", mapa({"readonly", p.entry}), "-foreground", mapa({"readonly", p.txt}),
                        "-background", mapa({"active", p.line, "pressed", p.line})});
@@ -94,6 +106,29 @@ void PainelTema::_aplicar_tema(const std::string& nome) {
 
   btn_tema.configure({"-text", txt(p.icone)});
   models::salvar_tema(ctx_.servicos.arq_prefs, nome);
+}
+
+void PainelTema::_cores_das_listas(const Paleta& p) {
+  auto& interp = ctx_.interp;
+  // A combo box's drop-down list is a plain listbox made the first time it opens: the option database
+  // colours the ones still to come, and the ones already made are recoloured here.
+  const std::pair<const char*, std::string_view> cores[] = {{"background", p.entry},
+                                                            {"foreground", p.txt},
+                                                            {"selectBackground", p.sel_bg},
+                                                            {"selectForeground", p.sel_fg}};
+  for (const auto& [opcao, cor] : cores) {
+    interp.eval({"option", "add", std::string("*TCombobox*Listbox.") + opcao, TclObj(cor)});
+  }
+  std::vector<TclObj> pilha{ctx_.root};
+  while (!pilha.empty()) {
+    const TclObj w = pilha.back();
+    pilha.pop_back();
+    for (const auto& f : interp.eval({"winfo", "children", w}).elements()) pilha.push_back(f);
+    if (interp.eval({"winfo", "class", w}).text() != "TCombobox") continue;
+    const TclObj lista = TclObj(interp.eval({"ttk::combobox::PopdownWindow", w}).text() + ".f.l");
+    interp.try_eval({lista, "configure", "-background", txt(p.entry), "-foreground", txt(p.txt), "-selectbackground",
+                     txt(p.sel_bg), "-selectforeground", txt(p.sel_fg)});
+  }
 }
 
 void PainelTema::_toggle_tema() { _aplicar_tema(tema_atual == "escuro" ? "claro" : "escuro"); }

@@ -30,6 +30,9 @@ class PainelTema {
   tk::Widget btn_tema;
 
  private:
+  // The drop-down lists of the combo boxes, made and still to be made.
+  void _cores_das_listas(const Paleta& p);
+
   Contexto& ctx_;
   Comandos cmd_;
   std::vector<std::function<void(const Paleta&)>> ao_aplicar_;
