@@ -4,24 +4,13 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "engine/texto.h"
 #include "plataforma/desktop.h"
 #include "store/config.h"
 
 namespace app {
 
 namespace {
-
-bool branco(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-bool comeca_sem_caixa(std::string_view texto, std::string_view prefixo) {
-  if (texto.size() < prefixo.size()) return false;
-  for (std::size_t i = 0; i < prefixo.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(texto[i]);
-    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-    if (c != static_cast<unsigned char>(prefixo[i])) return false;
-  }
-  return true;
-}
 
 // Python-style floor division: the window may be narrower than the shop window.
 int divide_para_baixo(int a, int b) {
@@ -43,18 +32,11 @@ ConfigLoja ConfigLoja::embutida() {
   return {std::string(config::LOJA_SITE), std::string(config::LOJA_WHATSAPP), std::string(config::LOJA_MSG)};
 }
 
-bool ConfigLoja::tem_loja() const { return !aparar(site).empty() || !aparar(whatsapp).empty(); }
-
-std::string aparar(std::string_view texto) {
-  std::size_t ini = 0, fim = texto.size();
-  while (ini < fim && branco(static_cast<unsigned char>(texto[ini]))) ++ini;
-  while (fim > ini && branco(static_cast<unsigned char>(texto[fim - 1]))) --fim;
-  return std::string(texto.substr(ini, fim - ini));
-}
+bool ConfigLoja::tem_loja() const { return !engine::aparar(site).empty() || !engine::aparar(whatsapp).empty(); }
 
 std::string endereco_site(std::string_view url) {
-  std::string u = aparar(url);
-  if (!comeca_sem_caixa(u, "http://") && !comeca_sem_caixa(u, "https://")) u = "https://" + u;
+  std::string u = engine::aparar(url);
+  if (!engine::comeca_sem_caixa(u, "http://") && !engine::comeca_sem_caixa(u, "https://")) u = "https://" + u;
   return u;
 }
 
@@ -83,7 +65,7 @@ std::string codificar_url(std::string_view texto) {
 }
 
 std::string endereco_whatsapp(std::string_view numero, std::string_view msg) {
-  std::string texto = aparar(msg.empty() ? MSG_PADRAO_LOJA : msg);
+  std::string texto = engine::aparar(msg.empty() ? MSG_PADRAO_LOJA : msg);
   return std::string(BASE_WHATSAPP) + so_digitos(numero) + "?text=" + codificar_url(texto);
 }
 
@@ -104,8 +86,8 @@ void App::_montar_botao_comprar(const tk::Widget& pai) {
 }
 
 void App::_abrir_comprar() {
-  const std::string site = aparar(servicos.loja.site);
-  const std::string numero = aparar(servicos.loja.whatsapp);
+  const std::string site = engine::aparar(servicos.loja.site);
+  const std::string numero = engine::aparar(servicos.loja.whatsapp);
 
   // One shop window at a time: its buttons' commands are replaced below.
   if (janela_loja && janela_loja.exists()) janela_loja.destroy();
