@@ -32,9 +32,12 @@ struct Execucao {
   std::vector<std::pair<int, int>> progresso;
   std::set<std::string> arquivos;  // relative to the output folder, files only
 
-  // Events of that kind; only those about `arquivo` when it is given.
+  // Events of that kind; only those about `arquivo` when it is given. Failures must say why.
   int contar(engine::TipoEvento tipo, const std::string& arquivo = "") const {
     return static_cast<int>(std::count_if(eventos.begin(), eventos.end(), [&](const auto& e) {
+      const bool falha =
+          e.tipo == engine::TipoEvento::falhou || e.tipo == engine::TipoEvento::mockup_defeituoso;
+      EXPECT_EQ(falha, !e.motivo.empty()) << e.arquivo;
       return e.tipo == tipo && (arquivo.empty() || e.arquivo == arquivo);
     }));
   }
