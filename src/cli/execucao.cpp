@@ -183,12 +183,12 @@ int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
   // Runs on the generation thread and on pool workers.
   op.cancelar = [&cancelado] { return cancelado.load(); };
 
-  out << "Gerando...\n" << std::flush;
+  out << logica::linha_inicio(false) << std::flush;
   int feitos = 0;
   try {
     feitos = engine::gerar_lote(s.mockups, slots, s.saida, op);
   } catch (const std::exception& e) {
-    out << "\n!!! ERRO !!!\n" << e.what() << "\n" << std::flush;
+    out << logica::CABECALHO_ERRO << e.what() << "\n" << std::flush;
     return SAIDA_FALHOU;
   }
   if (cancelado.load()) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/argumentos.h"
+#include "logica/eventos_texto.h"
 #include "plataforma/plataforma.h"
 
 namespace {
@@ -47,7 +48,7 @@ int principal(int argc, char** argv, const AoEvento& ao_evento) {
     return executar(args, std::cout, std::cerr, g_cancelado, ao_evento);
   } catch (const std::exception& e) {
     std::cout << std::flush;
-    std::cerr << "\n!!! ERRO !!!\n" << e.what() << "\n";
+    std::cerr << logica::CABECALHO_ERRO << e.what() << "\n";
     return SAIDA_FALHOU;
   }
 }

@@ -24,6 +24,10 @@ std::string texto_evento(const engine::EventoLote& e) {
   return "";
 }
 
+std::string linha_inicio(bool teste) {
+  return teste ? "Gerando 1 teste...\n" : "Gerando...\n";
+}
+
 std::string linha_final(bool parado, int n, const std::string& saida) {
   return (parado ? "\nParado. " + std::to_string(n) + " gerado(s) em '"
                  : "\nPronto! " + std::to_string(n) + " em '") +

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/lote.h"
 
@@ -10,6 +11,12 @@ namespace logica {
 // The log line for one batch event, line breaks included; "" for a progress event, which the
 // progress text shows instead.
 std::string texto_evento(const engine::EventoLote& e);
+
+// The run's first line: "Gerando 1 teste...\n" for the one-image test, else "Gerando...\n".
+std::string linha_inicio(bool teste);
+
+// What stands before the error's own text when a run fails as a whole.
+inline constexpr std::string_view CABECALHO_ERRO = "\n!!! ERRO !!!\n";
 
 // The run's last line: "\nParado. %d gerado(s) em '%s'\n" after a cancel, else
 // "\nPronto! %d em '%s'\n"; `n` counts made, skipped and failed images alike.

@@ -26,7 +26,9 @@ TEST(TextoEvento, CadaEventoSuaLinha) {
   for (const auto& c : casos) EXPECT_EQ(logica::texto_evento(c.evento), c.linha);
 }
 
-TEST(LinhaFinal, ProntoOuParado) {
+TEST(LinhasDaExecucao, InicioEFim) {
+  EXPECT_EQ(logica::linha_inicio(false), "Gerando...\n");
+  EXPECT_EQ(logica::linha_inicio(true), "Gerando 1 teste...\n");
   EXPECT_EQ(logica::linha_final(false, 12, "/s"), "\nPronto! 12 em '/s'\n");
   EXPECT_EQ(logica::linha_final(true, 3, "/s"), "\nParado. 3 gerado(s) em '/s'\n");
 }
