@@ -109,14 +109,16 @@ Dados dados_em(const fs::path& pasta) {
   for (int i = 0; i < ARTES; ++i) {
     d.artes.push_back((pasta / "artes" / ("arte-" + std::to_string(100 + i) + ".png")).string());
   }
-  d.areas = {
-      {{"nome", "Logo"}, {"tipo", "fixo"}, {"caminho", (pasta / "logo.png").string()},
-       {"x0", 0.62}, {"y0", 0.2}, {"x1", 0.7}, {"y1", 0.28}, {"larg", 0.9}, {"ancora", "topo"},
-       {"angulo", 0}},
-      {{"nome", "Peito"}, {"tipo", "arte"}, {"caminho", (pasta / "artes").string()},
-       {"x0", 0.37}, {"y0", 0.3}, {"x1", 0.63}, {"y1", 0.7}, {"larg", 0.95}, {"ancora", "topo"},
-       {"angulo", 12.5}},
-  };
+  engine::Area logo;
+  logo.nome = "Logo";
+  logo.tipo = engine::TipoArea::fixo;
+  logo.caminho = (pasta / "logo.png").string();
+  logo.x0 = 0.62, logo.y0 = 0.2, logo.x1 = 0.7, logo.y1 = 0.28, logo.larg = 0.9;
+  engine::Area peito;
+  peito.nome = "Peito";
+  peito.caminho = (pasta / "artes").string();
+  peito.x0 = 0.37, peito.y0 = 0.3, peito.x1 = 0.63, peito.y1 = 0.7, peito.angulo = 12.5;
+  d.areas = {logo, peito};
   return d;
 }
 

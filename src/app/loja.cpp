@@ -3,23 +3,12 @@
 
 #include <cstdio>
 
+#include "engine/texto.h"
 #include "store/config.h"
 
 namespace app {
 
 namespace {
-
-bool branco(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-bool comeca_sem_caixa(std::string_view texto, std::string_view prefixo) {
-  if (texto.size() < prefixo.size()) return false;
-  for (std::size_t i = 0; i < prefixo.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(texto[i]);
-    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-    if (c != static_cast<unsigned char>(prefixo[i])) return false;
-  }
-  return true;
-}
 
 // Python-style floor division: the window may be narrower than the shop window.
 int divide_para_baixo(int a, int b) {
@@ -34,18 +23,11 @@ ConfigLoja ConfigLoja::embutida() {
   return {std::string(config::LOJA_SITE), std::string(config::LOJA_WHATSAPP), std::string(config::LOJA_MSG)};
 }
 
-bool ConfigLoja::tem_loja() const { return !aparar(site).empty() || !aparar(whatsapp).empty(); }
-
-std::string aparar(std::string_view texto) {
-  std::size_t ini = 0, fim = texto.size();
-  while (ini < fim && branco(static_cast<unsigned char>(texto[ini]))) ++ini;
-  while (fim > ini && branco(static_cast<unsigned char>(texto[fim - 1]))) --fim;
-  return std::string(texto.substr(ini, fim - ini));
-}
+bool ConfigLoja::tem_loja() const { return !engine::aparar(site).empty() || !engine::aparar(whatsapp).empty(); }
 
 std::string endereco_site(std::string_view url) {
-  std::string u = aparar(url);
-  if (!comeca_sem_caixa(u, "http://") && !comeca_sem_caixa(u, "https://")) u = "https://" + u;
+  std::string u = engine::aparar(url);
+  if (!engine::comeca_sem_caixa(u, "http://") && !engine::comeca_sem_caixa(u, "https://")) u = "https://" + u;
   return u;
 }
 
@@ -74,7 +56,7 @@ std::string codificar_url(std::string_view texto) {
 }
 
 std::string endereco_whatsapp(std::string_view numero, std::string_view msg) {
-  std::string texto = aparar(msg.empty() ? MSG_PADRAO_LOJA : msg);
+  std::string texto = engine::aparar(msg.empty() ? MSG_PADRAO_LOJA : msg);
   return std::string(BASE_WHATSAPP) + so_digitos(numero) + "?text=" + codificar_url(texto);
 }
 
@@ -83,6 +65,5 @@ std::pair<int, int> posicao_loja(int x, int y, int largura, int altura) {
   int py = y + divide_para_baixo(altura - LOJA_ALTURA, 3);
   return {px < 0 ? 0 : px, py < 0 ? 0 : py};
 }
-
 
 }  // namespace app

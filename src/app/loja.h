@@ -26,9 +26,6 @@ inline constexpr std::string_view BASE_WHATSAPP = "https://wa.me/";
 inline constexpr int LOJA_LARGURA = 430;
 inline constexpr int LOJA_ALTURA = 290;
 
-// `texto` without leading and trailing blanks (spaces, tabs, line breaks).
-std::string aparar(std::string_view texto);
-
 // The site's address: trimmed, with "https://" in front unless it starts with "http://" or
 // "https://" in any letter case.
 std::string endereco_site(std::string_view url);

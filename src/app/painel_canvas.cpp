@@ -126,13 +126,7 @@ void PainelCanvas::_render() {
   const TclObj fonte_rotulo = ctx_.fonte(8, true);
   for (std::size_t i = 0; i < areas_.slots.size(); ++i) {
     const auto& area = areas_.slots[i];
-    std::array<logica::Ponto, 4> c;
-    try {
-      c = vista.cantos(engine::area_real(area, "x0"), engine::area_real(area, "y0"), engine::area_real(area, "x1"),
-                       engine::area_real(area, "y1"), engine::area_real(area, "angulo", 0.0));
-    } catch (const std::exception&) {
-      continue;  // a record without its box has nothing to outline
-    }
+    const auto c = vista.cantos(area.x0, area.y0, area.x1, area.y1, area.angulo);
     const bool selecionada = areas_.sel && static_cast<std::size_t>(*areas_.sel) == i;
     const char* cor = selecionada ? COR_SELECIONADA : COR_AREA;
     std::vector<TclObj> poligono{"create", "polygon"};
@@ -143,7 +137,7 @@ void PainelCanvas::_render() {
     poligono.insert(poligono.end(), {"-outline", cor, "-width", selecionada ? 3 : 1, "-fill", ""});
     canvas.call(poligono);
     canvas.call({"create", "text", c[0].x + 3, c[0].y + 8, "-anchor", "w", "-fill", cor, "-font", fonte_rotulo,
-                 "-text", engine::area_texto(area, "nome")});
+                 "-text", area.nome});
     if (selecionada) {
       for (const auto& p : c) {
         canvas.call({"create", "rectangle", p.x - 5, p.y - 5, p.x + 5, p.y + 5, "-fill", COR_SELECIONADA, "-outline",

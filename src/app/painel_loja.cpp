@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/texto.h"
+
 namespace app {
 
 namespace {
@@ -28,8 +30,8 @@ PainelLoja::PainelLoja(Contexto& ctx, const tk::Widget& pai) : ctx_(ctx), cmd_(c
 }
 
 void PainelLoja::_abrir_comprar() {
-  const std::string site = aparar(ctx_.servicos.loja.site);
-  const std::string numero = aparar(ctx_.servicos.loja.whatsapp);
+  const std::string site = engine::aparar(ctx_.servicos.loja.site);
+  const std::string numero = engine::aparar(ctx_.servicos.loja.whatsapp);
 
   // One shop window at a time: its buttons' commands are replaced below.
   if (janela_loja && janela_loja.exists()) janela_loja.destroy();

@@ -8,13 +8,13 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <thread>
 #include <vector>
 
-#include "cli/confirmacao.h"
-#include "cli/progresso.h"
 #include "engine/lote.h"
 #include "engine/preflight.h"
+#include "logica/eventos_texto.h"
+#include "logica/progresso_texto.h"
+#include "logica/textos_lote.h"
 #include "plataforma/pastas.h"
 #include "plataforma/plataforma.h"
 #include "store/config.h"
@@ -76,26 +76,6 @@ nlohmann::ordered_json snapshot_do_arquivo(const std::string& arquivo) {
   return c;
 }
 
-// Milliseconds to wait after each counted image, from MARVESSA_LOTE_ATRASO_MS: lets the tests and
-// the benchmarks cancel a small batch while it is surely still running. 0 when unset or not a number.
-int atraso_de_teste() {
-  const auto v = plataforma::variavel_ambiente("MARVESSA_LOTE_ATRASO_MS");
-  if (!v) return 0;
-  try {
-    return std::clamp(std::stoi(*v), 0, 60'000);
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
-// The run's last line: "\nParado. %d gerado(s) em '%s'\n" after a cancel, else
-// "\nPronto! %d em '%s'\n".
-std::string linha_final(bool parado, int n, const std::string& saida) {
-  return (parado ? "\nParado. " + std::to_string(n) + " gerado(s) em '"
-                 : "\nPronto! " + std::to_string(n) + " em '") +
-         saida + "'\n";
-}
-
 int listar_modelos(std::ostream& out, std::ostream& err) {
   models::Biblioteca bib;
   try {
@@ -115,17 +95,6 @@ int listar_modelos(std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace
-
-std::string chave_nomeacao(const std::string& rotulo) {
-  // The same order as the labels: numero, arte_mockup, mockup.
-  static constexpr std::string_view CHAVES[] = {engine::NOMEACAO_NUMERO,
-                                                engine::NOMEACAO_ARTE_MOCKUP,
-                                                engine::NOMEACAO_MOCKUP};
-  for (std::size_t i = 0; i < models::ROTULOS_NOMEACAO.size(); ++i) {
-    if (rotulo == models::ROTULOS_NOMEACAO[i]) return std::string(CHAVES[i]);
-  }
-  return std::string(engine::NOMEACAO_NUMERO);
-}
 
 models::Snapshot carregar_modelo(const Argumentos& a, std::ostream& err) {
   const nlohmann::ordered_json c =
@@ -154,7 +123,7 @@ models::Snapshot carregar_modelo(const Argumentos& a, std::ostream& err) {
 }
 
 int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
-             const std::atomic<bool>& cancelado) {
+             const std::atomic<bool>& cancelado, const AoEvento& ao_evento) {
   if (a.ajuda) {
     out << texto_ajuda();
     return SAIDA_PRONTO;
@@ -169,8 +138,8 @@ int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
     return SAIDA_USO;
   }
 
-  const std::vector<engine::Area> slots(s.areas.begin(), s.areas.end());
-  if (const std::string motivo = validar_geracao(s.mockups, slots); !motivo.empty()) {
+  const std::vector<engine::Area>& slots = s.areas;
+  if (const std::string motivo = logica::validar_geracao(s.mockups, slots); !motivo.empty()) {
     err << motivo << "\n";
     return SAIDA_FALHOU;
   }
@@ -179,52 +148,54 @@ int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
   try {
     const engine::RelatorioLote r = engine::analisar_lote(s.mockups, slots, s.saida);
     if (r.total <= 0) {
-      err << TITULO_NADA_PRA_GERAR << ": " << TEXTO_NADA_PRA_GERAR << "\n";
+      err << logica::TITULO_NADA_PRA_GERAR << ": " << logica::TEXTO_NADA_PRA_GERAR << "\n";
       return SAIDA_FALHOU;
     }
-    out << montar_confirmacao(r, s.saida, s.formato, s.qualidade, a.pular_existentes).sem_pergunta()
+    out << logica::montar_confirmacao(r, s.saida, s.formato, s.qualidade, a.pular_existentes)
+               .sem_pergunta()
         << "\n\n"
         << std::flush;
   } catch (const std::exception&) {
   }
 
   if (cancelado.load()) {
-    out << linha_final(true, 0, s.saida) << std::flush;
+    out << logica::linha_final(true, 0, s.saida) << std::flush;
     return SAIDA_CANCELADO;
   }
 
-  const int atraso_ms = atraso_de_teste();
   const auto t0 = std::chrono::steady_clock::now();
   engine::OpcoesLote op;
   op.fmt = s.formato;
   op.qual = s.qualidade;
-  op.nomeacao = chave_nomeacao(s.nomeacao);
+  op.nomeacao = models::chave_nomeacao(s.nomeacao);
   op.pular_existentes = a.pular_existentes;
   op.agrupar_por_arte = a.agrupar_por_arte;
   // Runs on the generation thread (this one).
-  op.log = [&out](const std::string& texto) { out << texto << std::flush; };
-  // Runs on the generation thread (this one).
-  op.progresso = [&err, t0, atraso_ms](int feito, int total) {
-    const std::chrono::duration<double> decorrido = std::chrono::steady_clock::now() - t0;
-    err << texto_progresso(feito, total, decorrido.count()) << "\n" << std::flush;
-    if (atraso_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(atraso_ms));
+  op.evento = [&](const engine::EventoLote& e) {
+    if (e.tipo == engine::TipoEvento::progresso) {
+      const std::chrono::duration<double> decorrido = std::chrono::steady_clock::now() - t0;
+      err << logica::texto_progresso(e.feito, e.total, decorrido.count()) << "\n" << std::flush;
+    } else {
+      out << logica::texto_evento(e) << std::flush;
+    }
+    if (ao_evento) ao_evento(e, cancelado);
   };
   // Runs on the generation thread and on pool workers.
   op.cancelar = [&cancelado] { return cancelado.load(); };
 
-  out << "Gerando...\n" << std::flush;
+  out << logica::linha_inicio(false) << std::flush;
   int feitos = 0;
   try {
     feitos = engine::gerar_lote(s.mockups, slots, s.saida, op);
   } catch (const std::exception& e) {
-    out << "\n!!! ERRO !!!\n" << e.what() << "\n" << std::flush;
+    out << logica::CABECALHO_ERRO << e.what() << "\n" << std::flush;
     return SAIDA_FALHOU;
   }
   if (cancelado.load()) {
-    out << linha_final(true, feitos, s.saida) << std::flush;
+    out << logica::linha_final(true, feitos, s.saida) << std::flush;
     return SAIDA_CANCELADO;
   }
-  out << linha_final(false, feitos, s.saida) << std::flush;
+  out << logica::linha_final(false, feitos, s.saida) << std::flush;
   return SAIDA_PRONTO;
 }
 

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 
 #include "cli/argumentos.h"
+#include "engine/lote.h"
 #include "store/snapshot.h"
 
 namespace cli {
@@ -28,13 +30,14 @@ class ErroModelo : public std::runtime_error {
 // Throws ErroModelo.
 models::Snapshot carregar_modelo(const Argumentos& a, std::ostream& err);
 
-// The naming-mode key for a label of the file-name field; "numero" for any other text.
-std::string chave_nomeacao(const std::string& rotulo);
+// Called on the generation thread after each batch event has been written out, with the cancel
+// flag: lets a test hold a batch at a known point. The shipped command passes none.
+using AoEvento = std::function<void(const engine::EventoLote&, const std::atomic<bool>& cancelado)>;
 
 // Does what `a` asks and returns the exit status. Log lines and summaries go to `out`, progress lines
 // and problems to `err`. `cancelado` is set (by a signal handler) to stop the batch between images;
 // the calling thread is the batch's generation thread.
 int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
-             const std::atomic<bool>& cancelado);
+             const std::atomic<bool>& cancelado, const AoEvento& ao_evento = {});
 
 }  // namespace cli

@@ -1,49 +1,6 @@
 // marvessa-lote: runs a saved model's batch without the window, for scheduled runs and benchmarks.
-#include <atomic>
-#include <csignal>
-#include <iostream>
-#include <stdexcept>
-#include <string>
-#include <vector>
-
-#include "cli/argumentos.h"
-#include "cli/execucao.h"
-#include "plataforma/plataforma.h"
-
-namespace {
-
-// Set by Ctrl+C; the batch reads it between images.
-std::atomic<bool> g_cancelado{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
-
-}  // namespace
-
-extern "C" {
-static void ao_interromper(int sinal) {
-  g_cancelado.store(true);
-  // The next Ctrl+C is the default one: it ends the program at once, for a user who cannot wait
-  // for the images in progress.
-  std::signal(sinal, SIG_DFL);
-}
-}
+#include "cli/principal.h"
 
 int main(int argc, char** argv) {
-  plataforma::console_utf8();
-  cli::Argumentos args;
-  try {
-    const auto palavras = plataforma::argumentos_utf8(argc, argv);
-    args = cli::ler_argumentos(std::vector<std::string>(palavras.begin() + (palavras.empty() ? 0 : 1), palavras.end()));
-  } catch (const std::invalid_argument& e) {
-    std::cerr << e.what() << "\nUse marvessa-lote --ajuda para ver as opcoes.\n";
-    return cli::SAIDA_USO;
-  }
-  std::signal(SIGINT, ao_interromper);
-  std::signal(SIGTERM, ao_interromper);
-  try {
-    return cli::executar(args, std::cout, std::cerr, g_cancelado);
-  } catch (const std::exception& e) {
-    std::cout << std::flush;
-    std::cerr << "\n!!! ERRO !!!\n" << e.what() << "\n";
-    return cli::SAIDA_FALHOU;
-  }
+  return cli::principal(argc, argv);
 }

@@ -1,11 +1,10 @@
-// Area record reads, folder listing, the logo of a fixed area for a mockup, an area's first image.
+// Folder listing, the logo of a fixed area for a mockup, an area's first image.
 #include "engine/area.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
-#include <stdexcept>
 
+#include "engine/texto.h"
 #include "plataforma/plataforma.h"
 
 namespace engine {
@@ -13,9 +12,7 @@ namespace engine {
 namespace fs = std::filesystem;
 
 bool eh_imagem(std::string_view nome) {
-  std::string minusculo(nome);
-  std::transform(minusculo.begin(), minusculo.end(), minusculo.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string minusculo = minusculas_ascii(nome);
   return std::any_of(EXT_IMG.begin(), EXT_IMG.end(),
                      [&](std::string_view ext) { return minusculo.ends_with(ext); });
 }
@@ -59,45 +56,28 @@ std::string nome_curto(std::string_view caminho) {
   return nome;
 }
 
-std::string area_texto(const Area& area, const char* chave, const std::string& padrao) {
-  const auto it = area.find(chave);
-  if (it == area.end() || it->is_null()) return padrao;
-  if (!it->is_string()) throw std::runtime_error(std::string("campo '") + chave + "' nao e texto");
-  return it->get<std::string>();
-}
-
-double area_real(const Area& area, const char* chave) {
-  const auto it = area.find(chave);
-  if (it == area.end()) throw std::runtime_error(std::string("area sem o campo '") + chave + "'");
-  if (!it->is_number()) throw std::runtime_error(std::string("campo '") + chave + "' nao e numero");
-  return it->get<double>();
-}
-
-double area_real(const Area& area, const char* chave, double padrao) {
-  return area.contains(chave) ? area_real(area, chave) : padrao;
+const std::string& Area::fonte() const {
+  static const std::string vazio;
+  return caminho ? *caminho : vazio;
 }
 
 std::string _logo_para_mockup(const Area& area, std::string_view mockup_nome) {
-  if (!mockup_nome.empty()) {
-    const auto mapa = area.find("por_mockup");
-    if (mapa != area.end() && mapa->is_object()) {
-      const auto entrada = mapa->find(std::string(mockup_nome));
-      if (entrada != mapa->end() && entrada->is_string() && !entrada->get<std::string>().empty()) {
-        return entrada->get<std::string>();
-      }
+  if (!mockup_nome.empty() && area.por_mockup) {
+    for (const auto& [mockup, logo] : *area.por_mockup) {
+      if (mockup == mockup_nome && !logo.empty()) return logo;
     }
   }
-  return area_texto(area, "caminho");
+  return area.fonte();
 }
 
 std::optional<ImagemAberta> primeira_imagem(const Area& area, std::string_view mockup_nome) {
-  if (area_texto(area, "tipo") == "fixo") {
+  if (area.tipo == TipoArea::fixo) {
     const std::string logo = _logo_para_mockup(area, mockup_nome);
     std::error_code ec;
     if (logo.empty() || !fs::is_regular_file(plataforma::caminho_fs(logo), ec)) return std::nullopt;
     return abrir_imagem(logo);
   }
-  const auto imagens = listar_imagens(area_texto(area, "caminho"));
+  const auto imagens = listar_imagens(area.fonte());
   if (imagens.empty()) return std::nullopt;
   return abrir_imagem(imagens.front());
 }

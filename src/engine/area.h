@@ -5,16 +5,42 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/imagem.h"
 
 namespace engine {
 
-// One placement on the mockups, exactly as models store it; keys are read with the defaults below.
-using Area = nlohmann::ordered_json;
+// Kind of an area. `outro` stands for any text this program does not know: such an area takes no
+// part in a batch or a preflight, and the preview reads it like `arte`.
+enum class TipoArea { fixo, arte, outro };
+
+// Vertical anchor of the placed image in its box; anything but `topo` centres it.
+enum class Ancora { topo, centro, outra };
+
+// Per-mockup logos of a fixed area: mockup short name to logo path, in the order they were added.
+using LogosPorMockup = std::vector<std::pair<std::string, std::string>>;
+
+// One placement on the mockups. The box edges are fractions of the base's width and height.
+struct Area {
+  std::string nome = "Area";
+  TipoArea tipo = TipoArea::arte;
+  std::optional<std::string> caminho;  // logo file (fixo) or art folder (arte); may be absent
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  double larg = 0.95;  // share of the box width the placed image may take
+  Ancora ancora = Ancora::topo;
+  double angulo = 0;  // degrees, counter-clockwise on screen
+  std::optional<LogosPorMockup> por_mockup;
+  // The record as the model file held it, kept by the store so that members this program does not
+  // know and numbers nobody edited go back into the file as they came. Nothing else reads it.
+  std::string origem;
+
+  // `caminho`, or "" when absent.
+  const std::string& fonte() const;
+
+  bool operator==(const Area&) const = default;
+};
 
 // Name endings (lower case) that make a file an image.
 inline constexpr std::array<std::string_view, 4> EXT_IMG = {".jpg", ".jpeg", ".png", ".webp"};
@@ -31,11 +57,6 @@ std::string nome_arquivo(std::string_view caminho);
 
 // File name without folder and last extension; leading dots do not start an extension.
 std::string nome_curto(std::string_view caminho);
-
-// Typed reads of an area record.
-std::string area_texto(const Area& area, const char* chave, const std::string& padrao = "");
-double area_real(const Area& area, const char* chave);  // required: throws std::runtime_error
-double area_real(const Area& area, const char* chave, double padrao);
 
 // The logo of a fixed area for one mockup: its per-mockup entry when set, else `caminho`, else "".
 std::string _logo_para_mockup(const Area& area, std::string_view mockup_nome = {});

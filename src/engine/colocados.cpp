@@ -21,9 +21,9 @@ std::string chave_colocado(const std::string& arquivo, const Area& area, int lar
   std::string chave = arquivo;
   chave += '\0';
   for (int v : {c.x0, c.y0, c.largura, c.altura}) chave += std::to_string(v) + ',';
-  chave += bits(area_real(area, "larg", 0.95));
-  chave += bits(area_real(area, "angulo", 0.0));
-  chave += area_texto(area, "ancora", "topo") == "topo" ? 't' : 'c';
+  chave += bits(area.larg);
+  chave += bits(area.angulo);
+  chave += area.ancora == Ancora::topo ? 't' : 'c';
   return chave;
 }
 

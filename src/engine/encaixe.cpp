@@ -59,18 +59,18 @@ Imagem girar(const Imagem& img, double angulo) {
 }  // namespace
 
 Caixa caixa_da_area(const Area& area, int largura_base, int altura_base) {
-  const int cx0 = truncar(largura_base * area_real(area, "x0"));
-  const int cy0 = truncar(altura_base * area_real(area, "y0"));
-  const int cx1 = truncar(largura_base * area_real(area, "x1"));
-  const int cy1 = truncar(altura_base * area_real(area, "y1"));
+  const int cx0 = truncar(largura_base * area.x0);
+  const int cy0 = truncar(altura_base * area.y0);
+  const int cx1 = truncar(largura_base * area.x1);
+  const int cy1 = truncar(altura_base * area.y1);
   return {cx0, cy0, std::max(1, cx1 - cx0), std::max(1, cy1 - cy0)};
 }
 
 Colocado colocar(const vips::VImage& arte, const Area& area, int largura_base, int altura_base) {
   const Caixa caixa = caixa_da_area(area, largura_base, altura_base);
-  const double larg = area_real(area, "larg", 0.95);
-  const bool topo = area_texto(area, "ancora", "topo") == "topo";
-  const double angulo = area_real(area, "angulo", 0.0);
+  const double larg = area.larg;
+  const bool topo = area.ancora == Ancora::topo;
+  const double angulo = area.angulo;
 
   const vips::VImage rgba = para_rgba(arte);
   const int aw = rgba.width();

@@ -32,14 +32,12 @@ const std::vector<std::string>& Plano::listagem(const std::string& pasta) const 
 Plano _preparar(const std::vector<Area>& slots) {
   Plano plano;
   for (const auto& area : slots) {
-    const auto tipo = area.find("tipo");
-    if (tipo == area.end() || !tipo->is_string()) continue;
-    if (*tipo == "fixo") plano.fixos.push_back(area);
-    if (*tipo == "arte") plano.artes.push_back(area);
+    if (area.tipo == TipoArea::fixo) plano.fixos.push_back(area);
+    if (area.tipo == TipoArea::arte) plano.artes.push_back(area);
   }
   for (const auto& area : plano.artes) {
-    if (!area.contains("caminho")) throw std::runtime_error("area de arte sem pasta (caminho)");
-    const std::string pasta = area_texto(area, "caminho");
+    if (!area.caminho) throw std::runtime_error("area de arte sem pasta (caminho)");
+    const std::string& pasta = *area.caminho;
     const bool nova = std::none_of(plano.arts_por_pasta.begin(), plano.arts_por_pasta.end(),
                                    [&](const auto& par) { return par.first == pasta; });
     if (nova) plano.arts_por_pasta.emplace_back(pasta, listar_imagens(pasta));
@@ -72,7 +70,8 @@ enum class Status { ok, skip, erro, cancel };
 
 struct Resultado {
   Status status;
-  std::string texto;
+  std::string arquivo;
+  std::string motivo;  // erro only
 };
 
 struct NomeSaida {
@@ -105,8 +104,8 @@ class Lote {
   void esperar_pausa() const {
     while (op_.pausar && op_.pausar() && !cancelado()) std::this_thread::sleep_for(ESPERA_PAUSA);
   }
-  void registrar(const std::string& linha) const {
-    if (op_.log) op_.log(linha);
+  void avisar(TipoEvento tipo, std::string arquivo = {}, std::string motivo = {}) const {
+    if (op_.evento) op_.evento({tipo, std::move(arquivo), std::move(motivo)});
   }
 
   const std::vector<std::string>& mockups_;
@@ -143,11 +142,10 @@ Lote::Lote(const std::vector<std::string>& mockups, const std::vector<Area>& slo
   for (const auto& [pasta, lista] : plano_.arts_por_pasta) {
     if (lista.empty()) throw std::runtime_error("Pasta de artes sem imagens: " + pasta);
   }
-  if (!plano_.artes.empty()) primaria_ = area_texto(plano_.artes.front(), "caminho");
+  if (!plano_.artes.empty()) primaria_ = plano_.artes.front().fonte();
   for (const auto& area : plano_.fixos) {
-    const std::string caminho = area_texto(area, "caminho");
-    if (!caminho.empty()) {
-      nome_fixo_ = nome_curto(caminho);
+    if (!area.fonte().empty()) {
+      nome_fixo_ = nome_curto(area.fonte());
       break;
     }
   }
@@ -167,11 +165,9 @@ void Lote::carregar_logos() {
     imgs_logos_[caminho] = std::make_shared<const Imagem>(abrir_imagem(caminho).decodificar());
   };
   for (const auto& area : plano_.fixos) {
-    carregar(area_texto(area, "caminho"));
-    if (const auto mapa = area.find("por_mockup"); mapa != area.end() && mapa->is_object()) {
-      for (const auto& caminho : *mapa) {
-        if (caminho.is_string()) carregar(caminho.get<std::string>());
-      }
+    carregar(area.fonte());
+    if (area.por_mockup) {
+      for (const auto& [mockup, logo] : *area.por_mockup) carregar(logo);
     }
   }
 }
@@ -185,7 +181,7 @@ int Lote::rodar() {
 std::shared_ptr<const Imagem> Lote::carregar_mockup(const std::string& caminho) {
   std::error_code ec;
   if (!fs::exists(plataforma::caminho_fs(caminho), ec)) {
-    registrar("  !! mockup nao encontrado, pulando -> " + nome_arquivo(caminho) + "\n");
+    avisar(TipoEvento::mockup_ausente, nome_arquivo(caminho));
     return nullptr;
   }
   try {
@@ -195,8 +191,7 @@ std::shared_ptr<const Imagem> Lote::carregar_mockup(const std::string& caminho) 
     colocados_.novo_mockup();
     return base;
   } catch (const std::exception& e) {
-    registrar("  !! mockup com defeito, pulei -> " + nome_arquivo(caminho) + "  (" + e.what() +
-              ")\n");
+    avisar(TipoEvento::mockup_defeituoso, nome_arquivo(caminho), e.what());
     return nullptr;
   }
 }
@@ -228,9 +223,9 @@ NomeSaida Lote::_nome_para(int i, int midx, const std::string& mockup_nome) cons
 // Runs on a pool worker (parallel path) or on the generation thread (sequential path).
 Resultado Lote::_fazer_um(const Imagem& base, int i, const NomeSaida& nome,
                           const std::string& mockup_nome) {
-  if (cancelado()) return {Status::cancel, nome.arquivo};
+  if (cancelado()) return {Status::cancel, nome.arquivo, {}};
   std::error_code ec;
-  if (op_.pular_existentes && fs::exists(nome.caminho, ec)) return {Status::skip, nome.arquivo};
+  if (op_.pular_existentes && fs::exists(nome.caminho, ec)) return {Status::skip, nome.arquivo, {}};
   try {
     if (op_.agrupar_por_arte) fs::create_directories(nome.pasta_grupo);
     const int w = base.largura();
@@ -245,7 +240,7 @@ Resultado Lote::_fazer_um(const Imagem& base, int i, const NomeSaida& nome,
       }));
     }
     for (const auto& area : plano_.artes) {
-      const std::string& arte = plano_.listagem(area_texto(area, "caminho"))[i];
+      const std::string& arte = plano_.listagem(area.fonte())[i];
       postos.push_back(colocados_.obter(chave_colocado(arte, area, w, h), [&] {
         return colocar(abrir_imagem(arte, Acesso::sequencial).rgba(), area, w, h);
       }));
@@ -265,9 +260,9 @@ Resultado Lote::_fazer_um(const Imagem& base, int i, const NomeSaida& nome,
     };
     gravar_imagem(nome.caminho, formato_, w, h, fonte, op_.qual);
   } catch (const std::exception& e) {
-    return {Status::erro, nome.arquivo + "  (" + e.what() + ")"};
+    return {Status::erro, nome.arquivo, e.what()};
   }
-  return {Status::ok, nome.arquivo};
+  return {Status::ok, nome.arquivo, {}};
 }
 
 // Runs on the generation thread.
@@ -275,11 +270,11 @@ void Lote::_contabiliza(const Resultado& r) {
   if (r.status == Status::cancel) return;
   ++feito_;
   switch (r.status) {
-    case Status::erro: registrar("  !! FALHOU (pulei) -> " + r.texto + "\n"); break;
-    case Status::skip: registrar("  ja existe, pulou -> " + r.texto + "\n"); break;
-    default: registrar("  ok -> " + r.texto + "\n"); break;
+    case Status::erro: avisar(TipoEvento::falhou, r.arquivo, r.motivo); break;
+    case Status::skip: avisar(TipoEvento::ja_existia, r.arquivo); break;
+    default: avisar(TipoEvento::gravada, r.arquivo); break;
   }
-  if (op_.progresso) op_.progresso(feito_, total_);
+  if (op_.evento) op_.evento({TipoEvento::progresso, {}, {}, feito_, total_});
 }
 
 // Runs on the generation thread: the name is worked out here, the image on a pool worker.
@@ -291,9 +286,9 @@ void Lote::_submeter(Pool& pool, std::shared_ptr<const Imagem> base, int i, int 
     try {
       r = _fazer_um(*base, i, nome, mockup_nome);
     } catch (const std::exception& e) {  // a query's own failure
-      r = {Status::erro, nome.arquivo + "  (" + e.what() + ")"};
+      r = {Status::erro, nome.arquivo, e.what()};
     } catch (...) {  // anything else would end the program from a pool thread
-      r = {Status::erro, nome.arquivo + "  (erro desconhecido)"};
+      r = {Status::erro, nome.arquivo, "erro desconhecido"};
     }
     // Let go of the photo before saying we are done, so the next one is never loaded beside it.
     base.reset();
@@ -314,7 +309,7 @@ int Lote::caminho_sequencial() {
     for (int i = 0; i < plano_.N; ++i) {
       esperar_pausa();
       if (cancelado()) {
-        registrar("\n** Cancelado pelo usuario **\n");
+        avisar(TipoEvento::cancelado);
         return feito_;
       }
       _contabiliza(_fazer_um(*base, i, _nome_para(i, midx, mockup_nome), mockup_nome));
@@ -360,7 +355,7 @@ int Lote::caminho_paralelo() {
     }
     base.reset();
     if (cancelado()) {
-      registrar("\n** Cancelado pelo usuario **\n");
+      avisar(TipoEvento::cancelado);
       break;
     }
   }

@@ -37,13 +37,34 @@ inline constexpr std::string_view NOMEACAO_NUMERO = "numero";
 inline constexpr std::string_view NOMEACAO_ARTE_MOCKUP = "arte_mockup";
 inline constexpr std::string_view NOMEACAO_MOCKUP = "mockup";
 
+// What a batch can report.
+enum class TipoEvento {
+  gravada,            // an image was written
+  ja_existia,         // an image was skipped: its file exists and skipping is on
+  falhou,             // an image failed; the batch goes on
+  mockup_ausente,     // nothing exists at a mockup's path
+  mockup_defeituoso,  // a mockup photo cannot be read
+  cancelado,          // the run stops at the user's request
+  progresso,          // one more image counted
+};
+
+// One thing that happened in a batch, as a value; the texts for the user are made elsewhere.
+struct EventoLote {
+  TipoEvento tipo = TipoEvento::progresso;
+  std::string arquivo;  // the output file name, or the mockup's file name for the two mockup events
+  std::string motivo;   // the failure's message (falhou, mockup_defeituoso)
+  int feito = 0;        // progresso: images counted so far (made, skipped or failed)
+  int total = 0;        // progresso: mockups x images per mockup
+
+  bool operator==(const EventoLote&) const = default;
+};
+
 // Optional parameters of gerar_lote, with their defaults.
 struct OpcoesLote {
   std::string fmt = "jpg";  // "jpg" or "png"
   int qual = 92;            // JPEG quality
   std::string nomeacao = std::string(NOMEACAO_NUMERO);
-  std::function<void(int feito, int total)> progresso{};  // called on the generation thread
-  std::function<void(const std::string& texto)> log{};   // one line, with its line breaks
+  std::function<void(const EventoLote&)> evento{};  // called on the generation thread
   std::function<bool()> cancelar{};  // read from the generation thread and the pool's threads
   std::function<bool()> pausar{};    // read from the generation thread
   std::optional<int> limite{};       // when given, the sequential path is used

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/lote.h"
+#include "engine/texto.h"
 
 namespace engine {
 
@@ -22,42 +23,6 @@ std::string primeiros_caracteres(std::string_view texto, std::size_t n) {
 std::string sem_brancos_e_pontos_no_fim(std::string texto) {
   while (!texto.empty() && (texto.back() == ' ' || texto.back() == '.')) texto.pop_back();
   return texto;
-}
-
-namespace {
-
-// White space as Unicode counts it (what a trim of a text removes), not ASCII alone: a file name
-// ending in a no-break space must give the same design name as one without it.
-bool eh_branco(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 ||
-         c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
-         c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-// The code point starting at byte i of valid UTF-8, and its length in bytes.
-char32_t ler_caractere(std::string_view t, std::size_t i, std::size_t* tamanho) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(t[k]); };
-  const unsigned c = b(i);
-  std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-  if (i + n > t.size()) n = 1;
-  char32_t v = n == 1 ? c : c & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) v = (v << 6) | (b(i + k) & 0x3F);
-  *tamanho = n;
-  return v;
-}
-
-}  // namespace
-
-std::string aparar(std::string_view texto) {
-  std::size_t n = 0;
-  while (!texto.empty() && eh_branco(ler_caractere(texto, 0, &n))) texto.remove_prefix(n);
-  while (!texto.empty()) {
-    std::size_t ini = texto.size() - 1;
-    while (ini > 0 && (static_cast<unsigned char>(texto[ini]) & 0xC0) == 0x80) --ini;
-    if (!eh_branco(ler_caractere(texto, ini, &n))) break;
-    texto.remove_suffix(texto.size() - ini);
-  }
-  return std::string(texto);
 }
 
 std::string nome_seguro(std::string_view texto, int maxlen) {

@@ -12,9 +12,6 @@ std::string primeiros_caracteres(std::string_view texto, std::size_t n);
 // Removes trailing blanks and dots.
 std::string sem_brancos_e_pontos_no_fim(std::string texto);
 
-// Removes white space (Unicode's, not only ASCII's) at both ends.
-std::string aparar(std::string_view texto);
-
 // The design name as it enters a file name: trimmed, cut to 60 characters, no trailing blanks or
 // dots, "arte" when empty.
 std::string limpar_nome_design(std::string_view bruto);

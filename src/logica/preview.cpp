@@ -29,18 +29,17 @@ engine::Imagem redimensionada(engine::Imagem img, int largura, int altura) {
 // What an area shows on the photo at `caminho`: its kind as stored and its effective source (the
 // per-mockup logo, the default logo or the art folder), plus the mockup's short name for a fixed logo.
 struct Fonte {
-  std::pair<std::string, std::string> chave;
+  std::pair<engine::TipoArea, std::string> chave;
   std::string mockup;
 };
 
 Fonte fonte_de(const engine::Area& area, const std::optional<std::string>& caminho) {
   Fonte f;
-  const std::string tipo = engine::area_texto(area, "tipo");
-  if (tipo == "fixo") {
+  if (area.tipo == engine::TipoArea::fixo) {
     f.mockup = caminho ? engine::nome_curto(*caminho) : std::string();
-    f.chave = {tipo, engine::_logo_para_mockup(area, f.mockup)};
+    f.chave = {area.tipo, engine::_logo_para_mockup(area, f.mockup)};
   } else {
-    f.chave = {tipo, engine::area_texto(area, "caminho")};
+    f.chave = {area.tipo, area.fonte()};
   }
   return f;
 }
@@ -101,7 +100,8 @@ Quadro Preview::compor(const std::optional<std::string>& caminho, const std::vec
     if (!arte) continue;
     try {
       const auto [tipo, fonte] = fonte_de(area, caminho).chave;
-      const std::string chave_posto = engine::chave_colocado(tipo + '\n' + fonte, area, w, h);
+      const std::string chave_posto =
+          engine::chave_colocado(std::to_string(static_cast<int>(tipo)) + '\n' + fonte, area, w, h);
       auto& posto = colocados_[chave_posto];
       if (!posto) posto = std::make_shared<const engine::Colocado>(engine::colocar(arte->como_vips(), area, w, h));
       usados.insert(chave_posto);
@@ -109,7 +109,7 @@ Quadro Preview::compor(const std::optional<std::string>& caminho, const std::vec
       const int y1 = std::min(h, posto->y() + posto->altura());
       for (int y = y0; y < y1; ++y) posto->compor_linha(q.imagem.linha(y), y, w);
     } catch (const std::exception&) {
-      // An area whose record cannot be placed (a coordinate missing) is drawn as outline only.
+      // An area that cannot be placed (a box of absurd size) is drawn as outline only.
     }
   }
   // Only what this render used stays: one placed artwork per area at most.

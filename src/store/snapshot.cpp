@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/texto.h"
 #include "plataforma/plataforma.h"
+#include "store/area_json.h"
 #include "store/config.h"
+#include "store/nomeacao.h"
 
 namespace models {
 
@@ -32,32 +35,6 @@ std::string texto_ou(const Json& c, const char* chave, const std::string& padrao
   return v->get<std::string>();
 }
 
-// The blanks Python's str.strip() removes, as UTF-8: a path pasted from a web page or a document
-// often carries a no-break or ideographic space that the user cannot see.
-constexpr std::string_view BRANCOS[] = {
-    "\t", "\n", "\v", "\f", "\r", "\x1c", "\x1d", "\x1e", "\x1f", " ",
-    "\u0085", "\u00a0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005",
-    "\u2006", "\u2007", "\u2008", "\u2009", "\u200a", "\u2028", "\u2029", "\u202f", "\u205f",
-    "\u3000"};
-
-// Python's str.strip() for the blanks a typed path can carry.
-std::string aparar(std::string_view s) {
-  const auto tira = [&s](bool no_inicio) {
-    for (const auto b : BRANCOS) {
-      if (no_inicio ? s.starts_with(b) : s.ends_with(b)) {
-        no_inicio ? s.remove_prefix(b.size()) : s.remove_suffix(b.size());
-        return true;
-      }
-    }
-    return false;
-  };
-  while (tira(true)) {
-  }
-  while (tira(false)) {
-  }
-  return std::string(s);
-}
-
 std::vector<std::string> ler_mockups(const Json& c, const ListarImagens& listar) {
   const Json* v = membro(c, "mockups");
   if (!v) return {};
@@ -81,7 +58,7 @@ std::vector<std::string> ler_mockups(const Json& c, const ListarImagens& listar)
 }
 
 std::string ler_saida(const Json& c) {
-  const std::string saida = aparar(texto_ou(c, "saida", ""));
+  const std::string saida = engine::aparar(texto_ou(c, "saida", ""));
   if (!saida.empty() && plataforma::caminho_fs(saida).is_absolute()) return saida;
   try {
     return config::pasta_saida_padrao();
@@ -113,60 +90,22 @@ int ler_qualidade(const Json& c) {
   recusar("'qualidade' esta fora dos limites");
 }
 
-// Every field the area list, the editor and the engine read without a default must be there with
-// its type; optional ones, when present, must have theirs.
-void conferir_area(const Json& a, std::size_t n) {
-  const std::string qual = "a area " + std::to_string(n);
-  if (!a.is_object()) recusar(qual + " nao e um registro");
-  const auto exigir = [&](const char* chave, bool numero) {
-    const auto it = a.find(chave);
-    if (it == a.end()) recusar(qual + " nao tem o campo '" + chave + "'");
-    if (numero ? !it->is_number() : !it->is_string()) {
-      recusar(qual + ": o campo '" + chave + "' nao e " + (numero ? "um numero" : "um texto"));
-    }
-  };
-  const auto opcional = [&](const char* chave, bool numero) {
-    if (a.contains(chave)) exigir(chave, numero);
-  };
-  exigir("nome", false);
-  exigir("tipo", false);
-  for (const char* chave : {"x0", "y0", "x1", "y1", "larg"}) exigir(chave, true);
-  exigir("ancora", false);
-  opcional("caminho", false);
-  opcional("angulo", true);
-  if (const auto pm = a.find("por_mockup"); pm != a.end()) {
-    if (!pm->is_object()) recusar(qual + ": o campo 'por_mockup' nao e um mapa");
-    for (const auto& [chave, logo] : pm->items()) {
-      if (!logo.is_string()) recusar(qual + ": o logo de '" + chave + "' nao e um texto");
-    }
-  }
-}
-
-std::vector<Json> ler_areas(const Json& c) {
+std::vector<engine::Area> ler_areas(const Json& c) {
   const Json* v = membro(c, "areas");
   if (!v) return {};
   if (!v->is_array()) recusar("'areas' nao e uma lista");
-  std::vector<Json> areas;
+  std::vector<engine::Area> areas;
   for (const auto& a : *v) {
-    conferir_area(a, areas.size() + 1);
-    areas.push_back(a);  // a json copy is deep: later edits never reach the stored model
+    try {
+      areas.push_back(area_de_json(a));
+    } catch (const AreaInvalida& e) {
+      recusar("a area " + std::to_string(areas.size() + 1) + ": " + e.what());
+    }
   }
   return areas;
 }
 
 }  // namespace
-
-std::string rotulo_nomeacao(std::string_view valor) {
-  for (const auto rotulo : ROTULOS_NOMEACAO) {
-    if (valor == rotulo) return std::string(valor);
-  }
-  std::string minusculo(valor);
-  for (char& ch : minusculo) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  return std::string(minusculo.find("mockup") != std::string::npos ? ROTULOS_NOMEACAO[2]
-                                                                   : ROTULOS_NOMEACAO[0]);
-}
 
 Json montar_snapshot(const Snapshot& s) {
   Json c = Json::object();
@@ -177,7 +116,7 @@ Json montar_snapshot(const Snapshot& s) {
   c["nomeacao"] = s.nomeacao;
   c["template"] = s.template_atual;
   c["areas"] = Json::array();
-  for (const auto& a : s.areas) c["areas"].push_back(a);
+  for (const auto& a : s.areas) c["areas"].push_back(area_para_json(a));
   return c;
 }
 
@@ -188,7 +127,7 @@ Snapshot ler_snapshot(const Json& c, const ListarImagens& listar) {
   s.saida = ler_saida(c);
   s.formato = texto_ou(c, "formato", "jpg");
   s.qualidade = ler_qualidade(c);
-  s.nomeacao = rotulo_nomeacao(texto_ou(c, "nomeacao", std::string(ROTULOS_NOMEACAO[0])));
+  s.nomeacao = rotulo_nomeacao(texto_ou(c, "nomeacao", std::string(LABELS_NOME[0].first)));
   s.template_atual = texto_ou(c, "template", "");
   s.areas = ler_areas(c);
   s.mockups = ler_mockups(c, listar);

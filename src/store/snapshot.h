@@ -1,7 +1,6 @@
 // A model snapshot: the seven stored members, taken from the window's state and read back for it.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -10,11 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
-namespace models {
+#include "engine/area.h"
+#include "store/nomeacao.h"
 
-// The three labels of the file-name field, in the order the window offers them.
-inline constexpr std::array<std::string_view, 3> ROTULOS_NOMEACAO = {
-    "Arte + numero (1, 2, 3)", "Arte + nome do mockup", "Mockup + nome da arte"};
+namespace models {
 
 // A stored snapshot whose content has unexpected types; what() is a Portuguese text for the user.
 class SnapshotInvalido : public std::runtime_error {
@@ -28,9 +26,9 @@ struct Snapshot {
   std::string saida;                                 // output folder field
   std::string formato = "jpg";                       // format field
   int qualidade = 92;                                // quality field
-  std::string nomeacao{ROTULOS_NOMEACAO[0]};         // file-name field label
+  std::string nomeacao{LABELS_NOME[0].first};        // file-name field label
   std::string template_atual;                        // "Ver no quadro:" choice, "" for none
-  std::vector<nlohmann::ordered_json> areas;         // area records, deep copies
+  std::vector<engine::Area> areas;                   // area records, list order
 };
 
 // Lists the images of a folder (the caller passes engine::listar_imagens).
@@ -44,9 +42,5 @@ nlohmann::ordered_json montar_snapshot(const Snapshot& s);
 // Checks everything before returning, so a caller applies all of it or nothing.
 // Throws SnapshotInvalido for unexpected content or a mockup folder that cannot be listed.
 Snapshot ler_snapshot(const nlohmann::ordered_json& c, const ListarImagens& listar);
-
-// The label for a stored `nomeacao` text: itself when it is one of the three, else "Mockup + nome
-// da arte" when its lower-case form contains "mockup", else "Arte + numero (1, 2, 3)".
-std::string rotulo_nomeacao(std::string_view valor);
 
 }  // namespace models

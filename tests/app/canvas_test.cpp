@@ -59,16 +59,9 @@ TEST_F(Quadro, FotoComArteOndeOLoteAColocaESobreposicoes) {
   auto& a = abrir();
   teste::salvar_cor(arquivo("foto.png"), 300, 200, {200, 0, 0, 255});
   teste::salvar_cor(arquivo("logo [1].png"), 100, 100, {0, 0, 255, 255});
-  engine::Area area;
-  area["nome"] = "Logo {x}";
-  area["tipo"] = "fixo";
-  area["caminho"] = arquivo("logo [1].png");
-  area["x0"] = 0.25;
-  area["y0"] = 0.25;
-  area["x1"] = 0.75;
-  area["y1"] = 0.75;
-  area["larg"] = 1.0;
-  area["ancora"] = "centro";
+  auto area = teste::nova_area(engine::TipoArea::fixo, arquivo("logo [1].png"), 0.25, 0.25, 0.75, 0.75, 1.0, 0,
+                               engine::Ancora::centro);
+  area.nome = "Logo {x}";
   a.lista_areas.slots = {area};
   mostrar({arquivo("foto.png")});
 

@@ -35,14 +35,15 @@ extern "C" char** environ;
 // The command as a child process with its own environment, its two outputs read through pipes.
 class Filho {
  public:
-  Filho(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+  Filho(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+        const char* programa = MARVESSA_LOTE_EXE) {
     std::vector<std::string> textos_env;
     for (char** e = environ; *e; ++e) {
       const std::string v = *e;
       if (!env.count(v.substr(0, v.find('=')))) textos_env.push_back(v);
     }
     for (const auto& [k, v] : env) textos_env.push_back(k + "=" + v);
-    std::vector<std::string> textos_args = {MARVESSA_LOTE_EXE};
+    std::vector<std::string> textos_args = {programa};
     textos_args.insert(textos_args.end(), args.begin(), args.end());
     // Built before fork: the child only calls exec.
     std::vector<char*> argv, envp;
@@ -173,10 +174,11 @@ class MarvessaLote : public ::testing::Test {
     s.mockups = mockups_;
     s.saida = (raiz_ / "saida").string();
     s.qualidade = 85;
-    s.areas = {nlohmann::ordered_json{{"nome", "Frente"},  {"tipo", "arte"}, {"caminho", pasta.string()},
-                                      {"x0", 0.2},         {"y0", 0.2},      {"x1", 0.8},
-                                      {"y1", 0.7},         {"larg", 0.95},   {"ancora", "topo"},
-                                      {"angulo", 0.0}}};
+    engine::Area frente;
+    frente.nome = "Frente";
+    frente.caminho = pasta.string();
+    frente.x0 = 0.2, frente.y0 = 0.2, frente.x1 = 0.8, frente.y1 = 0.7;
+    s.areas = {frente};
     return models::montar_snapshot(s);
   }
 
@@ -290,10 +292,8 @@ TEST_F(MarvessaLote, CtrlCParaOLoteComResumo) {
   modelos["Lento"] = snapshot(raiz_ / "artes");
   salvar_biblioteca(modelos);
 
-  // Each counted image waits 300 ms: twelve of them leave seconds for the signal to land mid-run.
-  auto env = env_;
-  env["MARVESSA_LOTE_ATRASO_MS"] = "300";
-  Filho f({"Lento"}, env);
+  // This build holds its batch after the first counted image until the signal has arrived.
+  Filho f({"Lento"}, env_, MARVESSA_LOTE_RETIDO_EXE);
   ASSERT_TRUE(f.esperar_na_saida("  ok -> ")) << f.out() << f.err();
   f.sinal(SIGINT);
   ASSERT_EQ(f.terminar(), 130) << f.out() << f.err();

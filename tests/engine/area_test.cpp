@@ -8,6 +8,14 @@
 namespace {
 
 using engine::Area;
+using engine::TipoArea;
+
+Area area(TipoArea tipo, std::optional<std::string> caminho) {
+  Area a;
+  a.tipo = tipo;
+  a.caminho = std::move(caminho);
+  return a;
+}
 
 TEST(ListarImagens, OrdemPorCodigoOcultosEExtensoes) {
   teste::PastaTemp pasta;
@@ -47,10 +55,10 @@ TEST(NomeCurto, SemPastaESemUltimaExtensao) {
 }
 
 TEST(LogoParaMockup, EscolhaPeloMapa) {
-  const Area a = {{"tipo", "fixo"},
-                  {"caminho", "padrao.png"},
-                  {"por_mockup", {{"preta", "logo-branco.png"}, {"vazia", ""}}}};
-  const Area sem_caminho = {{"tipo", "fixo"}, {"por_mockup", {{"vazia", ""}}}};
+  Area a = area(TipoArea::fixo, "padrao.png");
+  a.por_mockup = engine::LogosPorMockup{{"preta", "logo-branco.png"}, {"vazia", ""}};
+  Area sem_caminho = area(TipoArea::fixo, std::nullopt);
+  sem_caminho.por_mockup = engine::LogosPorMockup{{"vazia", ""}};
   const struct {
     const Area* area;
     const char* mockup;
@@ -75,20 +83,20 @@ TEST(PrimeiraImagem, FixoArteENada) {
   teste::salvar_cor(pasta / "artes/a.png", 3, 9, {1, 2, 3, 255});
   teste::escrever_texto(pasta / "texto.png", "nao sou imagem");
 
-  const auto logo = engine::primeira_imagem({{"tipo", "fixo"}, {"caminho", pasta / "logo.png"}});
+  const auto logo = engine::primeira_imagem(area(TipoArea::fixo, pasta / "logo.png"));
   ASSERT_TRUE(logo);
   EXPECT_EQ(logo->largura(), 7);
-  const auto arte = engine::primeira_imagem({{"tipo", "arte"}, {"caminho", pasta / "artes"}});
+  const auto arte = engine::primeira_imagem(area(TipoArea::arte, pasta / "artes"));
   ASSERT_TRUE(arte);
   EXPECT_EQ(arte->altura(), 9);
-  const auto sem_tipo = engine::primeira_imagem({{"caminho", pasta / "artes"}});
-  ASSERT_TRUE(sem_tipo);  // read like an art folder
+  const auto outro = engine::primeira_imagem(area(TipoArea::outro, pasta / "artes"));
+  ASSERT_TRUE(outro);  // read like an art folder
 
-  EXPECT_FALSE(engine::primeira_imagem({{"tipo", "fixo"}, {"caminho", pasta / "sumiu.png"}}));
-  EXPECT_FALSE(engine::primeira_imagem({{"tipo", "fixo"}, {"caminho", pasta / "artes"}}));
-  EXPECT_FALSE(engine::primeira_imagem({{"tipo", "fixo"}}));
-  EXPECT_FALSE(engine::primeira_imagem({{"tipo", "arte"}, {"caminho", pasta / "vazia"}}));
-  EXPECT_THROW(engine::primeira_imagem({{"tipo", "fixo"}, {"caminho", pasta / "texto.png"}}),
+  EXPECT_FALSE(engine::primeira_imagem(area(TipoArea::fixo, pasta / "sumiu.png")));
+  EXPECT_FALSE(engine::primeira_imagem(area(TipoArea::fixo, pasta / "artes")));
+  EXPECT_FALSE(engine::primeira_imagem(area(TipoArea::fixo, std::nullopt)));
+  EXPECT_FALSE(engine::primeira_imagem(area(TipoArea::arte, pasta / "vazia")));
+  EXPECT_THROW(engine::primeira_imagem(area(TipoArea::fixo, pasta / "texto.png")),
                engine::ErroImagem);
 }
 

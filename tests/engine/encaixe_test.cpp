@@ -13,27 +13,28 @@ using engine::Area;
 using teste::Cor;
 
 Area area(double x0, double y0, double x1, double y1, double larg = 0.95, double angulo = 0,
-          const char* ancora = "topo") {
-  return Area{{"nome", "A"},   {"tipo", "arte"},  {"caminho", ""},      {"x0", x0},
-              {"y0", y0},      {"x1", x1},        {"y1", y1},           {"larg", larg},
-              {"ancora", ancora}, {"angulo", angulo}};
+          engine::Ancora ancora = engine::Ancora::topo) {
+  return teste::nova_area(engine::TipoArea::arte, "", x0, y0, x1, y1, larg, angulo, ancora);
 }
+
+constexpr auto TOPO = engine::Ancora::topo;
+constexpr auto CENTRO = engine::Ancora::centro;
 
 struct CasoColocacao {
   const char* nome;
   int aw, ah;
-  const char* ancora;
+  engine::Ancora ancora;
   int nw, nh, x, y;
 };
 
 TEST(Encaixe, ExemplosDeColocacao) {
   const CasoColocacao casos[] = {
-      {"largura manda, topo", 500, 250, "topo", 380, 190, 110, 160},
-      {"largura manda, centro", 500, 250, "centro", 380, 190, 110, 225},
-      {"altura manda, topo", 200, 600, "topo", 107, 320, 246, 160},
-      {"altura manda, centro", 200, 600, "centro", 107, 320, 246, 160},
-      {"ancora desconhecida centraliza", 500, 250, "meio", 380, 190, 110, 225},
-      {"imagem menor que a caixa aumenta", 50, 25, "topo", 380, 190, 110, 160},
+      {"largura manda, topo", 500, 250, TOPO, 380, 190, 110, 160},
+      {"largura manda, centro", 500, 250, CENTRO, 380, 190, 110, 225},
+      {"altura manda, topo", 200, 600, TOPO, 107, 320, 246, 160},
+      {"altura manda, centro", 200, 600, CENTRO, 107, 320, 246, 160},
+      {"ancora desconhecida centraliza", 500, 250, engine::Ancora::outra, 380, 190, 110, 225},
+      {"imagem menor que a caixa aumenta", 50, 25, TOPO, 380, 190, 110, 160},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -66,13 +67,6 @@ TEST(Encaixe, CaixaInvertidaOuVaziaTemUmPixel) {
   EXPECT_EQ(engine::caixa_da_area(area(0.1, 0.7, 0.9, 0.3), 100, 100).altura, 1);
   // Truncation toward zero, also below zero.
   EXPECT_EQ(engine::caixa_da_area(area(-0.123, 0, 0.5, 1), 100, 100).x0, -12);
-}
-
-TEST(Encaixe, FaltaDeCoordenadaFalha) {
-  Area a = area(0, 0, 1, 1);
-  a.erase("x1");
-  engine::Imagem base(10, 10);
-  EXPECT_ANY_THROW(engine::encaixar(base, teste::cor_lisa(5, 5, {0, 0, 0, 255}), a));
 }
 
 TEST(Encaixe, RecorteNasBordasDaBase) {

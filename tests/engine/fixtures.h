@@ -10,11 +10,29 @@
 
 #include <vips/vips8>
 
+#include "engine/area.h"
 #include "engine/imagem.h"
 
 namespace teste {
 
 namespace fs = std::filesystem;
+
+// An area of kind `tipo` on `caminho` with the given box; the rest as a newly drawn area has it.
+inline engine::Area nova_area(engine::TipoArea tipo, const std::string& caminho, double x0,
+                              double y0, double x1, double y1, double larg = 0.95,
+                              double angulo = 0, engine::Ancora ancora = engine::Ancora::topo) {
+  engine::Area a;
+  a.tipo = tipo;
+  a.caminho = caminho;
+  a.x0 = x0;
+  a.y0 = y0;
+  a.x1 = x1;
+  a.y1 = y1;
+  a.larg = larg;
+  a.angulo = angulo;
+  a.ancora = ancora;
+  return a;
+}
 
 // A fresh folder, removed with everything in it at the end of the test.
 class PastaTemp {

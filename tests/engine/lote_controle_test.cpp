@@ -25,8 +25,7 @@ class Controle : public ::testing::Test {
       teste::salvar_cor(pasta / ("artes/a" + std::to_string(100 + i) + ".png"), 16, 16,
                         {0, 0, 255, 255});
     }
-    area = {{"nome", "A"}, {"tipo", "arte"}, {"caminho", pasta / "artes"}, {"x0", 0.1},
-            {"y0", 0.1},   {"x1", 0.9},      {"y1", 0.9}};
+    area = teste::nova_area(engine::TipoArea::arte, pasta / "artes", 0.1, 0.1, 0.9, 0.9);
   }
 
   // Starts the batch; `ao_contar` runs on the generation thread after each counted image.
@@ -34,12 +33,13 @@ class Controle : public ::testing::Test {
     op.paralelo = paralelo;
     op.cancelar = [this] { return cancelar.load(); };
     op.pausar = [this] { return pausar.load(); };
-    op.log = [this](const std::string& l) {
+    op.evento = [this, ao_contar](const engine::EventoLote& e) {
+      if (e.tipo == engine::TipoEvento::progresso) {
+        if (ao_contar) ao_contar(e.feito);
+        return;
+      }
       std::lock_guard t(mutex);
-      linhas.push_back(l);
-    };
-    op.progresso = [this, ao_contar](int feito, int) {
-      if (ao_contar) ao_contar(feito);
+      eventos.push_back(e.tipo);
     };
     resultado = std::async(std::launch::async, [this] {
       geracao = std::this_thread::get_id();
@@ -68,11 +68,9 @@ class Controle : public ::testing::Test {
     return agora;
   }
 
-  int linhas_com(const std::string& trecho) {
+  int quantos(engine::TipoEvento tipo) {
     std::lock_guard t(mutex);
-    int n = 0;
-    for (const auto& l : linhas) n += l.find(trecho) != std::string::npos;
-    return n;
+    return static_cast<int>(std::count(eventos.begin(), eventos.end(), tipo));
   }
 
   static constexpr int N = 24;
@@ -83,7 +81,7 @@ class Controle : public ::testing::Test {
   std::atomic<bool> cancelar{false};
   std::atomic<bool> pausar{false};
   std::mutex mutex;
-  std::vector<std::string> linhas;
+  std::vector<engine::TipoEvento> eventos;  // all but progress
   std::future<int> resultado;
   std::thread::id geracao;  // the generation thread; any other caller of the queries is a job
 };
@@ -92,7 +90,7 @@ TEST_F(Controle, SequencialCanceladoAntesDaPrimeira) {
   cancelar = true;
   iniciar(false);
   EXPECT_EQ(resultado.get(), 0);
-  EXPECT_EQ(linhas, (std::vector<std::string>{"\n** Cancelado pelo usuario **\n"}));
+  EXPECT_EQ(eventos, std::vector<engine::TipoEvento>{engine::TipoEvento::cancelado});
   EXPECT_EQ(arquivos(), 0);
 }
 
@@ -106,7 +104,7 @@ TEST_F(Controle, SequencialPausaRetomaECancela) {
   pausar = false;
   EXPECT_EQ(resultado.get(), 5);
   EXPECT_EQ(arquivos(), 5);
-  EXPECT_EQ(linhas_com("** Cancelado pelo usuario **"), 1);
+  EXPECT_EQ(quantos(engine::TipoEvento::cancelado), 1);
 }
 
 TEST_F(Controle, SequencialCanceladoDuranteAPausa) {
@@ -117,7 +115,7 @@ TEST_F(Controle, SequencialCanceladoDuranteAPausa) {
   EXPECT_EQ(arquivos_quando_parar(), 1);
   cancelar = true;  // seen within the pause wait; the pause flag stays set
   EXPECT_EQ(resultado.get(), 1);
-  EXPECT_EQ(linhas_com("** Cancelado pelo usuario **"), 1);
+  EXPECT_EQ(quantos(engine::TipoEvento::cancelado), 1);
   EXPECT_EQ(arquivos(), 1);
 }
 
@@ -130,7 +128,7 @@ TEST_F(Controle, ParaleloNuncaPassaDoTetoNemMisturaMockups) {
     SCOPED_TRACE(n);
     fs::remove_all(pasta.caminho() / "saida");
     const std::string pasta_n = "artes" + std::to_string(n);
-    area["caminho"] = pasta / pasta_n;
+    area.caminho = pasta / pasta_n;
     for (int i = 0; i < n; ++i) {
       teste::salvar_cor(pasta / (pasta_n + "/b" + std::to_string(10 + i) + ".png"), 16, 16,
                         {0, 255, 0, 255});
@@ -141,7 +139,6 @@ TEST_F(Controle, ParaleloNuncaPassaDoTetoNemMisturaMockups) {
     int maior = 0;
     op.paralelo = true;
     op.pausar = {};
-    op.log = {};
     op.cancelar = [&] {
       if (std::this_thread::get_id() != geracao) {
         std::lock_guard t(m);
@@ -149,7 +146,8 @@ TEST_F(Controle, ParaleloNuncaPassaDoTetoNemMisturaMockups) {
       }
       return false;
     };
-    op.progresso = [&](int, int) {
+    op.evento = [&](const engine::EventoLote& e) {
+      if (e.tipo != engine::TipoEvento::progresso) return;
       std::lock_guard t(m);
       ++contados;
     };
@@ -171,13 +169,13 @@ TEST_F(Controle, ParaleloRespeitaOTetoEmVooDuranteAPausa) {
   });
   std::this_thread::sleep_for(300ms);
   const int no_disco = arquivos_quando_parar();
-  const int contados = linhas_com("  ok -> ");
+  const int contados = quantos(engine::TipoEvento::gravada);
   // The jobs in flight when the pause took hold finish; no job beyond the cap was ever submitted.
   EXPECT_EQ(no_disco, contados + std::min(teto, N - contados));
   pausar = false;
   EXPECT_EQ(resultado.get(), 2 * N);
   EXPECT_EQ(arquivos(), 2 * N);
-  EXPECT_EQ(linhas_com("  ok -> "), 2 * N);
+  EXPECT_EQ(quantos(engine::TipoEvento::gravada), 2 * N);
 }
 
 TEST_F(Controle, ParaleloCanceladoNoMeioDoMockup) {
@@ -188,7 +186,7 @@ TEST_F(Controle, ParaleloCanceladoNoMeioDoMockup) {
   const int feito = resultado.get();
   EXPECT_GE(feito, 5);
   EXPECT_LT(feito, N);
-  EXPECT_EQ(linhas_com("** Cancelado pelo usuario **"), 1);
+  EXPECT_EQ(quantos(engine::TipoEvento::cancelado), 1);
   // Queued jobs see the cancel and write nothing; only those already running finish.
   EXPECT_LE(arquivos_quando_parar(), feito + teto);
 }
@@ -201,7 +199,7 @@ TEST_F(Controle, ParaleloCanceladoNaPausaEntreMockups) {
   EXPECT_EQ(arquivos_quando_parar(), N);
   cancelar = true;
   EXPECT_EQ(resultado.get(), N);
-  EXPECT_EQ(linhas_com("** Cancelado pelo usuario **"), 0);  // seen at a mockup's start: no line
+  EXPECT_EQ(quantos(engine::TipoEvento::cancelado), 0);  // seen at a mockup's start: no line
 }
 
 }  // namespace

@@ -17,26 +17,28 @@ using engine::Area;
 
 Area arte(const std::string& pasta, double x0 = 0.25, double y0 = 0.25, double x1 = 0.75,
           double y1 = 0.75) {
-  return {{"nome", "Arte"}, {"tipo", "arte"}, {"caminho", pasta}, {"x0", x0}, {"y0", y0},
-          {"x1", x1},       {"y1", y1},       {"larg", 1.0},      {"ancora", "topo"}, {"angulo", 0}};
+  return teste::nova_area(engine::TipoArea::arte, pasta, x0, y0, x1, y1, 1.0);
 }
 
 Area fixo(const std::string& logo, double x0 = 0.0, double y0 = 0.0, double x1 = 0.5,
           double y1 = 0.5) {
-  return {{"nome", "Logo"}, {"tipo", "fixo"}, {"caminho", logo}, {"x0", x0}, {"y0", y0},
-          {"x1", x1},       {"y1", y1},       {"larg", 1.0},     {"ancora", "topo"}, {"angulo", 0}};
+  return teste::nova_area(engine::TipoArea::fixo, logo, x0, y0, x1, y1, 1.0);
 }
 
 // What a run said and made.
 struct Execucao {
   int retorno = -1;
-  std::vector<std::string> linhas;
+  std::vector<engine::EventoLote> eventos;  // all but progress
   std::vector<std::pair<int, int>> progresso;
   std::set<std::string> arquivos;  // relative to the output folder, files only
 
-  int contar(const std::string& trecho) const {
-    return static_cast<int>(std::count_if(linhas.begin(), linhas.end(), [&](const auto& l) {
-      return l.find(trecho) != std::string::npos;
+  // Events of that kind; only those about `arquivo` when it is given. Failures must say why.
+  int contar(engine::TipoEvento tipo, const std::string& arquivo = "") const {
+    return static_cast<int>(std::count_if(eventos.begin(), eventos.end(), [&](const auto& e) {
+      const bool falha =
+          e.tipo == engine::TipoEvento::falhou || e.tipo == engine::TipoEvento::mockup_defeituoso;
+      EXPECT_EQ(falha, !e.motivo.empty()) << e.arquivo;
+      return e.tipo == tipo && (arquivo.empty() || e.arquivo == arquivo);
     }));
   }
 };
@@ -54,11 +56,14 @@ Execucao rodar(const std::vector<std::string>& mockups, const std::vector<Area>&
                const fs::path& saida, engine::OpcoesLote op = {}) {
   Execucao ex;
   std::mutex m;
-  op.log = [&](const std::string& l) {
+  op.evento = [&](const engine::EventoLote& e) {
     std::lock_guard t(m);
-    ex.linhas.push_back(l);
+    if (e.tipo == engine::TipoEvento::progresso) {
+      ex.progresso.emplace_back(e.feito, e.total);
+    } else {
+      ex.eventos.push_back(e);
+    }
   };
-  op.progresso = [&](int feito, int total) { ex.progresso.emplace_back(feito, total); };
   ex.retorno = engine::gerar_lote(mockups, areas, saida.string(), op);
   ex.arquivos = arquivos_em(saida);
   return ex;
@@ -91,7 +96,7 @@ TEST_F(Lote, PlanoContaImagensPorMockup) {
   const auto sete = artes("sete", numerados(7));
   const auto zero = artes("zero", {});
   const auto cinco = artes("cinco", numerados(5));
-  const Area outro = {{"tipo", "texto"}, {"caminho", dez}};
+  const Area outro = teste::nova_area(engine::TipoArea::outro, dez, 0, 0, 1, 1);
   const struct {
     const char* nome;
     std::vector<Area> areas;
@@ -112,7 +117,7 @@ TEST_F(Lote, PlanoContaImagensPorMockup) {
     EXPECT_EQ(plano.arts_por_pasta.size(), c.pastas);
   }
   Area sem_caminho = arte(dez);
-  sem_caminho.erase("caminho");
+  sem_caminho.caminho.reset();
   EXPECT_ANY_THROW(engine::_preparar({sem_caminho}));
 }
 
@@ -146,7 +151,8 @@ TEST_F(Lote, NomesDoDesignSemArte) {
             (std::set<std::string>{"marca 1.jpg", "marca 2.jpg", "marca 3.jpg"}));
   fs::remove_all(saida());
   // No fixed and no art area: one plain copy per mockup, named after it.
-  const auto ex = rodar(mockups, {{{"tipo", "outro"}}}, saida());
+  const auto ex =
+      rodar(mockups, {teste::nova_area(engine::TipoArea::outro, "", 0, 0, 1, 1)}, saida());
   EXPECT_EQ(ex.arquivos, (std::set<std::string>{"m1 1.jpg", "m2 2.jpg", "m3 3.jpg"}));
   // An artwork whose short name is only blanks and dots is named "arte".
   fs::remove_all(saida());
@@ -167,7 +173,7 @@ TEST_F(Lote, AgruparPorArtePulandoExistentes) {
     op.paralelo = paralelo;
     const auto segunda = rodar(mockups, {arte(a)}, saida(), op);
     EXPECT_EQ(segunda.retorno, 4);
-    EXPECT_EQ(segunda.contar("  ja existe, pulou -> "), 4);
+    EXPECT_EQ(segunda.contar(engine::TipoEvento::ja_existia), 4);
     EXPECT_EQ(fs::last_write_time(saida() / "Gato/Gato 1.jpg"), antes);
   }
 }
@@ -182,8 +188,8 @@ TEST_F(Lote, MockupFaltandoGastaSeuNumero) {
     const auto ex = rodar(mockups, {arte(a)}, saida(), {.paralelo = paralelo});
     EXPECT_EQ(ex.arquivos, (std::set<std::string>{"A 1.jpg", "B 1.jpg", "A 3.jpg", "B 3.jpg"}));
     EXPECT_EQ(ex.retorno, 4);
-    EXPECT_EQ(ex.contar("  !! mockup nao encontrado, pulando -> sumiu.jpg\n"), 1);
-    EXPECT_EQ(ex.contar("  ok -> "), 4);
+    EXPECT_EQ(ex.contar(engine::TipoEvento::mockup_ausente, "sumiu.jpg"), 1);
+    EXPECT_EQ(ex.contar(engine::TipoEvento::gravada), 4);
     ASSERT_EQ(ex.progresso.size(), 4u);
     EXPECT_EQ(ex.progresso.back(), std::make_pair(4, 6));
   }
@@ -203,7 +209,7 @@ TEST_F(Lote, MockupComDefeitoETruncado) {
     SCOPED_TRACE(paralelo);
     fs::remove_all(saida());
     const auto ex = rodar({texto, cortado, bom}, {arte(a)}, saida(), {.paralelo = paralelo});
-    EXPECT_EQ(ex.contar("  !! mockup com defeito, pulei -> texto.jpg  ("), 1);
+    EXPECT_EQ(ex.contar(engine::TipoEvento::mockup_defeituoso, "texto.jpg"), 1);
     EXPECT_EQ(ex.arquivos, (std::set<std::string>{"A 2.jpg", "A 3.jpg"}));
     EXPECT_EQ(ex.retorno, 2);
   }
@@ -211,8 +217,8 @@ TEST_F(Lote, MockupComDefeitoETruncado) {
 
 TEST_F(Lote, FalhaDeUmaImagemNaoParaOLote) {
   const auto a = artes("artes", {"A.png", "B.png", "C.png"});
-  Area sem_x1 = arte(a);
-  sem_x1.erase("x1");
+  // A box a thousand photos wide: placing into it is refused for every image.
+  const Area enorme = arte(a, 0, 0, 1000, 1000);
   const struct {
     const char* nome;
     std::function<void()> preparar;
@@ -223,7 +229,7 @@ TEST_F(Lote, FalhaDeUmaImagemNaoParaOLote) {
   } casos[] = {
       {"arte que nao e imagem", [&] { teste::escrever_texto(pasta / "artes/B.png", "lixo"); },
        arte(a), false, {"B 1.jpg"}, {"A 1.jpg", "C 1.jpg"}},
-      {"area sem coordenada", [] {}, sem_x1, false, {"A 1.jpg", "B 1.jpg", "C 1.jpg"}, {}},
+      {"area grande demais", [] {}, enorme, false, {"A 1.jpg", "B 1.jpg", "C 1.jpg"}, {}},
       {"pasta do grupo ocupada por um arquivo",
        [&] { teste::escrever_texto((saida() / "B").string(), "x"); }, arte(a), true, {"B 1.jpg"},
        {"A/A 1.jpg", "B", "C/C 1.jpg"}},
@@ -241,10 +247,10 @@ TEST_F(Lote, FalhaDeUmaImagemNaoParaOLote) {
                             {.agrupar_por_arte = c.agrupar, .paralelo = paralelo});
       EXPECT_EQ(ex.retorno, 3);
       for (const auto& f : c.falhas) {
-        EXPECT_EQ(ex.contar("  !! FALHOU (pulei) -> " + f + "  ("), 1) << f;
+        EXPECT_EQ(ex.contar(engine::TipoEvento::falhou, f), 1) << f;
       }
-      EXPECT_EQ(ex.contar("  !! FALHOU"), static_cast<int>(c.falhas.size()));
-      EXPECT_EQ(ex.contar("  ok -> "), 3 - static_cast<int>(c.falhas.size()));
+      EXPECT_EQ(ex.contar(engine::TipoEvento::falhou), static_cast<int>(c.falhas.size()));
+      EXPECT_EQ(ex.contar(engine::TipoEvento::gravada), 3 - static_cast<int>(c.falhas.size()));
       EXPECT_EQ(ex.arquivos, c.arquivos);
     }
   }
@@ -288,7 +294,7 @@ TEST_F(Lote, LogoPorMockupEOrdemDeDesenho) {
   const auto m2 = mockup("m2.jpg");
   const auto vermelho = teste::salvar_cor(pasta / "vermelho.png", 8, 8, {255, 0, 0, 255});
   Area logo = fixo(vermelho, 0.0, 0.0, 0.5, 0.5);
-  logo["por_mockup"] = {{"m2", pasta / "apagado.png"}};
+  logo.por_mockup = engine::LogosPorMockup{{"m2", pasta / "apagado.png"}};
   // The art area comes first in the list and overlaps the logo; logos are drawn first anyway.
   const auto azul = artes("azul", {"A.png"}, {0, 0, 255, 255});
   const auto ex = rodar({m1, m2}, {arte(azul, 0.25, 0.25, 0.75, 0.75), logo}, saida());

@@ -13,6 +13,8 @@
 
 #include <vips/vips8>
 
+#include "tests/engine/fixtures.h"
+
 namespace fs = std::filesystem;
 using engine::Area;
 
@@ -59,15 +61,11 @@ std::string pasta_de_artes(const fs::path& p, int n) {
 }
 
 Area area_arte(const std::string& pasta) {
-  return Area{{"nome", "a"}, {"tipo", "arte"}, {"caminho", pasta}, {"x0", 0.1}, {"y0", 0.1},
-              {"x1", 0.9},   {"y1", 0.9},      {"larg", 0.95},     {"ancora", "topo"}, {"angulo", 0.0}};
+  return teste::nova_area(engine::TipoArea::arte, pasta, 0.1, 0.1, 0.9, 0.9);
 }
 
 Area area_fixa(const std::string& logo) {
-  Area a = area_arte("");
-  a["tipo"] = "fixo";
-  a["caminho"] = logo;
-  return a;
+  return teste::nova_area(engine::TipoArea::fixo, logo, 0.1, 0.1, 0.9, 0.9);
 }
 
 class Preflight : public ::testing::Test {
@@ -245,7 +243,7 @@ TEST_F(Preflight, JaExistemContaSubpastasESublinhado) {
 
 TEST_F(Preflight, ErroDoPlanoVaiProChamador) {
   Area sem_caminho = area_arte("");
-  sem_caminho.erase("caminho");
+  sem_caminho.caminho.reset();
   EXPECT_ANY_THROW(engine::analisar_lote({}, {sem_caminho}));
 }
 

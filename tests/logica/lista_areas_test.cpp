@@ -7,11 +7,11 @@ namespace {
 
 engine::Area area(const std::string& nome) {
   engine::Area a;
-  a["nome"] = nome;
+  a.nome = nome;
   return a;
 }
 
-std::string nome(const engine::Area& a) { return a.value("nome", std::string()); }
+std::string nome(const engine::Area& a) { return a.nome; }
 
 TEST(ListaAreas, DesfazerDevolveACopiaESemSelecao) {
   logica::ListaAreas l([] { return 0.0; });
@@ -19,7 +19,7 @@ TEST(ListaAreas, DesfazerDevolveACopiaESemSelecao) {
   l.sel = 0;
   l._push_undo();
   // The copy is deep: editing the list afterwards does not reach the stored step.
-  l.slots[0]["nome"] = "mudou";
+  l.slots[0].nome = "mudou";
   l.slots.push_back(area("b"));
   ASSERT_TRUE(l.desfazer());
   ASSERT_EQ(l.slots.size(), 1u);

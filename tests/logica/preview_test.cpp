@@ -13,15 +13,7 @@ namespace fs = std::filesystem;
 using Estado = logica::Quadro::Estado;
 
 engine::Area area_de_logo(const std::string& logo) {
-  engine::Area a;
-  a["tipo"] = "fixo";
-  a["caminho"] = logo;
-  a["x0"] = 0.0;
-  a["y0"] = 0.0;
-  a["x1"] = 1.0;
-  a["y1"] = 1.0;
-  a["larg"] = 1.0;
-  return a;
+  return teste::nova_area(engine::TipoArea::fixo, logo, 0, 0, 1, 1, 1.0);
 }
 
 TEST(Preview, CachesSoSeEsvaziamPelasOperacoesCertas) {
@@ -72,7 +64,7 @@ TEST(Preview, LogoPorMockupSegueAFotoMostrada) {
   const std::string padrao = teste::salvar_cor(pasta / "padrao.png", 10, 10, {255, 0, 0, 255});
   const std::string especial = teste::salvar_cor(pasta / "especial.png", 10, 10, {0, 255, 0, 255});
   auto area = area_de_logo(padrao);
-  area["por_mockup"] = {{"b", especial}};
+  area.por_mockup = engine::LogosPorMockup{{"b", especial}};
   logica::Preview p;
   EXPECT_EQ(p.compor(a, {area}, 40, 40, 1.0).imagem.linha(20)[0], 255);
   const auto qb = p.compor(b, {area}, 40, 40, 1.0);

@@ -75,7 +75,7 @@ TEST_F(SnapshotTeste, RegrasDeLeitura) {
   EXPECT_EQ(listadas_, std::vector<std::string>{"/pasta"}) << "a folder is listed, an array is not";
 }
 
-TEST_F(SnapshotTeste, AreasCopiadasComoEstaoENaoCompartilhadas) {
+TEST_F(SnapshotTeste, AreasLidasComoRegistrosEMontadasDeVoltaIguais) {
   Json c = Json::parse(R"({"areas": [
       {"nome": "Frente", "tipo": "arte", "caminho": "/artes", "x0": 0.1, "y0": 0.2, "x1": 1.2,
        "y1": 0.9, "larg": 0.95, "ancora": "topo", "angulo": 10.5, "extra": [1, 2]},
@@ -83,10 +83,9 @@ TEST_F(SnapshotTeste, AreasCopiadasComoEstaoENaoCompartilhadas) {
        "ancora": "centro", "por_mockup": {"camiseta": "/l.png"}}]})");
   Snapshot s = ler_snapshot(c, listar);
   ASSERT_EQ(s.areas.size(), 2u);
-  EXPECT_EQ(s.areas[0], c["areas"][0]);
-  EXPECT_EQ(s.areas[1], c["areas"][1]);
-  s.areas[1]["por_mockup"]["camiseta"] = "/outro.png";
-  EXPECT_EQ(c["areas"][1]["por_mockup"]["camiseta"], "/l.png");
+  EXPECT_EQ(s.areas[0].angulo, 10.5);
+  EXPECT_EQ(s.areas[1].tipo, engine::TipoArea::outro);
+  EXPECT_EQ(models::montar_snapshot(s)["areas"], c["areas"]);
 }
 
 TEST_F(SnapshotTeste, ConteudoInesperadoRecusaOModeloInteiro) {
@@ -152,14 +151,16 @@ TEST_F(SnapshotTeste, MontarGuardaOsSeteMembrosNaOrdemEASaidaComoDigitada) {
   s.qualidade = 90;
   s.nomeacao = "Arte + nome do mockup";
   s.template_atual = "1.jpg";
-  s.areas = {Json{{"nome", "A"}}};
+  s.areas = {engine::Area{}};
+  s.areas[0].nome = "A";
   const Json c = models::montar_snapshot(s);
   std::vector<std::string> chaves;
   for (const auto& [k, _] : c.items()) chaves.push_back(k);
   EXPECT_EQ(chaves, (std::vector<std::string>{"mockups", "saida", "formato", "qualidade", "nomeacao",
                                               "template", "areas"}));
   EXPECT_EQ(c["saida"], "  relativa ");
-  EXPECT_EQ(c["areas"], Json::parse(R"([{"nome": "A"}])"));
+  EXPECT_EQ(c["areas"], Json::parse(R"([{"nome": "A", "tipo": "arte", "x0": 0.0, "y0": 0.0, "x1": 0.0,
+                                          "y1": 0.0, "larg": 0.95, "ancora": "topo", "angulo": 0}])"));
   EXPECT_EQ(models::montar_snapshot(Snapshot{})["areas"], Json::array());
   EXPECT_EQ(models::montar_snapshot(Snapshot{})["mockups"], Json::array());
 }

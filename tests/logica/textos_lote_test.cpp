@@ -1,5 +1,5 @@
 // Tests of the checks before a run and of the confirmation text built from the preflight report.
-#include "cli/confirmacao.h"
+#include "logica/textos_lote.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +10,24 @@ namespace {
 
 using engine::Area;
 
-Area area(const char* nome, const char* tipo, const char* caminho) {
-  return Area{{"nome", nome}, {"tipo", tipo}, {"caminho", caminho}};
+Area area(const char* nome, engine::TipoArea tipo, const char* caminho) {
+  Area a;
+  a.nome = nome;
+  a.tipo = tipo;
+  a.caminho = caminho;
+  return a;
 }
 
+constexpr auto FIXO = engine::TipoArea::fixo;
+constexpr auto ARTE = engine::TipoArea::arte;
+
 TEST(ValidarGeracao, PrimeiroMotivoNaOrdem) {
-  Area fixo_por_mockup = area("Logo", "fixo", "");
-  fixo_por_mockup["por_mockup"] = {{"camiseta", "/l/a.png"}};
-  Area fixo_mapa_vazio = area("Costas", "fixo", "");
-  fixo_mapa_vazio["por_mockup"] = Area::object();
+  Area fixo_por_mockup = area("Logo", FIXO, "");
+  fixo_por_mockup.por_mockup = engine::LogosPorMockup{{"camiseta", "/l/a.png"}};
+  Area fixo_mapa_vazio = area("Costas", FIXO, "");
+  fixo_mapa_vazio.por_mockup.emplace();
+  Area fixo_sem_caminho = area("Peito", FIXO, "");
+  fixo_sem_caminho.caminho.reset();
   const std::vector<std::string> m = {"/m/a.jpg"};
 
   struct Caso {
@@ -29,13 +38,15 @@ TEST(ValidarGeracao, PrimeiroMotivoNaOrdem) {
   const std::vector<Caso> casos = {
       {{}, {}, "Selecione mockups (Pasta ou Arquivos)."},
       {m, {}, "Desenhe pelo menos uma area."},
-      {m, {area("Frente", "arte", "/a"), fixo_mapa_vazio},
+      {m,
+       {area("Frente", ARTE, "/a"), fixo_mapa_vazio},
        "A area 'Costas' nao tem logo (nem padrao nem por mockup)."},
-      {m, {area("Manga", "arte", "")}, "A area 'Manga' nao tem imagem/pasta."},
-      {m, {area("Outro", "outro", "")}, "A area 'Outro' nao tem imagem/pasta."},
-      {m, {fixo_por_mockup, area("Frente", "arte", "/a")}, ""},
+      {m, {area("Manga", ARTE, "")}, "A area 'Manga' nao tem imagem/pasta."},
+      {m, {area("Outro", engine::TipoArea::outro, "")}, "A area 'Outro' nao tem imagem/pasta."},
+      {m, {fixo_sem_caminho}, "A area 'Peito' nao tem logo (nem padrao nem por mockup)."},
+      {m, {fixo_por_mockup, area("Frente", ARTE, "/a")}, ""},
   };
-  for (const Caso& c : casos) EXPECT_EQ(cli::validar_geracao(c.mockups, c.slots), c.motivo);
+  for (const Caso& c : casos) EXPECT_EQ(logica::validar_geracao(c.mockups, c.slots), c.motivo);
 }
 
 engine::RelatorioLote relatorio() {
@@ -49,7 +60,7 @@ engine::RelatorioLote relatorio() {
 }
 
 TEST(MontarConfirmacao, ResumoSemAvisos) {
-  const auto c = cli::montar_confirmacao(relatorio(), "/saida/lote", "jpg", 92, false);
+  const auto c = logica::montar_confirmacao(relatorio(), "/saida/lote", "jpg", 92, false);
   EXPECT_EQ(c.resumo,
             "Vou gerar 21 imagem(ns).\n3 mockup(s) x 7 arte(s) por mockup.\nPasta: /saida/lote\n"
             "Formato: JPG (qualidade 92)");
@@ -66,7 +77,7 @@ TEST(MontarConfirmacao, AvisosNaOrdem) {
   r.maior_mp = 50'000'000;
   r.saida_mp = 40'000'000;
   r.reduz_saida = true;
-  const auto c = cli::montar_confirmacao(r, "/s", "png", 80, false);
+  const auto c = logica::montar_confirmacao(r, "/s", "png", 80, false);
   ASSERT_EQ(c.avisos.size(), 4u);
   EXPECT_EQ(c.avisos[0], "- 6 mockup(s) sumiram e serao pulados: a.jpg, b.jpg, c.jpg, d.jpg");
   EXPECT_EQ(c.avisos[1],
@@ -82,7 +93,7 @@ TEST(MontarConfirmacao, AvisosNaOrdem) {
                               c.avisos[2] + "\n" + c.avisos[3] + "\n\nContinuar?");
 
   // Skipping existing files makes the overwrite warning moot.
-  EXPECT_EQ(cli::montar_confirmacao(r, "/s", "png", 80, true).avisos.size(), 3u);
+  EXPECT_EQ(logica::montar_confirmacao(r, "/s", "png", 80, true).avisos.size(), 3u);
 }
 
 TEST(MontarConfirmacao, AltaResolucaoEArredondamento) {
@@ -92,17 +103,20 @@ TEST(MontarConfirmacao, AltaResolucaoEArredondamento) {
   };
   const Caso casos[] = {
       {23'999'999, ""},
-      {24'000'000, "- Mockup em alta resolucao (24 MP): cada imagem gerada pesa bastante\n"
-                   "  e o lote pode ficar lento. Considere reduzir a resolucao dos mockups."},
-      {30'000'000, "- Mockup em alta resolucao (30 MP): cada imagem gerada pesa bastante\n"
-                   "  e o lote pode ficar lento. Considere reduzir a resolucao dos mockups."},
-      {32'500'000, "- Mockup em alta resolucao (32 MP): cada imagem gerada pesa bastante\n"
-                   "  e o lote pode ficar lento. Considere reduzir a resolucao dos mockups."},
+      {24'000'000,
+       "- Mockup em alta resolucao (24 MP): cada imagem gerada pesa bastante\n"
+       "  e o lote pode ficar lento. Considere reduzir a resolucao dos mockups."},
+      {30'000'000,
+       "- Mockup em alta resolucao (30 MP): cada imagem gerada pesa bastante\n"
+       "  e o lote pode ficar lento. Considere reduzir a resolucao dos mockups."},
+      {32'500'000,
+       "- Mockup em alta resolucao (32 MP): cada imagem gerada pesa bastante\n"
+       "  e o lote pode ficar lento. Considere reduzir a resolucao dos mockups."},
   };
   for (const Caso& c : casos) {
     auto r = relatorio();
     r.maior_mp = r.saida_mp = c.maior;
-    const auto conf = cli::montar_confirmacao(r, "/s", "jpg", 92, false);
+    const auto conf = logica::montar_confirmacao(r, "/s", "jpg", 92, false);
     if (*c.aviso == '\0') {
       EXPECT_TRUE(conf.avisos.empty()) << c.maior;
     } else {

@@ -1,5 +1,5 @@
-// Tests of the pieces of a marvessa-lote run that need no child process.
-#include "cli/execucao.h"
+// The naming labels: stored texts to labels, labels to naming modes.
+#include "store/nomeacao.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,8 @@ TEST(ChaveNomeacao, RotuloDaJanelaParaChave) {
       {"mockup", "numero"},  // keys are not labels; the load rules map stored texts before this
       {"", "numero"},
   };
-  for (const auto& [rotulo, chave] : casos) EXPECT_EQ(cli::chave_nomeacao(rotulo), chave) << rotulo;
+  for (const auto& [rotulo, chave] : casos)
+    EXPECT_EQ(models::chave_nomeacao(rotulo), chave) << rotulo;
 }
 
 }  // namespace

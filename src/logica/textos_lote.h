@@ -1,4 +1,5 @@
-// What is checked and said before a full run: the validation of the areas and the confirmation text.
+// What is checked and said before a full run, worded once for the window and the batch command:
+// the validation of the areas and the confirmation text.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include "engine/area.h"
 #include "engine/preflight.h"
 
-namespace cli {
+namespace logica {
 
 // From this many pixels up, the largest mockup earns the high-resolution warning.
 inline constexpr std::int64_t ALTA_RESOLUCAO_MP = 24'000'000;
@@ -40,4 +41,4 @@ struct Confirmacao {
 Confirmacao montar_confirmacao(const engine::RelatorioLote& r, const std::string& saida,
                                const std::string& formato, int qualidade, bool pular_existentes);
 
-}  // namespace cli
+}  // namespace logica

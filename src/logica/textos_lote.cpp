@@ -1,11 +1,13 @@
-// Validation of a run's areas and the text of its confirmation, worded as the window words them.
-#include "cli/confirmacao.h"
+// Validation of a run's areas and the text of its confirmation.
+#include "logica/textos_lote.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-namespace cli {
+#include "engine/texto.h"
+
+namespace logica {
 
 namespace {
 
@@ -43,16 +45,14 @@ std::string validar_geracao(const std::vector<std::string>& mockups,
   if (mockups.empty()) return "Selecione mockups (Pasta ou Arquivos).";
   if (slots.empty()) return "Desenhe pelo menos uma area.";
   for (const engine::Area& a : slots) {
-    const std::string nome = engine::area_texto(a, "nome");
-    const bool tem_caminho = !engine::area_texto(a, "caminho").empty();
-    if (engine::area_texto(a, "tipo") == "fixo") {
-      const auto pm = a.find("por_mockup");
-      const bool tem_por_mockup = pm != a.end() && pm->is_object() && !pm->empty();
+    const bool tem_caminho = !a.fonte().empty();
+    if (a.tipo == engine::TipoArea::fixo) {
+      const bool tem_por_mockup = a.por_mockup && !a.por_mockup->empty();
       if (!tem_caminho && !tem_por_mockup) {
-        return formatar("A area '%s' nao tem logo (nem padrao nem por mockup).", nome.c_str());
+        return formatar("A area '%s' nao tem logo (nem padrao nem por mockup).", a.nome.c_str());
       }
     } else if (!tem_caminho) {
-      return formatar("A area '%s' nao tem imagem/pasta.", nome.c_str());
+      return formatar("A area '%s' nao tem imagem/pasta.", a.nome.c_str());
     }
   }
   return "";
@@ -63,20 +63,19 @@ std::string Confirmacao::sem_pergunta() const {
   return resumo + "\n\nATENCAO:\n" + juntar(avisos, "\n");
 }
 
-std::string Confirmacao::mensagem() const { return sem_pergunta() + "\n\nContinuar?"; }
+std::string Confirmacao::mensagem() const {
+  return sem_pergunta() + "\n\nContinuar?";
+}
 
 Confirmacao montar_confirmacao(const engine::RelatorioLote& r, const std::string& saida,
                                const std::string& formato, int qualidade, bool pular_existentes) {
   Confirmacao c;
-  std::string fmt_maiusculo = formato;
-  for (char& ch : fmt_maiusculo) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  c.resumo = juntar({formatar("Vou gerar %lld imagem(ns).", static_cast<long long>(r.total)),
-                     formatar("%d mockup(s) x %d arte(s) por mockup.", r.mockups_ok, r.n_por_arte),
-                     "Pasta: " + saida,
-                     formatar("Formato: %s (qualidade %d)", fmt_maiusculo.c_str(), qualidade)},
-                    "\n");
+  const std::string fmt_maiusculo = engine::maiusculas_ascii(formato);
+  c.resumo = juntar(
+      {formatar("Vou gerar %lld imagem(ns).", static_cast<long long>(r.total)),
+       formatar("%d mockup(s) x %d arte(s) por mockup.", r.mockups_ok, r.n_por_arte),
+       "Pasta: " + saida, formatar("Formato: %s (qualidade %d)", fmt_maiusculo.c_str(), qualidade)},
+      "\n");
 
   if (!r.mockups_faltando.empty()) {
     const std::size_t n = std::min<std::size_t>(r.mockups_faltando.size(), 4);
@@ -88,30 +87,31 @@ Confirmacao montar_confirmacao(const engine::RelatorioLote& r, const std::string
   }
   if (!r.desiguais.empty()) {
     std::vector<std::string> itens;
-    for (const auto& [nome, n] : r.desiguais) itens.push_back(formatar("%s tem %d", nome.c_str(), n));
-    c.avisos.push_back(formatar(
-        "- Pastas de arte com quantidades diferentes (%s).\n"
-        "  So %d de cada serao usadas; as artes extras ficam de FORA.",
-        juntar(itens, ", ").c_str(), r.n_por_arte));
+    for (const auto& [nome, n] : r.desiguais)
+      itens.push_back(formatar("%s tem %d", nome.c_str(), n));
+    c.avisos.push_back(
+        formatar("- Pastas de arte com quantidades diferentes (%s).\n"
+                 "  So %d de cada serao usadas; as artes extras ficam de FORA.",
+                 juntar(itens, ", ").c_str(), r.n_por_arte));
   }
   if (r.ja_existem > 0 && !pular_existentes) {
-    c.avisos.push_back(formatar(
-        "- A pasta ja tem %lld imagem(ns). Arquivos de mesmo nome serao trocados.\n"
-        "  (marque 'Pular arquivos que ja existem' pra continuar um lote)",
-        static_cast<long long>(r.ja_existem)));
+    c.avisos.push_back(
+        formatar("- A pasta ja tem %lld imagem(ns). Arquivos de mesmo nome serao trocados.\n"
+                 "  (marque 'Pular arquivos que ja existem' pra continuar um lote)",
+                 static_cast<long long>(r.ja_existem)));
   }
   if (r.reduz_saida) {
-    c.avisos.push_back(formatar(
-        "- Mockup muito grande (%lld MP). Pra nao estourar a memoria, a saida\n"
-        "  sera reduzida pra ~%lld MP (a qualidade continua otima pra mockup).",
-        megapixels(r.maior_mp), megapixels(r.saida_mp)));
+    c.avisos.push_back(
+        formatar("- Mockup muito grande (%lld MP). Pra nao estourar a memoria, a saida\n"
+                 "  sera reduzida pra ~%lld MP (a qualidade continua otima pra mockup).",
+                 megapixels(r.maior_mp), megapixels(r.saida_mp)));
   } else if (r.maior_mp >= ALTA_RESOLUCAO_MP) {
-    c.avisos.push_back(formatar(
-        "- Mockup em alta resolucao (%lld MP): cada imagem gerada pesa bastante\n"
-        "  e o lote pode ficar lento. Considere reduzir a resolucao dos mockups.",
-        megapixels(r.maior_mp)));
+    c.avisos.push_back(
+        formatar("- Mockup em alta resolucao (%lld MP): cada imagem gerada pesa bastante\n"
+                 "  e o lote pode ficar lento. Considere reduzir a resolucao dos mockups.",
+                 megapixels(r.maior_mp)));
   }
   return c;
 }
 
-}  // namespace cli
+}  // namespace logica

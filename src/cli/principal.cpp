@@ -1,0 +1,56 @@
+// marvessa-lote's main body: the command line, the Ctrl+C handler and the run.
+#include "cli/principal.h"
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cli/argumentos.h"
+#include "logica/eventos_texto.h"
+#include "plataforma/plataforma.h"
+
+namespace {
+
+// Set by Ctrl+C; the batch reads it between images.
+std::atomic<bool> g_cancelado{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
+
+}  // namespace
+
+extern "C" {
+static void ao_interromper(int sinal) {
+  g_cancelado.store(true);
+  // The next Ctrl+C is the default one: it ends the program at once, for a user who cannot wait
+  // for the images in progress.
+  std::signal(sinal, SIG_DFL);
+}
+}
+
+namespace cli {
+
+int principal(int argc, char** argv, const AoEvento& ao_evento) {
+  plataforma::console_utf8();
+  Argumentos args;
+  try {
+    const auto palavras = plataforma::argumentos_utf8(argc, argv);
+    args = ler_argumentos(
+        std::vector<std::string>(palavras.begin() + (palavras.empty() ? 0 : 1), palavras.end()));
+  } catch (const std::invalid_argument& e) {
+    std::cerr << e.what() << "\nUse marvessa-lote --ajuda para ver as opcoes.\n";
+    return SAIDA_USO;
+  }
+  std::signal(SIGINT, ao_interromper);
+  std::signal(SIGTERM, ao_interromper);
+  try {
+    return executar(args, std::cout, std::cerr, g_cancelado, ao_evento);
+  } catch (const std::exception& e) {
+    std::cout << std::flush;
+    std::cerr << logica::CABECALHO_ERRO << e.what() << "\n";
+    return SAIDA_FALHOU;
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,37 @@
+// Batch events worded for the user.
+#include "logica/eventos_texto.h"
+
+namespace logica {
+
+std::string texto_evento(const engine::EventoLote& e) {
+  using engine::TipoEvento;
+  switch (e.tipo) {
+    case TipoEvento::gravada:
+      return "  ok -> " + e.arquivo + "\n";
+    case TipoEvento::ja_existia:
+      return "  ja existe, pulou -> " + e.arquivo + "\n";
+    case TipoEvento::falhou:
+      return "  !! FALHOU (pulei) -> " + e.arquivo + "  (" + e.motivo + ")\n";
+    case TipoEvento::mockup_ausente:
+      return "  !! mockup nao encontrado, pulando -> " + e.arquivo + "\n";
+    case TipoEvento::mockup_defeituoso:
+      return "  !! mockup com defeito, pulei -> " + e.arquivo + "  (" + e.motivo + ")\n";
+    case TipoEvento::cancelado:
+      return "\n** Cancelado pelo usuario **\n";
+    case TipoEvento::progresso:
+      break;
+  }
+  return "";
+}
+
+std::string linha_inicio(bool teste) {
+  return teste ? "Gerando 1 teste...\n" : "Gerando...\n";
+}
+
+std::string linha_final(bool parado, int n, const std::string& saida) {
+  return (parado ? "\nParado. " + std::to_string(n) + " gerado(s) em '"
+                 : "\nPronto! " + std::to_string(n) + " em '") +
+         saida + "'\n";
+}
+
+}  // namespace logica

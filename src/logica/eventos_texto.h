@@ -1,0 +1,25 @@
+// The log lines of a batch, made from its events, for the window's log pane and the batch command.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/lote.h"
+
+namespace logica {
+
+// The log line for one batch event, line breaks included; "" for a progress event, which the
+// progress text shows instead.
+std::string texto_evento(const engine::EventoLote& e);
+
+// The run's first line: "Gerando 1 teste...\n" for the one-image test, else "Gerando...\n".
+std::string linha_inicio(bool teste);
+
+// What stands before the error's own text when a run fails as a whole.
+inline constexpr std::string_view CABECALHO_ERRO = "\n!!! ERRO !!!\n";
+
+// The run's last line: "\nParado. %d gerado(s) em '%s'\n" after a cancel, else
+// "\nPronto! %d em '%s'\n"; `n` counts made, skipped and failed images alike.
+std::string linha_final(bool parado, int n, const std::string& saida);
+
+}  // namespace logica

@@ -1,0 +1,143 @@
+// Area records to and from the model file, keeping what the file held that the record does not say.
+#include "store/area_json.h"
+
+#include <array>
+#include <string>
+
+namespace models {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// The members the record knows, in the order a new record is written.
+constexpr std::array<const char*, 11> ORDEM_NOVA = {
+    "nome", "tipo", "caminho", "x0", "y0", "x1", "y1", "larg", "ancora", "angulo", "por_mockup"};
+
+bool conhecida(const std::string& chave) {
+  for (const char* c : ORDEM_NOVA) {
+    if (chave == c) return true;
+  }
+  return false;
+}
+
+[[noreturn]] void recusar(const std::string& detalhe) {
+  throw AreaInvalida(detalhe);
+}
+
+const Json* membro(const Json& a, const char* chave) {
+  const auto it = a.find(chave);
+  return it == a.end() ? nullptr : &*it;
+}
+
+std::string texto(const Json& a, const char* chave, const char* padrao) {
+  const Json* v = membro(a, chave);
+  if (!v) {
+    if (!padrao) recusar(std::string("nao tem o campo '") + chave + "'");
+    return padrao;
+  }
+  if (!v->is_string()) recusar(std::string("o campo '") + chave + "' nao e um texto");
+  return v->get<std::string>();
+}
+
+double numero(const Json& a, const char* chave, const double* padrao) {
+  const Json* v = membro(a, chave);
+  if (!v) {
+    if (!padrao) recusar(std::string("nao tem o campo '") + chave + "'");
+    return *padrao;
+  }
+  if (!v->is_number()) recusar(std::string("o campo '") + chave + "' nao e um numero");
+  return v->get<double>();
+}
+
+engine::TipoArea tipo_de(const std::string& t) {
+  if (t == "fixo") return engine::TipoArea::fixo;
+  if (t == "arte") return engine::TipoArea::arte;
+  return engine::TipoArea::outro;
+}
+
+engine::Ancora ancora_de(const std::string& t) {
+  if (t == "topo") return engine::Ancora::topo;
+  if (t == "centro") return engine::Ancora::centro;
+  return engine::Ancora::outra;
+}
+
+// The value of one known member as the record holds it now; null when the member is absent.
+Json valor(const engine::Area& a, const std::string& chave) {
+  if (chave == "nome") return a.nome;
+  if (chave == "tipo") {
+    return a.tipo == engine::TipoArea::fixo   ? "fixo"
+           : a.tipo == engine::TipoArea::arte ? "arte"
+                                              : "";
+  }
+  if (chave == "caminho") return a.caminho ? Json(*a.caminho) : Json();
+  if (chave == "x0") return a.x0;
+  if (chave == "y0") return a.y0;
+  if (chave == "x1") return a.x1;
+  if (chave == "y1") return a.y1;
+  if (chave == "larg") return a.larg;
+  if (chave == "ancora") return a.ancora == engine::Ancora::topo ? "topo" : "centro";
+  // A new area's turn is the whole number 0, as the window has always written it.
+  if (chave == "angulo") return a.angulo == 0 && a.origem.empty() ? Json(0) : Json(a.angulo);
+  if (!a.por_mockup) return Json();
+  Json mapa = Json::object();
+  for (const auto& [mockup, logo] : *a.por_mockup) mapa[mockup] = logo;
+  return mapa;
+}
+
+}  // namespace
+
+engine::Area area_de_json(const Json& a) {
+  if (!a.is_object()) recusar("nao e um registro");
+  constexpr double LARG = 0.95;
+  engine::Area r;
+  r.nome = texto(a, "nome", "Area");
+  r.tipo = tipo_de(texto(a, "tipo", nullptr));
+  if (membro(a, "caminho")) r.caminho = texto(a, "caminho", nullptr);
+  r.x0 = numero(a, "x0", nullptr);
+  r.y0 = numero(a, "y0", nullptr);
+  r.x1 = numero(a, "x1", nullptr);
+  r.y1 = numero(a, "y1", nullptr);
+  r.larg = numero(a, "larg", &LARG);
+  r.ancora = ancora_de(texto(a, "ancora", "topo"));
+  constexpr double ANGULO = 0;
+  r.angulo = numero(a, "angulo", &ANGULO);
+  if (const Json* pm = membro(a, "por_mockup")) {
+    if (!pm->is_object()) recusar("o campo 'por_mockup' nao e um mapa");
+    r.por_mockup.emplace();
+    for (const auto& [mockup, logo] : pm->items()) {
+      if (!logo.is_string()) recusar("o logo de '" + mockup + "' nao e um texto");
+      r.por_mockup->emplace_back(mockup, logo.get<std::string>());
+    }
+  }
+  r.origem = a.dump();
+  return r;
+}
+
+Json area_para_json(const engine::Area& area) {
+  Json saida = Json::object();
+  if (area.origem.empty()) {
+    for (const char* chave : ORDEM_NOVA) {
+      if (Json v = valor(area, chave); !v.is_null()) saida[chave] = std::move(v);
+    }
+    return saida;
+  }
+  const Json lido = Json::parse(area.origem);
+  const engine::Area antes = area_de_json(lido);
+  for (const auto& [chave, original] : lido.items()) {
+    if (!conhecida(chave)) {
+      saida[chave] = original;
+    } else if (Json agora = valor(area, chave); !agora.is_null()) {
+      // Compared as the record reads them, so an unedited 0 or "centro " keeps its stored form.
+      saida[chave] = agora == valor(antes, chave) ? original : std::move(agora);
+    }
+  }
+  for (const char* chave : ORDEM_NOVA) {
+    if (saida.contains(chave)) continue;
+    Json agora = valor(area, chave);
+    if (!agora.is_null() && agora != valor(antes, chave)) saida[chave] = std::move(agora);
+  }
+  return saida;
+}
+
+}  // namespace models

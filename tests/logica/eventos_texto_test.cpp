@@ -1,0 +1,36 @@
+// The log lines of a batch: every event's words, in one table.
+#include "logica/eventos_texto.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::TipoEvento;
+
+TEST(TextoEvento, CadaEventoSuaLinha) {
+  const struct {
+    engine::EventoLote evento;
+    const char* linha;
+  } casos[] = {
+      {{TipoEvento::gravada, "Leao 1.jpg", "", 0, 0}, "  ok -> Leao 1.jpg\n"},
+      {{TipoEvento::ja_existia, "Leao 1.jpg", "", 0, 0}, "  ja existe, pulou -> Leao 1.jpg\n"},
+      {{TipoEvento::falhou, "Leao 1.jpg", "sem espaco", 0, 0},
+       "  !! FALHOU (pulei) -> Leao 1.jpg  (sem espaco)\n"},
+      {{TipoEvento::mockup_ausente, "m2.jpg", "", 0, 0},
+       "  !! mockup nao encontrado, pulando -> m2.jpg\n"},
+      {{TipoEvento::mockup_defeituoso, "m2.jpg", "cortado", 0, 0},
+       "  !! mockup com defeito, pulei -> m2.jpg  (cortado)\n"},
+      {{TipoEvento::cancelado, "", "", 0, 0}, "\n** Cancelado pelo usuario **\n"},
+      {{TipoEvento::progresso, "", "", 3, 9}, ""},
+  };
+  for (const auto& c : casos) EXPECT_EQ(logica::texto_evento(c.evento), c.linha);
+}
+
+TEST(LinhasDaExecucao, InicioEFim) {
+  EXPECT_EQ(logica::linha_inicio(false), "Gerando...\n");
+  EXPECT_EQ(logica::linha_inicio(true), "Gerando 1 teste...\n");
+  EXPECT_EQ(logica::linha_final(false, 12, "/s"), "\nPronto! 12 em '/s'\n");
+  EXPECT_EQ(logica::linha_final(true, 3, "/s"), "\nParado. 3 gerado(s) em '/s'\n");
+}
+
+}  // namespace

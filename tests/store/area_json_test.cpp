@@ -1,0 +1,145 @@
+// Area records to and from the model file: defaults, refusals and a byte-exact round trip.
+#include "store/area_json.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ambiente_teste.h"
+#include "store/json_texto.h"
+#include "store/models.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+using engine::Ancora;
+using engine::TipoArea;
+using models::area_de_json;
+using models::area_para_json;
+
+// The stored text of one area, as the library file writes it.
+std::string texto(const Json& a) {
+  return models::detalhe::json_indentado(a);
+}
+
+TEST(AreaJson, LeituraComPadroesETipos) {
+  const engine::Area a = area_de_json(Json::parse(
+      R"({"tipo": "fixo", "x0": 0, "y0": 0.25, "x1": 1, "y1": 0.5, "por_mockup": {"b": "/b.png", "a": ""}})"));
+  EXPECT_EQ(a.nome, "Area");
+  EXPECT_EQ(a.tipo, TipoArea::fixo);
+  EXPECT_FALSE(a.caminho);
+  EXPECT_EQ(a.y0, 0.25);
+  EXPECT_EQ(a.larg, 0.95);
+  EXPECT_EQ(a.ancora, Ancora::topo);
+  EXPECT_EQ(a.angulo, 0);
+  EXPECT_EQ(a.por_mockup, (engine::LogosPorMockup{{"b", "/b.png"}, {"a", ""}}));  // file order
+
+  const std::pair<const char*, TipoArea> tipos[] = {{"arte", TipoArea::arte},
+                                                    {"fixo", TipoArea::fixo},
+                                                    {"texto", TipoArea::outro},
+                                                    {"", TipoArea::outro}};
+  for (const auto& [t, tipo] : tipos) {
+    Json j = {{"tipo", t}, {"x0", 0}, {"y0", 0}, {"x1", 1}, {"y1", 1}};
+    EXPECT_EQ(area_de_json(j).tipo, tipo) << t;
+  }
+  const std::pair<const char*, Ancora> ancoras[] = {{"topo", Ancora::topo},
+                                                    {"centro", Ancora::centro},
+                                                    {"meio", Ancora::outra},
+                                                    {"Topo", Ancora::outra}};
+  for (const auto& [t, ancora] : ancoras) {
+    Json j = {{"tipo", "arte"}, {"x0", 0}, {"y0", 0}, {"x1", 1}, {"y1", 1}, {"ancora", t}};
+    EXPECT_EQ(area_de_json(j).ancora, ancora) << t;
+  }
+}
+
+TEST(AreaJson, TipoErradoRecusaAAreaComMotivo) {
+  const std::pair<const char*, const char*> casos[] = {
+      {R"([])", "nao e um registro"},
+      {R"({"x0": 0, "y0": 0, "x1": 1, "y1": 1})", "nao tem o campo 'tipo'"},
+      {R"({"tipo": "arte", "x0": 0, "y0": 0, "x1": 1})", "nao tem o campo 'y1'"},
+      {R"({"tipo": "arte", "x0": 0, "y0": 0, "x1": 1, "y1": 1, "nome": null})",
+       "'nome' nao e um texto"},
+      {R"({"tipo": "arte", "x0": 0, "y0": 0, "x1": 1, "y1": 1, "larg": "1"})",
+       "'larg' nao e um numero"},
+      {R"({"tipo": "arte", "x0": 0, "y0": 0, "x1": 1, "y1": 1, "por_mockup": {"m": 2}})",
+       "o logo de 'm'"},
+  };
+  for (const auto& [json, motivo] : casos) {
+    try {
+      area_de_json(Json::parse(json));
+      ADD_FAILURE() << "accepted " << json;
+    } catch (const models::AreaInvalida& e) {
+      EXPECT_NE(std::string(e.what()).find(motivo), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(AreaJson, IdaEVoltaGuardaOQueNinguemMudou) {
+  const std::string base = R"("tipo": "arte", "x0": 0, "y0": 0.2, "x1": 1, "y1": 0.65)";
+  struct Caso {
+    const char* nome;
+    std::string lido;
+    void (*editar)(engine::Area&);
+    std::string escrito;  // "" for the same as read
+  };
+  const Caso casos[] = {
+      {"nada mudou: inteiros, membros estranhos e faltantes como estavam",
+       R"({"extra": [1, {"a": 2}], )" + base + R"(, "ancora": "meio", "angulo": 0})", nullptr, ""},
+      {"tipo desconhecido fica como estava",
+       R"({"tipo": "texto", "x0": 0, "y0": 0, "x1": 1, "y1": 1})", nullptr, ""},
+      {"numero editado e escrito de novo, os outros nao", "{" + base + "}",
+       [](engine::Area& a) { a.x1 = 0.5; },
+       R"({"tipo": "arte", "x0": 0, "y0": 0.2, "x1": 0.5, "y1": 0.65})"},
+      {"padrao mudado entra no fim", "{" + base + "}",
+       [](engine::Area& a) {
+         a.nome = "Frente";
+         a.ancora = Ancora::centro;
+       },
+       "{" + base + R"(, "nome": "Frente", "ancora": "centro"})"},
+      {"membros opcionais somem quando tirados",
+       R"({"caminho": "/a", )" + base + R"(, "por_mockup": {}})",
+       [](engine::Area& a) {
+         a.caminho.reset();
+         a.por_mockup.reset();
+       },
+       "{" + base + "}"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const Json lido = Json::parse(c.lido);
+    engine::Area a = area_de_json(lido);
+    if (c.editar) c.editar(a);
+    EXPECT_EQ(texto(area_para_json(a)), texto(c.escrito.empty() ? lido : Json::parse(c.escrito)));
+  }
+}
+
+TEST(AreaJson, AreaNovaComTodosOsMembrosNaOrdemDeSempre) {
+  engine::Area a;
+  a.nome = "Area 1";
+  a.caminho = "";
+  a.x1 = 0.5;
+  a.y1 = 1;
+  EXPECT_EQ(
+      texto(area_para_json(a)),
+      texto(Json::parse(R"({"nome": "Area 1", "tipo": "arte", "caminho": "", "x0": 0.0, "y0": 0.0,
+                                 "x1": 0.5, "y1": 1.0, "larg": 0.95, "ancora": "topo", "angulo": 0})")));
+}
+
+TEST(AreaJson, ArquivoDeExemploVoltaByteAByte) {
+  const fs::path exemplo = fs::path(DADOS_TESTE_STORE) / "modelos_exemplo.json";
+  auto lida = models::carregar_biblioteca(exemplo.string());
+  ASSERT_EQ(lida.aviso, "");
+  int areas = 0;
+  for (auto& [nome, modelo] : lida.modelos.items()) {
+    if (!modelo.contains("areas")) continue;
+    for (auto& a : modelo["areas"]) {
+      a = area_para_json(area_de_json(a));
+      ++areas;
+    }
+  }
+  EXPECT_EQ(areas, 2);
+  EXPECT_EQ(models::texto_biblioteca(lida.modelos, lida.ultimo), teste::ler(exemplo));
+}
+
+}  // namespace
