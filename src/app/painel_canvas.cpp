@@ -147,6 +147,10 @@ void PainelCanvas::_render() {
   }
 }
 
+std::pair<double, double> PainelCanvas::_cxy(int x, int y) const {
+  return {canvas.call({"canvasx", x}).to_double(), canvas.call({"canvasy", y}).to_double()};
+}
+
 void PainelCanvas::_upd_zoom() { lbl_zoom.configure({"-text", vista.texto_zoom()}); }
 
 void PainelCanvas::_zoom_in() {

@@ -34,6 +34,9 @@ class PainelCanvas {
   void _upd_zoom();
   void _on_canvas_resize(int largura, int altura);
   void _wheel_zoom(int delta);
+  // Canvas coordinates of a pointer at window position (x, y): through the scroll offset, so points
+  // stay right when the view is scrolled.
+  std::pair<double, double> _cxy(int x, int y) const;
 
   void _press(int x, int y);
   void _motion(int x, int y);

@@ -117,6 +117,15 @@ Quadro Preview::compor(const std::optional<std::string>& caminho, const std::vec
   return q;
 }
 
+std::size_t Preview::bytes() const {
+  std::size_t total = 0;
+  if (_src_cache) total += _src_cache->second.bytes();
+  if (_base_cache) total += _base_cache->second.bytes();
+  for (const auto& [chave, img] : _art_cache) total += img ? img->bytes() : 0;
+  for (const auto& [chave, posto] : colocados_) total += posto->bytes();
+  return total;
+}
+
 void Preview::esvaziar_foto() {
   _src_cache.reset();
   _base_cache.reset();

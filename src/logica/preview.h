@@ -57,6 +57,8 @@ class Preview {
   bool tem_foto() const { return _src_cache.has_value(); }
   bool tem_base() const { return _base_cache.has_value(); }
   std::size_t artes() const { return _art_cache.size(); }
+  // Bytes of pixels the caches hold (the photo, the scaled base, the artwork previews, the placed art).
+  std::size_t bytes() const;
 
  private:
   // (path, zoom to 3 decimals, canvas width, canvas height): what the scaled base depends on.

@@ -117,4 +117,18 @@ TEST_F(Quadro, ZoomPelosBotoesEPelaRoda) {
   EXPECT_EQ(a.canvas().lbl_zoom.cget("-text").text(), "100%");
 }
 
+TEST_F(Quadro, PontoDoEventoSegueARolagem) {
+  auto& a = abrir();
+  teste::salvar_cor(arquivo("grande.png"), 2000, 2000, {9, 9, 9, 255});
+  mostrar({arquivo("grande.png")});
+  for (int i = 0; i < 3; ++i) a.canvas()._zoom_in();
+  interp().update();
+  const auto [x0, y0] = a.canvas()._cxy(10, 20);  // the canvas' own border moves its origin a little
+  a.canvas().canvas.call({"xview", "moveto", 0.5});
+  a.canvas().canvas.call({"yview", "moveto", 0.25});
+  const auto [cx, cy] = a.canvas()._cxy(10, 20);
+  EXPECT_GT(cx - x0, 100);
+  EXPECT_GT(cy - y0, 50);
+}
+
 }  // namespace

@@ -1,0 +1,152 @@
+// Preview benchmark: what one render of the canvas costs, from the caches (every mouse motion of a
+// drag renders) and after choosing another 20-megapixel photo, beside the floor of putting one
+// canvas-sized image into Tk. Runs the real window; needs a display (xvfb-run).
+//
+//   xvfb-run -a -s "-screen 0 1600x1000x24" bench_preview [pasta-de-dados]
+//
+// Builds its inputs once: a 5472 x 3648 JPEG photo with grain and three 1500 x 1500 RGBA artworks.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <vips/vips8>
+
+#include "app/app.h"
+#include "app/painel_canvas.h"
+#include "app/painel_mockups.h"
+#include "engine/area.h"
+#include "tk/interp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Relogio = std::chrono::steady_clock;
+
+double ms_desde(Relogio::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Relogio::now() - t0).count();
+}
+
+// Median of `n` runs of `fn`, in milliseconds.
+double mediana(int n, const std::function<void()>& fn) {
+  std::vector<double> t;
+  for (int i = 0; i < n; ++i) {
+    const auto t0 = Relogio::now();
+    fn();
+    t.push_back(ms_desde(t0));
+  }
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
+
+// A photo-like JPEG: a smooth gradient under a fine grain, which is what makes decoders work.
+void fazer_foto(const std::string& caminho, int w, int h) {
+  auto x = vips::VImage::xyz(w, h);
+  auto grad = (x[0] * (120.0 / w) + x[1] * (60.0 / h) + 40);
+  auto grao = vips::VImage::gaussnoise(w, h, vips::VImage::option()->set("sigma", 12.0));
+  auto cinza = (grad + grao).cast(VIPS_FORMAT_UCHAR);
+  vips::VImage::bandjoin({cinza, cinza * 0.8, cinza * 1.1})
+      .cast(VIPS_FORMAT_UCHAR)
+      .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+      .jpegsave(caminho.c_str(), vips::VImage::option()->set("Q", 90));
+}
+
+// A round design with a transparent margin.
+void fazer_arte(const std::string& caminho, int lado, double r, double g, double b) {
+  auto xy = vips::VImage::xyz(lado, lado) - (lado / 2.0);
+  auto dentro = ((xy[0] * xy[0] + xy[1] * xy[1]) < (lado * lado / 6.0));
+  auto alfa = dentro.ifthenelse(255, 0);
+  vips::VImage::bandjoin({dentro.ifthenelse(r, 0), dentro.ifthenelse(g, 0), dentro.ifthenelse(b, 0), alfa})
+      .cast(VIPS_FORMAT_UCHAR)
+      .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+      .pngsave(caminho.c_str());
+}
+
+engine::Area area(const std::string& caminho, double x0, double y0, double x1, double y1, double angulo) {
+  engine::Area a;
+  a.tipo = engine::TipoArea::fixo;
+  a.caminho = caminho;
+  a.x0 = x0, a.y0 = y0, a.x1 = x1, a.y1 = y1;
+  a.larg = 0.9;
+  a.angulo = angulo;
+  a.ancora = engine::Ancora::centro;
+  return a;
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+  const fs::path dados = argv[1] ? fs::path(argv[1]) : fs::temp_directory_path() / "marvessa-bench-preview";
+  fs::create_directories(dados / "casa");
+  setenv("HOME", (dados / "casa").c_str(), 1);
+  setenv("APPDATA", (dados / "casa").c_str(), 1);
+  auto interp = tk::Interp::start(argv[0]);
+  const std::string foto_a = (dados / "foto_a.jpg").string(), foto_b = (dados / "foto_b.jpg").string();
+  if (!fs::exists(foto_b)) {
+    std::puts("fazendo os dados...");
+    fazer_foto(foto_a, 5472, 3648);
+    fazer_foto(foto_b, 5472, 3648);
+    fazer_arte((dados / "a1.png").string(), 1500, 240, 120, 20);
+    fazer_arte((dados / "a2.png").string(), 1500, 20, 120, 240);
+    fazer_arte((dados / "a3.png").string(), 1500, 20, 200, 60);
+  }
+
+  app::App janela(*interp);
+  auto& canvas = janela.canvas();
+  interp->eval({"wm", "geometry", ".", "1300x860"});
+  canvas.canvas.configure({"-width", 700, "-height", 700});
+  interp->update();
+  janela.lista_areas.slots = {area((dados / "a1.png").string(), 0.1, 0.1, 0.5, 0.5, 0),
+                              area((dados / "a2.png").string(), 0.5, 0.2, 0.9, 0.7, 12.5),
+                              area((dados / "a3.png").string(), 0.2, 0.6, 0.6, 0.95, 0)};
+  janela.lista_mockups.caminhos = {foto_a, foto_b};
+  janela.mockups()._atualiza_mockups();
+  interp->update();
+  const int cw = static_cast<int>(canvas.canvas.winfo("width").to_int());
+  const int ch = static_cast<int>(canvas.canvas.winfo("height").to_int());
+
+  // Choosing the other photo: the photo and scaled-base caches miss, the artwork previews stay.
+  std::vector<double> troca;
+  for (int i = 0; i < 6; ++i) {
+    janela.mockups().template_atual.set(i % 2 ? "foto_a.jpg" : "foto_b.jpg");
+    const auto t0 = Relogio::now();
+    janela.mockups().template_mudou.avisar();
+    troca.push_back(ms_desde(t0));
+  }
+  std::sort(troca.begin(), troca.end());
+
+  const auto caminho = std::optional<std::string>(janela.mockups()._template_path());
+  const double render = mediana(50, [&] { canvas._render(); });
+  const double render_e_tela = mediana(50, [&] {
+    canvas._render();
+    interp->update_idletasks();
+  });
+  const double copia = mediana(50, [&] { janela.preview.compor(caminho, {}, cw, ch, 1.0); });
+  const double compor = mediana(50, [&] { janela.preview.compor(caminho, janela.lista_areas.slots, cw, ch, 1.0); });
+  const auto quadro = janela.preview.compor(caminho, janela.lista_areas.slots, cw, ch, 1.0);
+  tk::Photo foto(*interp);
+  const double tk_foto = mediana(50, [&] {
+    foto.put_rgba(quadro.imagem.linha(0), quadro.imagem.largura(), quadro.imagem.altura());
+  });
+  engine::Imagem chao(cw, ch);
+  tk::Photo foto_chao(*interp);
+  const double piso = mediana(50, [&] { foto_chao.put_rgba(chao.linha(0), cw, ch); });
+
+  std::printf("canvas %d x %d, foto mostrada %d x %d, 3 areas (uma girada 12.5 graus)\n", cw, ch,
+              quadro.imagem.largura(), quadro.imagem.altura());
+  std::printf("render com caches (mediana de 50): %.2f ms; com o desenho na tela: %.2f ms\n", render,
+              render_e_tela);
+  std::printf("  copia da base escalada: %.2f ms\n", copia);
+  std::printf("  composicao das 3 artes: %.2f ms\n", compor - copia);
+  std::printf("  conversao pra foto do Tk: %.2f ms\n", tk_foto);
+  std::printf("  itens do canvas e o resto: %.2f ms\n", render - compor - tk_foto);
+  std::printf("piso (um Tk_PhotoPutBlock do tamanho do canvas): %.2f ms\n", piso);
+  std::printf("trocar de foto de 20 MP: mediana %.1f ms (min %.1f, max %.1f, 6 trocas)\n", troca[troca.size() / 2],
+              troca.front(), troca.back());
+  std::printf("memoria dos caches: %.1f MB\n", janela.preview.bytes() / 1048576.0);
+  return 0;
+}
