@@ -1,0 +1,80 @@
+// The area editor's display-free rules.
+#include "logica/edicao_area.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/texto.h"
+#include "logica/numeros.h"
+
+namespace logica {
+
+engine::Area area_desenhada(std::size_t existentes, double x0, double y0, double x1, double y1) {
+  engine::Area a;
+  a.nome = "Area " + std::to_string(existentes + 1);
+  a.tipo = engine::TipoArea::arte;
+  a.caminho = "";
+  a.x0 = arredondar(x0, 4);
+  a.y0 = arredondar(y0, 4);
+  a.x1 = arredondar(x1, 4);
+  a.y1 = arredondar(y1, 4);
+  a.larg = 0.95;
+  a.ancora = engine::Ancora::topo;
+  a.angulo = 0;
+  return a;
+}
+
+engine::Area duplicada(const engine::Area& a) {
+  engine::Area c = a;
+  c.nome += " copia";
+  const double dx = a.x1 + 0.03 <= 1 ? 0.03 : -0.03;
+  const double dy = a.y1 + 0.03 <= 1 ? 0.03 : -0.03;
+  auto mover = [](double v, double d) { return arredondar(std::clamp(v + d, 0.0, 1.0), 4); };
+  c.x0 = mover(a.x0, dx);
+  c.x1 = mover(a.x1, dx);
+  c.y0 = mover(a.y0, dy);
+  c.y1 = mover(a.y1, dy);
+  return c;
+}
+
+std::string linha_da_lista(const engine::Area& a) {
+  return a.nome + "  [" + (a.tipo == engine::TipoArea::fixo ? "fixo" : "pasta") + "]";
+}
+
+long long RegraSlider::mostrado(double valor) const {
+  return static_cast<long long>(std::nearbyint(is_pct ? valor * 100.0 : valor));
+}
+
+double RegraSlider::aplicado(double valor) const { return arredondar(valor, is_pct ? 4 : 1); }
+
+double RegraSlider::passo_de(double valor, int sinal) const {
+  return arredondar(std::clamp(valor + sinal * passo, mn, mx), 4);
+}
+
+std::optional<double> RegraSlider::lido(std::string_view texto) const {
+  std::string t = engine::aparar(texto);
+  std::replace(t.begin(), t.end(), ',', '.');
+  if (t.empty()) return std::nullopt;
+  char* fim = nullptr;
+  errno = 0;
+  double v = std::strtod(t.c_str(), &fim);
+  if (fim != t.c_str() + t.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
+  if (is_pct) v /= 100.0;
+  return arredondar(std::clamp(v, mn, mx), 4);
+}
+
+std::optional<engine::Area> empurrada(const engine::Area& a, double dx, double dy) {
+  dx = std::max(-a.x0, std::min(1 - a.x1, dx));
+  dy = std::max(-a.y0, std::min(1 - a.y1, dy));
+  if (dx == 0 && dy == 0) return std::nullopt;
+  engine::Area n = a;
+  n.x0 = arredondar(a.x0 + dx, 4);
+  n.x1 = arredondar(a.x1 + dx, 4);
+  n.y0 = arredondar(a.y0 + dy, 4);
+  n.y1 = arredondar(a.y1 + dy, 4);
+  return n;
+}
+
+}  // namespace logica

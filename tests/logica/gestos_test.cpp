@@ -1,0 +1,101 @@
+// The canvas gestures: hit tests turned in fraction space, move and resize, and one undo step per
+// gesture that changed something.
+#include "logica/gestos.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+engine::Area caixa(double x0, double y0, double x1, double y1, double angulo = 0) {
+  engine::Area a;
+  a.x0 = x0, a.y0 = y0, a.x1 = x1, a.y1 = y1, a.angulo = angulo;
+  return a;
+}
+
+logica::Vista vista(int dw, int dh) {
+  logica::Vista v;
+  v.ox = 0, v.oy = 0, v.dw = dw, v.dh = dh;
+  return v;
+}
+
+TEST(Gestos, AlcaGiradaEPegaNoEspacoDasFracoes) {
+  const auto v = vista(400, 560);
+  const auto s = caixa(0.4, 0.4, 0.6, 0.6, 30);
+  const auto desenhado = v.cantos(s.x0, s.y0, s.x1, s.y1, s.angulo)[0];
+  EXPECT_NEAR(desenhado.x, 137.36, 0.01);
+  EXPECT_NEAR(desenhado.y, 251.50, 0.01);
+  EXPECT_EQ(logica::_handle_em(v, s, 145.36, 259.50), 0);
+  EXPECT_EQ(logica::_handle_em(v, s, 138.0, 252.0), 0);  // only the lower-right quarter of the drawn square
+  EXPECT_EQ(logica::_handle_em(v, s, 136.0, 251.50), std::nullopt);
+}
+
+TEST(Gestos, AreaSobOPonto) {
+  const auto v = vista(100, 100);
+  const std::vector<engine::Area> slots = {caixa(0.1, 0.1, 0.9, 0.9), caixa(0.4, 0.4, 0.6, 0.6),
+                                           caixa(0.45, 0.45, 0.65, 0.65), caixa(0.7, 0.7, 0.2, 0.2)};
+  EXPECT_EQ(logica::_area_em(v, slots, 50, 50), 1);  // smallest wins; equal sizes: the earlier
+  EXPECT_EQ(logica::_area_em(v, slots, 20, 20), 0);
+  EXPECT_EQ(logica::_area_em(v, slots, 95, 95), std::nullopt);  // the inverted box is never picked
+  // A point beside the photo is clamped onto it: the area touching that edge is found.
+  const std::vector<engine::Area> borda = {caixa(0.8, 0.4, 1.0, 0.6)};
+  EXPECT_EQ(logica::_area_em(v, borda, 130, 50), 0);
+  // Turned 90 degrees in fraction space a wide box stands up.
+  const std::vector<engine::Area> girada = {caixa(0.2, 0.45, 0.8, 0.55, 90)};
+  EXPECT_EQ(logica::_area_em(v, girada, 50, 25), 0);
+  EXPECT_EQ(logica::_area_em(v, girada, 25, 50), std::nullopt);
+}
+
+TEST(Gestos, MoverPrendeEOffsetVemDoInicio) {
+  const auto o = caixa(0.6, 0.1, 0.9, 0.3);
+  const auto a = logica::movida(o, 0.5, 0.5, 0.9, 0.5);
+  EXPECT_DOUBLE_EQ(a.x0, 0.7);
+  EXPECT_DOUBLE_EQ(a.x1, 1.0);
+  const auto largo = logica::movida(caixa(-0.1, 0.1, 1.2, 0.3), 0.5, 0.5, 0.5, 0.5);
+  EXPECT_DOUBLE_EQ(largo.x0, 0.0);  // wider than the photo: its left edge ends at 0
+}
+
+TEST(Gestos, RedimensionarEspelhaENuncaInverte) {
+  const auto a = caixa(0.2, 0.2, 0.4, 0.4);
+  const auto passou = logica::redimensionada(a, 0.2, 0.2, 0.1, 0.05);  // past the fixed corner
+  EXPECT_DOUBLE_EQ(passou.x0, 0.1);
+  EXPECT_DOUBLE_EQ(passou.x1, 0.2);
+  EXPECT_DOUBLE_EQ(passou.y0, 0.05);
+  EXPECT_DOUBLE_EQ(passou.y1, 0.2);
+  const auto minima = logica::redimensionada(a, 0.2, 0.2, 0.2, 0.2);
+  EXPECT_DOUBLE_EQ(minima.x0, 0.18);
+  EXPECT_DOUBLE_EQ(minima.x1, 0.22);
+}
+
+TEST(Gestos, UmPassoDeDesfazerSoQuandoMudou) {
+  logica::ListaAreas areas([] { return 0.0; });
+  areas.slots = {caixa(0.2, 0.2, 0.4, 0.4)};
+  const auto v = vista(100, 100);
+  logica::Gestos g(areas, v);
+  // A click without moving: selected, no step.
+  EXPECT_EQ(g.pressionar(30, 30), logica::Gestos::Inicio::mover);
+  EXPECT_EQ(areas.sel, 0);
+  EXPECT_EQ(g.soltar(), logica::Gestos::Fim::edicao);
+  EXPECT_EQ(areas.tamanho_undo(), 0u);
+  // A drag: one step holding the list from before it.
+  g.pressionar(30, 30);
+  EXPECT_TRUE(g.arrastar(40, 35));
+  EXPECT_TRUE(g.arrastar(50, 40));
+  g.soltar();
+  EXPECT_DOUBLE_EQ(areas.slots[0].x0, 0.4);
+  EXPECT_EQ(areas.tamanho_undo(), 1u);
+  // The selected area's handle wins over anything under it; the release after a resize is one step.
+  EXPECT_EQ(g.pressionar(60, 50), logica::Gestos::Inicio::resize);  // bottom-right corner, now at (0.6, 0.5)
+  g.arrastar(70, 70);
+  g.soltar();
+  EXPECT_DOUBLE_EQ(areas.slots[0].x1, 0.7);
+  EXPECT_EQ(areas.tamanho_undo(), 2u);
+  // Empty space pans and keeps the selection.
+  EXPECT_EQ(g.pressionar(5, 95), logica::Gestos::Inicio::pan);
+  EXPECT_FALSE(g.arrastar(10, 90));
+  EXPECT_EQ(g.soltar(), logica::Gestos::Fim::pan);
+  EXPECT_EQ(areas.sel, 0);
+  ASSERT_TRUE(areas.desfazer());
+  EXPECT_DOUBLE_EQ(areas.slots[0].x1, 0.6);
+}
+
+}  // namespace
