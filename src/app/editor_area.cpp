@@ -1,16 +1,13 @@
-// The area editor's slider rows and its enabled state.
+// The "Area selecionada" editor: filling it from the record, its enabled state, the fine-adjust
+// toggle, the composite sliders and the edits they make.
 #include <cmath>
 
 #include "app/painel_areas.h"
+#include "engine/area.h"
 
 namespace app {
 
 namespace {
-
-// The number a slider's entry shows: a whole percent, or whole degrees (half to even).
-std::string numero_mostrado(double valor, bool is_pct) {
-  return std::to_string(std::lrint(is_pct ? valor * 100.0 : valor));
-}
 
 // Every widget below `w`, at any depth.
 void descendentes(tk::Interp& interp, const tk::TclObj& w, std::vector<tk::TclObj>& saida) {
@@ -20,6 +17,8 @@ void descendentes(tk::Interp& interp, const tk::TclObj& w, std::vector<tk::TclOb
   }
 }
 
+const char* texto_ancora(engine::Ancora a) { return a == engine::Ancora::topo ? "topo" : "centro"; }
+
 }  // namespace
 
 void PainelAreas::_slider(const tk::Widget& pai, const std::string& rotulo, tk::Var& var, double mn, double mx,
@@ -28,10 +27,7 @@ void PainelAreas::_slider(const tk::Widget& pai, const std::string& rotulo, tk::
   Slider& r = *s;
   r.campo = campo;
   r.var = &var;
-  r.mn = mn;
-  r.mx = mx;
-  r.is_pct = is_pct;
-  r.passo = passo.value_or(is_pct ? 0.01 : 1.0);
+  r.regra = logica::RegraSlider{mn, mx, passo.value_or(is_pct ? 0.01 : 1.0), is_pct};
 
   auto linha = pai.child("ttk::frame");
   linha.pack({"-fill", "x", "-pady", 2});
@@ -44,10 +40,11 @@ void PainelAreas::_slider(const tk::Widget& pai, const std::string& rotulo, tk::
   const auto& confirmar = cmd_([this, &r] { _slider_confirmar(r); });
   r.entrada.bind("<Return>", confirmar);
   r.entrada.bind("<FocusOut>", confirmar);
-  ui::botao(linha, "\u2013", cmd_([this, &r] { _slider_passo(r, -1); }), {"-width", 2}).pack({"-side", "left", "-padx", 2});
+  ui::botao(linha, "\u2013", cmd_([this, &r] { _slider_passo(r, -1); }), {"-width", 2})
+      .pack({"-side", "left", "-padx", 2});
   ui::botao(linha, "+", cmd_([this, &r] { _slider_passo(r, 1); }), {"-width", 2}).pack({"-side", "left"});
 
-  // The entry follows the variable, whoever writes it.
+  // The entry follows the variable, whoever writes it (also while the editor is being filled).
   auto mostrar = [&r] {
     double v = 0;
     try {
@@ -55,7 +52,7 @@ void PainelAreas::_slider(const tk::Widget& pai, const std::string& rotulo, tk::
     } catch (const tk::TclError&) {
       return;
     }
-    const std::string texto = numero_mostrado(v, r.is_pct);
+    const std::string texto = std::to_string(r.regra.mostrado(v));
     if (r.entrada.call({"get"}).text() != texto) {
       r.entrada.call({"delete", 0, "end"});
       r.entrada.call({"insert", 0, texto});
@@ -67,7 +64,7 @@ void PainelAreas::_slider(const tk::Widget& pai, const std::string& rotulo, tk::
 }
 
 void PainelAreas::_atualiza_editor_estado() {
-  const bool ativo = areas_.sel.has_value();
+  const bool ativo = areas_.selecionada() != nullptr;
   std::vector<tk::TclObj> widgets;
   descendentes(ctx_.interp, box, widgets);
   for (const auto& w : widgets) {
@@ -84,8 +81,107 @@ void PainelAreas::_atualiza_editor_estado() {
   }
 }
 
-void PainelAreas::_slider_mover(Slider&) {}
-void PainelAreas::_slider_passo(Slider&, int) {}
-void PainelAreas::_slider_confirmar(Slider&) {}
+void PainelAreas::_carregar_editor() {
+  _loading = true;
+  if (const auto* s = areas_.selecionada()) {
+    e_nome.set(s->nome);
+    e_tipo.set(s->tipo == engine::TipoArea::fixo ? "fixo" : "arte");
+    e_larg.set(s->larg);
+    e_ancora.set(texto_ancora(s->ancora));
+    e_x0.set(s->x0);
+    e_y0.set(s->y0);
+    e_x1.set(s->x1);
+    e_y1.set(s->y1);
+    e_angulo.set(s->angulo);
+    lbl_fonte.configure({"-text", s->fonte().empty() ? std::string("(nada)") : engine::nome_arquivo(s->fonte())});
+  } else {
+    e_nome.set("");
+    lbl_fonte.configure({"-text", "(nada)"});
+  }
+  _loading = false;
+  _atualiza_editor_estado();
+  _mostra_logo_mk();
+}
+
+void PainelAreas::_toggle_fino() {
+  if (!ctx_.interp.eval({"winfo", "manager", box_fino}).text().empty()) {
+    ctx_.interp.eval({"pack", "forget", box_fino});
+    btn_fino.configure({"-text", "\u25B8 Ajuste fino do quadro"});
+    return;
+  }
+  box_fino.pack({"-fill", "x"});
+  btn_fino.configure({"-text", "\u25BE Ajuste fino do quadro"});
+  _atualiza_editor_estado();
+}
+
+bool PainelAreas::_pode_editar(const std::string& campo) {
+  if (!areas_.selecionada() || _loading) return false;
+  areas_._snap_editar(campo);
+  return true;
+}
+
+void PainelAreas::_editar(const std::string& campo, const std::string& valor) {
+  if (!_pode_editar(campo)) return;
+  auto& s = *areas_.selecionada();
+  if (campo == "nome") {
+    s.nome = valor;
+    _refresh_lista();
+  } else if (campo == "ancora") {
+    s.ancora = valor == "topo" ? engine::Ancora::topo : engine::Ancora::centro;
+  }
+  areas_.mudou.avisar();
+}
+
+void PainelAreas::_editar(const std::string& campo, double valor) {
+  if (!_pode_editar(campo)) return;
+  auto& s = *areas_.selecionada();
+  double* alvo = campo == "larg"     ? &s.larg
+                 : campo == "angulo" ? &s.angulo
+                 : campo == "x0"     ? &s.x0
+                 : campo == "y0"     ? &s.y0
+                 : campo == "x1"     ? &s.x1
+                 : campo == "y1"     ? &s.y1
+                                     : nullptr;
+  if (alvo) *alvo = valor;
+  areas_.mudou.avisar();
+}
+
+void PainelAreas::_slider_aplicar(Slider& s) {
+  if (_loading) return;
+  try {
+    _editar(s.campo, s.regra.aplicado(s.var->to_double()));
+  } catch (const tk::TclError&) {
+    // The variable holds no number (a script wrote text into it): nothing to store.
+  }
+}
+
+void PainelAreas::_slider_mover(Slider& s) { _slider_aplicar(s); }
+
+void PainelAreas::_slider_passo(Slider& s, int sinal) {
+  double v = 0;
+  try {
+    v = s.var->to_double();
+  } catch (const tk::TclError&) {
+    return;
+  }
+  s.var->set(s.regra.passo_de(v, sinal));
+  _slider_aplicar(s);
+}
+
+void PainelAreas::_slider_confirmar(Slider& s) {
+  const auto lido = s.regra.lido(s.entrada.call({"get"}).text());
+  if (!lido) {
+    // Not a number: the entry shows the slider's number again and nothing changes.
+    try {
+      const std::string texto = std::to_string(s.regra.mostrado(s.var->to_double()));
+      s.entrada.call({"delete", 0, "end"});
+      s.entrada.call({"insert", 0, texto});
+    } catch (const tk::TclError&) {
+    }
+    return;
+  }
+  s.var->set(*lido);
+  _slider_aplicar(s);
+}
 
 }  // namespace app

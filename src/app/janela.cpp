@@ -54,7 +54,7 @@ void App::_build() {
   ui::separador(col);
   mockups_ = std::make_unique<PainelMockups>(ctx_, col, lista_mockups, preview);
   ui::separador(col);
-  areas_ = std::make_unique<PainelAreas>(ctx_, col, lista_areas);
+  areas_ = std::make_unique<PainelAreas>(ctx_, col, lista_areas, lista_mockups, preview);
   geracao_ = std::make_unique<PainelGeracao>(ctx_, col2, lista_mockups, lista_areas);
   ctx_.info = [this](const std::string& texto) { geracao_->_info(texto); };
   resultados_ = std::make_unique<PainelResultados>(ctx_, col2, [this] { return geracao_->pasta_saida.text(); });
@@ -66,6 +66,11 @@ void App::_build() {
   mockups_->template_mudou.ouvir([this] { canvas_->_render(); });
   lista_mockups.mudou.ouvir([this] { canvas_->_render(); });
   lista_areas.mudou.ouvir([this] { canvas_->_render(); });
+  lista_areas.recarregar.ouvir([this] {
+    areas_->_refresh_lista();
+    areas_->_carregar_editor();
+  });
+  areas_->ao_novo_modo = [this] { canvas_->_entrar_desenho(); };
   canvas_->canvas.bind("<Delete>", cmd_([this] { areas_->_remover(); }));
   tema_->ao_aplicar([this](const Paleta& p) {
     root.configure({"-background", TclObj(p.bg)});

@@ -1,13 +1,18 @@
-// The area section's layout and wiring. The list and editing handlers come with the area editor and
-// do nothing yet.
+// The area section: its layout, the list box, and the commands that add, remove, duplicate, undo
+// and switch an area's kind or source.
 #include "app/painel_areas.h"
+
+#include "app/constantes.h"
+#include "engine/area.h"
+#include "logica/edicao_area.h"
 
 
 namespace app {
 
 using tk::TclObj;
 
-PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaAreas& areas)
+PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaAreas& areas,
+                         logica::ListaMockups& mockups, logica::Preview& preview)
     : e_nome(ctx.interp, ""),
       e_tipo(ctx.interp, "arte"),
       e_larg(ctx.interp, 0.95),
@@ -19,7 +24,10 @@ PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaArea
       e_y1(ctx.interp, 0.0),
       ctx_(ctx),
       areas_(areas),
-      cmd_(ctx.interp) {
+      mockups_(mockups),
+      preview_(preview),
+      cmd_(ctx.interp),
+      cmd_janela_(ctx.interp) {
   {
     auto linha = pai.child("ttk::frame");
     linha.pack({"-fill", "x"});
@@ -49,7 +57,9 @@ PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaArea
     auto l = linha_editor();
     rotulo8(l, "Nome:");
     l.child("ttk::entry", {"-textvariable", e_nome}).pack({"-side", "left", "-fill", "x", "-expand", 1});
-    e_nome.watch([this] { _editar("nome", e_nome.text()); });
+    e_nome.watch([this] {
+      if (!_loading) _editar("nome", e_nome.text());
+    });
   }
   {
     auto l = linha_editor();
@@ -99,16 +109,92 @@ void PainelAreas::aplicar_paleta(const Paleta& p) {
                    TclObj(p.line), "-highlightcolor", TclObj(p.line)});
 }
 
-// Handlers of the area list and editor; they come with the area editor.
-void PainelAreas::_undo() {}
-void PainelAreas::_remover() {}
-void PainelAreas::_duplicar() {}
-void PainelAreas::_novo_modo() {}
-void PainelAreas::_sel_lista() {}
-void PainelAreas::_editar(const std::string&, const nlohmann::ordered_json&) {}
-void PainelAreas::_troca_tipo() {}
-void PainelAreas::_escolher_fonte() {}
-void PainelAreas::_logo_por_mockup_dialog() {}
-void PainelAreas::_toggle_fino() {}
+void PainelAreas::_refresh_lista() {
+  lista.call({"delete", 0, "end"});
+  for (const auto& a : areas_.slots) lista.call({"insert", "end", logica::linha_da_lista(a)});
+  if (areas_.selecionada()) {
+    lista.call({"selection", "clear", 0, "end"});
+    lista.call({"selection", "set", *areas_.sel});
+  }
+}
+
+void PainelAreas::_sel_lista() {
+  const auto linhas = lista.call({"curselection"}).elements();
+  if (linhas.empty()) return;
+  areas_.sel = static_cast<int>(linhas.front().to_int());
+  _carregar_editor();
+  areas_.mudou.avisar();
+}
+
+void PainelAreas::_novo_modo() { ao_novo_modo(); }
+
+void PainelAreas::_depois_de_mudar(bool lista_tambem) {
+  if (lista_tambem) _refresh_lista();
+  _carregar_editor();
+  areas_.mudou.avisar();
+}
+
+void PainelAreas::_remover() {
+  if (!areas_.selecionada()) return;
+  areas_._push_undo();
+  areas_.slots.erase(areas_.slots.begin() + *areas_.sel);
+  areas_.sel.reset();
+  _depois_de_mudar(true);
+}
+
+void PainelAreas::_duplicar() {
+  const auto* s = areas_.selecionada();
+  if (!s) return;
+  areas_._push_undo();
+  areas_.slots.push_back(logica::duplicada(*s));
+  areas_.sel = static_cast<int>(areas_.slots.size()) - 1;
+  _depois_de_mudar(true);
+}
+
+void PainelAreas::_undo() {
+  if (!areas_.desfazer()) return;
+  preview_.esvaziar_artes();
+  _depois_de_mudar(true);
+}
+
+void PainelAreas::_troca_tipo() {
+  auto* s = areas_.selecionada();
+  if (!s) return;
+  areas_._push_undo();
+  const bool fixo = e_tipo.text() == "fixo";
+  s->tipo = fixo ? engine::TipoArea::fixo : engine::TipoArea::arte;
+  s->caminho = "";  // the per-mockup logos stay, for a switch back
+  lbl_fonte.configure({"-text", "(nada)"});
+  btn_fonte.configure({"-text", fixo ? "Escolher imagem..." : "Escolher pasta..."});
+  preview_.esvaziar_artes();
+  _mostra_logo_mk();
+  _refresh_lista();
+  areas_.mudou.avisar();
+}
+
+void PainelAreas::_escolher_fonte() {
+  auto* s = areas_.selecionada();
+  if (!s) return;
+  const std::string escolha = e_tipo.text() == "fixo"
+                                  ? ctx_.dialogos().open_file("Imagem do logo", TIPOS_ARQ, ".")
+                                  : ctx_.dialogos().choose_directory("Pasta de artes", "", ".");
+  if (escolha.empty()) return;
+  areas_._push_undo();
+  s = areas_.selecionada();
+  s->caminho = escolha;
+  lbl_fonte.configure({"-text", engine::nome_arquivo(escolha)});
+  preview_.esvaziar_artes();
+  areas_.mudou.avisar();
+}
+
+void PainelAreas::_mostra_logo_mk() {
+  const bool cabe = areas_.selecionada() && e_tipo.text() == "fixo";
+  const bool posto = !ctx_.interp.eval({"winfo", "manager", btn_logo_mk}).text().empty();
+  if (cabe && !posto) {
+    btn_logo_mk.pack({"-side", "left", "-after", lbl_fonte, "-padx", ui::par(6, 0)});
+  } else if (!cabe && posto) {
+    ctx_.interp.eval({"pack", "forget", btn_logo_mk});
+  }
+}
 
 }  // namespace app

@@ -1,16 +1,18 @@
 // The area section: the list of areas with its buttons, and the editor of the selected area.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/contexto.h"
 #include "app/temas.h"
+#include "logica/edicao_area.h"
 #include "logica/lista_areas.h"
+#include "logica/lista_mockups.h"
+#include "logica/preview.h"
 #include "tk/var.h"
 #include "tk/widget.h"
 
@@ -20,8 +22,7 @@ namespace app {
 struct Slider {
   std::string campo;
   tk::Var* var = nullptr;
-  double mn = 0, mx = 1, passo = 0.01;
-  bool is_pct = true;
+  logica::RegraSlider regra;
   tk::Widget escala, entrada;
 };
 
@@ -29,26 +30,41 @@ struct Slider {
 class PainelAreas {
  public:
   // Builds the "2. Areas" section and the "Area selecionada" editor at the end of `pai`.
-  PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaAreas& areas);
+  PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaAreas& areas, logica::ListaMockups& mockups,
+              logica::Preview& preview);
 
-  void _undo();
+  // Rebuilds the list box from the records, selecting the selected area's line.
+  void _refresh_lista();
+  // Selects the area of the list box's first selected line.
+  void _sel_lista();
+  // "+ Nova area": the canvas' draw mode (through `ao_novo_modo`).
+  void _novo_modo();
   void _remover();
   void _duplicar();
-  void _novo_modo();
-  void _sel_lista();
-  void _editar(const std::string& campo, const nlohmann::ordered_json& valor);
-  void _troca_tipo();
-  void _escolher_fonte();
-  void _logo_por_mockup_dialog();
-  void _toggle_fino();
+  // Fills the editor from the selected record; edits are ignored while it does.
+  void _carregar_editor();
   // Enables every widget of the editor, at any depth, when an area is selected; disables them otherwise.
   void _atualiza_editor_estado();
+  void _toggle_fino();
+  // Writes one field of the selected area (merging quick edits into one undo step) and redraws.
+  void _editar(const std::string& campo, const std::string& valor);
+  void _editar(const std::string& campo, double valor);
+  void _undo();
+  void _troca_tipo();
+  void _escolher_fonte();
+  // Shows "Logo por mockup..." beside the source for a selected fixed logo only.
+  void _mostra_logo_mk();
+  void _logo_por_mockup_dialog();
 
   // Recolours the list box, a plain Tk widget that takes no ttk style.
   void aplicar_paleta(const Paleta& p);
 
+  // Enters the canvas' draw mode; set by App.
+  std::function<void()> ao_novo_modo = [] {};
+
   tk::Var e_nome, e_tipo, e_larg, e_ancora, e_angulo, e_x0, e_y0, e_x1, e_y1;
   tk::Widget lista, box, btn_fonte, lbl_fonte, btn_logo_mk, btn_fino, box_fino;
+  tk::Widget janela_logos;  // the per-mockup logo dialog while it is open
   std::vector<std::unique_ptr<Slider>> _sliders;
   bool _loading = false;
 
@@ -58,10 +74,19 @@ class PainelAreas {
   void _slider_mover(Slider& s);
   void _slider_passo(Slider& s, int sinal);
   void _slider_confirmar(Slider& s);
+  // The common last step of every slider input: the variable's value into the record.
+  void _slider_aplicar(Slider& s);
+  // The guard and undo step every edit shares; true when the edit may go on.
+  bool _pode_editar(const std::string& campo);
+  // The selected area was changed by this panel: list, editor and canvas follow.
+  void _depois_de_mudar(bool lista_tambem);
 
   Contexto& ctx_;
   logica::ListaAreas& areas_;
+  logica::ListaMockups& mockups_;
+  logica::Preview& preview_;
   Comandos cmd_;
+  Comandos cmd_janela_;  // the open dialog's commands, replaced with the dialog
 };
 
 }  // namespace app

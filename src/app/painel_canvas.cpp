@@ -13,7 +13,8 @@ using tk::TclObj;
 
 PainelCanvas::PainelCanvas(Contexto& ctx, const tk::Widget& pai, logica::ListaAreas& areas, logica::Preview& preview,
                            std::function<std::optional<std::string>()> template_path)
-    : _tkimg(ctx.interp),
+    : gestos(areas, vista),
+      _tkimg(ctx.interp),
       ctx_(ctx),
       areas_(areas),
       preview_(preview),

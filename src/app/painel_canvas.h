@@ -7,7 +7,7 @@
 
 #include "app/contexto.h"
 #include "app/temas.h"
-#include "logica/gesto.h"
+#include "logica/gestos.h"
 #include "logica/lista_areas.h"
 #include "logica/lista_mockups.h"
 #include "logica/preview.h"
@@ -38,6 +38,8 @@ class PainelCanvas {
   // stay right when the view is scrolled.
   std::pair<double, double> _cxy(int x, int y) const;
 
+  // "+ Nova area": the next press draws a new area.
+  void _entrar_desenho();
   void _press(int x, int y);
   void _motion(int x, int y);
   void _release(int x, int y);
@@ -48,8 +50,8 @@ class PainelCanvas {
 
   tk::Widget canvas, lbl_zoom, barra_zoom;
   logica::Vista vista;
-  logica::EstadoGesto gesto;
-  std::optional<std::string> _draw;  // canvas item of the rubber band while an area is drawn
+  logica::Gestos gestos;  // the press-motion-release machine and its state (modo, _acao, ...)
+  std::optional<tk::TclObj> _draw;  // canvas item of the rubber band while an area is drawn
   tk::Photo _tkimg;
 
  private:

@@ -27,8 +27,11 @@ class ListaAreas {
 
   std::vector<engine::Area> slots;
   std::optional<int> sel;
-  // Told after any change of `slots` or `sel` that the window must show.
+  // Told after any change of `slots` or `sel` that the canvas must show.
   Avisos mudou;
+  // Told when the list box and the editor must be filled again from the records: the selection or a
+  // record changed outside the editor (a click or a drag on the canvas, a nudge).
+  Avisos recarregar;
 
   // The selected record, or null when nothing is selected (or the index is stale).
   engine::Area* selecionada();
