@@ -232,6 +232,51 @@ TEST(Encaixe, SobreposicaoComAlfa) {
   EXPECT_EQ(p[3], 255);
 }
 
+// A picture with detail in every pixel, so that any change of scaling, turning or clipping shows.
+vips::VImage desenho(int w, int h) {
+  engine::Imagem img(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      auto* p = img.linha(y) + x * 4;
+      p[0] = static_cast<std::uint8_t>(x * 7 + y * 3);
+      p[1] = static_cast<std::uint8_t>(x * y);
+      p[2] = static_cast<std::uint8_t>(255 - x * 5);
+      p[3] = static_cast<std::uint8_t>((x + y) % 9 == 0 ? 0 : 128 + (x * 11 + y) % 128);
+    }
+  }
+  return teste::copia_vips(img);
+}
+
+// FNV-1a of an image's bytes.
+std::uint64_t impressao(const engine::Imagem& img) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (int y = 0; y < img.altura(); ++y) {
+    for (int i = 0; i < img.largura() * 4; ++i) h = (h ^ img.linha(y)[i]) * 1099511628211ull;
+  }
+  return h;
+}
+
+// The bytes of placed images, pinned: a change in how placements are made must not change them.
+TEST(Encaixe, ColocacoesFixadasByteAByte) {
+  const struct {
+    const char* nome;
+    Area a;
+    std::uint64_t esperado;
+  } casos[] = {
+      {"dentro, reta", area(0.1, 0.2, 0.7, 0.9, 0.95), 9509056442529947123ull},
+      {"dentro, girada", area(0.2, 0.2, 0.8, 0.8, 0.9, 23.5, "centro"), 986218141472437170ull},
+      {"dentro, quarto de volta", area(0.1, 0.1, 0.6, 0.9, 1.0, 90), 15482244431072851753ull},
+      {"saindo pela esquerda, girada", area(-0.3, 0.1, 0.5, 0.9, 1.0, -37), 2711622028043959629ull},
+      {"saindo por baixo e pela direita", area(0.6, 0.5, 1.4, 1.6, 0.95), 7767294362920616103ull},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    engine::Imagem base = engine::materializar(desenho(97, 61).flip(VIPS_DIRECTION_HORIZONTAL));
+    engine::encaixar(base, desenho(53, 37), c.a);
+    EXPECT_EQ(impressao(base), c.esperado);
+  }
+}
+
 TEST(LimitarSaida, ReduzSoAcimaDoLimite) {
   const struct {
     int w, h;
