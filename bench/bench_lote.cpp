@@ -146,7 +146,8 @@ int medir_lote(const fs::path& pasta) {
   const fs::path saida = pasta / "saida-lote";
   fs::remove_all(saida);
   const auto t0 = Relogio::now();
-  const int feitos = engine::gerar_lote(d.mockups, d.areas, saida.string(), {.qual = QUALIDADE});
+  const int feitos =
+      engine::gerar_lote(d.mockups, d.areas, saida.string(), {.qual = QUALIDADE}).contadas();
   const double s = segundos_desde(t0);
   std::printf("%d %.4f %ld\n", feitos, s, pico_kb());
   return 0;

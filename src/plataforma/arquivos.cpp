@@ -50,6 +50,7 @@ std::string motivo_do_erro(std::error_code erro) {
       case std::errc::file_exists: return "ja existe";
       case std::errc::io_error: return "erro de leitura ou gravacao no disco";
       case std::errc::device_or_resource_busy: return "arquivo em uso por outro programa";
+      case std::errc::file_too_large: return "arquivo maior que o limite do sistema";
       default: break;
     }
   }
