@@ -7,29 +7,16 @@
 #include "engine/integridade.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <fstream>
 #include <stdexcept>
 #include <vector>
 
+#include <zlib.h>
+
 namespace engine {
 
 namespace {
-
-std::uint32_t crc_png(const std::uint8_t* dados, std::size_t n, std::uint32_t c = 0xFFFFFFFFu) {
-  static const std::array<std::uint32_t, 256> tabela = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t v = i;
-      for (int k = 0; k < 8; ++k) v = (v >> 1) ^ (0xEDB88320u & (0u - (v & 1u)));
-      t[i] = v;
-    }
-    return t;
-  }();
-  for (std::size_t i = 0; i < n; ++i) c = tabela[(c ^ dados[i]) & 0xFF] ^ (c >> 8);
-  return c;
-}
 
 std::uint32_t be32(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
@@ -54,11 +41,11 @@ EstadoPng examinar_png(const std::filesystem::path& caminho) {
   std::uint8_t assinatura[8];
   if (!ler(in, assinatura, 8)) return corrompido("PNG sem cabecalho");
 
-  // First pass: lengths only, seeking over the data. Most files are whole and this costs nothing.
+  // Chunk by chunk, checksums included: a flipped byte anywhere fails here, before the decoder.
   std::uint64_t pos = 8;
-  bool fim = false;
   std::uint64_t dados_de_pixels = 0;
-  while (!fim) {
+  std::vector<std::uint8_t> bloco(1 << 16);
+  for (;;) {
     std::uint8_t cab[8];
     in.seekg(static_cast<std::streamoff>(pos));
     if (!ler(in, cab, 8)) break;
@@ -68,34 +55,26 @@ EstadoPng examinar_png(const std::filesystem::path& caminho) {
     for (char c : tipo) {
       if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return corrompido("PNG com bloco invalido");
     }
-    if (tipo == "IDAT") dados_de_pixels += std::min<std::uint64_t>(n, tamanho - std::min(tamanho, pos + 8));
-    if (tipo == "IEND") fim = true;
-    pos += 12ull + n;
-    if (pos > tamanho) break;
-  }
-  if (fim && pos <= tamanho) return {EstadoPng::inteiro, ""};
-  if (dados_de_pixels == 0) return corrompido("PNG cortado antes dos pixels");
-
-  // Cut short: the decoder will be tolerant, so every whole chunk must be sound.
-  in.clear();
-  pos = 8;
-  std::vector<std::uint8_t> bloco;
-  for (;;) {
-    std::uint8_t cab[8];
-    in.seekg(static_cast<std::streamoff>(pos));
-    if (!ler(in, cab, 8)) break;
-    const std::uint32_t n = be32(cab);
+    const std::uint64_t presentes = std::min<std::uint64_t>(n, tamanho - std::min(tamanho, pos + 8));
+    if (tipo == "IDAT") dados_de_pixels += presentes;
     if (pos + 12ull + n > tamanho) break;  // the last, partial chunk has no checksum to check
-    bloco.resize(4ull + n + 4);
-    std::copy(cab + 4, cab + 8, bloco.begin());
-    if (!ler(in, bloco.data() + 4, n + 4ull)) break;
-    const std::uint32_t crc = crc_png(bloco.data(), 4ull + n) ^ 0xFFFFFFFFu;
-    if (crc != be32(bloco.data() + 4 + n)) {
-      return corrompido("PNG com dados corrompidos (bloco " + std::string(bloco.begin(), bloco.begin() + 4) +
-                        " nao confere)");
+    // In pieces: an image's data chunk may be tens of megabytes.
+    uLong crc = crc32(crc32(0L, Z_NULL, 0), cab + 4, 4);
+    for (std::uint32_t falta = n; falta > 0;) {
+      const std::uint32_t parte = std::min<std::uint32_t>(falta, static_cast<std::uint32_t>(bloco.size()));
+      if (!ler(in, bloco.data(), parte)) return {EstadoPng::cortado, ""};
+      crc = crc32(crc, bloco.data(), parte);
+      falta -= parte;
+    }
+    std::uint8_t esperado[4];
+    if (!ler(in, esperado, 4)) break;
+    if (crc != be32(esperado)) {
+      return corrompido("PNG com dados corrompidos (bloco " + tipo + " nao confere)");
     }
     pos += 12ull + n;
+    if (tipo == "IEND") return {EstadoPng::inteiro, ""};
   }
+  if (dados_de_pixels == 0) return corrompido("PNG cortado antes dos pixels");
   return {EstadoPng::cortado, ""};
 }
 

@@ -16,8 +16,9 @@ struct EstadoPng {
   std::string motivo;  // Portuguese, for corrompido
 };
 
-// Walks the chunks of the PNG at `caminho` (lengths only for a whole file; checksums too when it is
-// cut short, since then the decoder will not be strict). Throws std::runtime_error when it cannot be read.
+// Walks the chunks of the PNG at `caminho`, checking each one's length and checksum (a damaged byte
+// the decoder would not notice, in a file cut short or not). Throws std::runtime_error when it
+// cannot be read.
 EstadoPng examinar_png(const std::filesystem::path& caminho);
 
 }  // namespace engine

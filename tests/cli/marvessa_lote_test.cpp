@@ -331,7 +331,7 @@ TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
          png_estragado(png, (dir / "bom.png").string());
          m["mockups"][0] = png.string();
        },
-       1, "  !! mockup com defeito, pulei -> estragado.png  (dados do PNG corrompidos", 8},
+       1, "  !! mockup com defeito, pulei -> estragado.png  (PNG com dados corrompidos (bloco IDAT nao confere)", 8},
       {"arte PNG com dados estragados",
        [&](const fs::path& dir, auto& m) {
          const std::string artes = copiar_artes(dir);

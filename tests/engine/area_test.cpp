@@ -189,8 +189,9 @@ std::string com_crc_refeito(std::string png, std::size_t inicio) {
 // decoding as black (the decoder's tolerant mode would say nothing about it).
 TEST(AbrirImagem, CortadoServeCorrompidoFalha) {
   teste::PastaTemp pasta;
-  auto ruido = [] { return vips::VImage::gaussnoise(120, 90).cast(VIPS_FORMAT_UCHAR); };
-  const vips::VImage foto = vips::VImage::bandjoin({ruido(), ruido(), ruido()});
+  // Detail everywhere, the same on every run: whether damaged compressed data still inflates
+  // depends on the bytes.
+  const vips::VImage foto = engine::para_rgba(teste::desenho(120, 90)).extract_band(0, vips::VImage::option()->set("n", 3));
   const std::string png = ler_bytes(teste::salvar(foto, pasta / "foto.png"));
   const std::string jpg = ler_bytes(teste::salvar(foto.bandjoin_const({255}), pasta / "foto.jpg"));
   const std::size_t idat = png.find("IDAT") - 4;
@@ -205,7 +206,7 @@ TEST(AbrirImagem, CortadoServeCorrompidoFalha) {
       {"inteiro.png", png, nullptr},
       {"cortado.png", png.substr(0, png.size() / 2), nullptr},
       {"cortado.jpg", jpg.substr(0, jpg.size() / 2), nullptr},
-      {"idat_estragado.png", estragado, "dados do PNG corrompidos"},
+      {"idat_estragado.png", estragado, "PNG com dados corrompidos (bloco IDAT nao confere)"},
       {"idat_estragado_cortado.png", estragado.substr(0, estragado.size() - 20),
        "PNG com dados corrompidos (bloco IDAT nao confere)"},
       {"zlib_estragado.png", com_crc_refeito(estragado, idat), "dados do PNG corrompidos"},

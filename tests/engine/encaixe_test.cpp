@@ -232,21 +232,6 @@ TEST(Encaixe, SobreposicaoComAlfa) {
   EXPECT_EQ(p[3], 255);
 }
 
-// A picture with detail in every pixel, so that any change of scaling, turning or clipping shows.
-vips::VImage desenho(int w, int h) {
-  engine::Imagem img(w, h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      auto* p = img.linha(y) + x * 4;
-      p[0] = static_cast<std::uint8_t>(x * 7 + y * 3);
-      p[1] = static_cast<std::uint8_t>(x * y);
-      p[2] = static_cast<std::uint8_t>(255 - x * 5);
-      p[3] = static_cast<std::uint8_t>((x + y) % 9 == 0 ? 0 : 128 + (x * 11 + y) % 128);
-    }
-  }
-  return teste::copia_vips(img);
-}
-
 // FNV-1a of an image's bytes.
 std::uint64_t impressao(const engine::Imagem& img) {
   std::uint64_t h = 1469598103934665603ull;
@@ -271,9 +256,29 @@ TEST(Encaixe, ColocacoesFixadasByteAByte) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    engine::Imagem base = engine::materializar(desenho(97, 61).flip(VIPS_DIRECTION_HORIZONTAL));
-    engine::encaixar(base, desenho(53, 37), c.a);
+    engine::Imagem base = engine::materializar(teste::desenho(97, 61).flip(VIPS_DIRECTION_HORIZONTAL));
+    engine::encaixar(base, teste::desenho(53, 37), c.a);
     EXPECT_EQ(impressao(base), c.esperado);
+  }
+}
+
+// An area reaching far beyond the photo places a design many times the photo's size: only the part
+// that lands on the photo is made, and it is drawn as the whole would be.
+TEST(Encaixe, AreaMuitoAlemDaFotoSoFazOQueCaiNela) {
+  for (double angulo : {0.0, 30.0, 90.0}) {
+    SCOPED_TRACE(angulo);
+    const Area longe = area(-4, -4, 5, 5, 0.95, angulo);
+    const auto posto = engine::colocar(teste::cor_lisa(30, 30, {10, 200, 30, 255}), longe, 60, 40);
+    EXPECT_GE(posto.largura(), 342);  // the whole placement: 360 x 0.95 wide, or more once turned
+    EXPECT_LE(posto.bytes(), 60u * 40u * 4u + 40u * 32u);
+    // A pixel of the placed image that lands on the base is there; one far off it was never made.
+    EXPECT_EQ(px(posto, -posto.x() + 30, -posto.y() + 20), (Cor{10, 200, 30, 255}));
+    EXPECT_EQ(px(posto, 0, 0), (Cor{0, 0, 0, 0}));
+    engine::Imagem base = engine::materializar(teste::cor_lisa(60, 40, {0, 0, 0, 255}));
+    engine::encaixar(base, teste::cor_lisa(30, 30, {10, 200, 30, 255}), longe);
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 60; ++x) ASSERT_EQ(teste::pixel(base, x, y), (Cor{10, 200, 30, 255})) << x << "," << y;
+    }
   }
 }
 
