@@ -179,6 +179,7 @@ Colocado::Colocado(const Imagem& parte, int x, int y, int largura, int altura, i
   dados_.resize(total);
   for (int r = 0; r < linhas; ++r) {
     const Trecho& t = trechos_[r];
+    if (t.fim == t.inicio) continue;  // nothing to copy, and dados_ may hold no memory at all
     std::memcpy(dados_.data() + t.deslocamento, parte.linha(r) + (t.inicio - dx) * 4,
                 static_cast<std::size_t>(t.fim - t.inicio) * 4);
   }
