@@ -25,12 +25,12 @@ std::string prefixo_temporario(const fs::path& alvo) {
 std::string ler_arquivo(const fs::path& arquivo) {
   const plataforma::EstadoArquivo estado = plataforma::examinar_arquivo(arquivo);
   const std::string nome = plataforma::texto_utf8(arquivo);
-  if (!estado.legivel()) throw ErroAoAbrir("nao foi possivel abrir " + nome + ": " + estado.motivo());
+  if (!estado.legivel()) throw ErroAoAbrir(nome, estado.motivo());
   std::ifstream in(arquivo, std::ios::binary);
-  if (!in) throw ErroAoAbrir("nao foi possivel abrir " + nome);
+  if (!in) throw ErroAoAbrir(nome, "o sistema recusou a abertura");
   std::ostringstream tudo;
   tudo << in.rdbuf();
-  if (in.bad()) throw ErroAoAbrir("erro ao ler " + nome);
+  if (in.bad()) throw ErroAoAbrir(nome, "erro de leitura");
   return std::move(tudo).str();
 }
 

@@ -12,7 +12,13 @@ namespace models::detalhe {
 // nothing is known about its content, so it must be left where it is.
 class ErroAoAbrir : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  ErroAoAbrir(const std::string& caminho, const std::string& motivo)
+      : std::runtime_error("nao foi possivel abrir " + caminho + ": " + motivo), motivo_(motivo) {}
+  // The reason alone ("sem permissao", "e uma pasta, nao um arquivo").
+  const std::string& motivo() const { return motivo_; }
+
+ private:
+  std::string motivo_;
 };
 
 // The whole content of a regular file; throws ErroAoAbrir with the reason in Portuguese. Special

@@ -20,8 +20,8 @@ nlohmann::ordered_json ler_json(std::string_view texto, Topo topo) {
   using Json = nlohmann::ordered_json;
   const Json::parser_callback_t limite = [](int profundidade, Json::parse_event_t evento, Json&) {
     // The depth of an object or array start is that of its parent: the new level is one more.
-    const bool abre = evento == Json::parse_event_t::object_start ||
-                      evento == Json::parse_event_t::array_start;
+    const bool abre =
+        evento == Json::parse_event_t::object_start || evento == Json::parse_event_t::array_start;
     if (abre && profundidade >= PROFUNDIDADE_MAXIMA) throw FundoDemais{};
     return true;
   };

@@ -1,10 +1,9 @@
 // Reading the program's JSON files: one parser that refuses what would hurt us and says why.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace models {
 
