@@ -30,7 +30,8 @@ engine::Area area(double x0, double y0, double x1, double y1, const fs::path& ar
 
 std::vector<std::string> mockups_em(const fs::path& pasta) {
   std::vector<std::string> m;
-  for (int i = 0; i < MOCKUPS; ++i) m.push_back((pasta / ("mockup-" + std::to_string(i) + ".jpg")).string());
+  for (int i = 0; i < MOCKUPS; ++i)
+    m.push_back((pasta / ("mockup-" + std::to_string(i) + ".jpg")).string());
   return m;
 }
 
@@ -41,15 +42,16 @@ void preparar_dados(const fs::path& pasta) {
   std::fprintf(stderr, "Gerando dados em %s ...\n", pasta.c_str());
   fs::create_directories(pasta / "artes");
   for (int i = 0; i < MOCKUPS; ++i) fazer_mockup(mockups[i], i, LARGURA, ALTURA);
-  for (int i = 0; i < ARTES; ++i) fazer_arte(pasta / "artes" / ("arte-" + std::to_string(i) + ".png"), i);
+  for (int i = 0; i < ARTES; ++i)
+    fazer_arte(pasta / "artes" / ("arte-" + std::to_string(i) + ".png"), i);
 }
 
 // Child: the batch with the normal or the far-reaching area.
 int medir(const fs::path& pasta, bool longe) {
   const fs::path saida = pasta / (longe ? "saida-longe" : "saida-normal");
   fs::remove_all(saida);
-  const engine::Area a = longe ? area(-4, -4, 5, 5, pasta / "artes")
-                               : area(0.37, 0.3, 0.63, 0.7, pasta / "artes");
+  const engine::Area a =
+      longe ? area(-4, -4, 5, 5, pasta / "artes") : area(0.37, 0.3, 0.63, 0.7, pasta / "artes");
   const auto t0 = Relogio::now();
   const engine::ContagemLote c = engine::gerar_lote(mockups_em(pasta), {a}, saida.string(), {});
   std::printf("%d %.4f %ld\n", c.gravadas, segundos_desde(t0), pico_kb());

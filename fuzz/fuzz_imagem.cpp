@@ -1,12 +1,12 @@
 // Fuzz target: a file opened through the allow-listed loaders, decoded and placed into an area, as
 // a batch does with an artwork or a mockup.
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/encaixe.h"
 #include "engine/imagem.h"
@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t n) 
         engine::materializar(engine::limitar_saida(img.rgba(), 10'000));
         continue;
       }
-      const engine::Area area = {{"x0", -0.2}, {"y0", 0.1}, {"x1", 0.7}, {"y1", 1.3}, {"angulo", 17.0}};
+      const engine::Area area = {
+          {"x0", -0.2}, {"y0", 0.1}, {"x1", 0.7}, {"y1", 1.3}, {"angulo", 17.0}};
       const engine::Colocado posto = engine::colocar(img.rgba(), area, 64, 48);
       std::vector<std::uint8_t> linha(64 * 4, 128);
       for (int y = 0; y < 48; ++y) posto.compor_linha(linha.data(), y, 64);

@@ -1,14 +1,14 @@
 // Fuzz target: the three JSON files the program reads (model library, snapshot file, preferences),
 // each as it is read in the program, and the library written back and read again unchanged.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
-
-#include <unistd.h>
 #include <string_view>
+#include <vector>
 
 #include "store/json_leitura.h"
 #include "store/models.h"
@@ -21,12 +21,14 @@ namespace {
 fs::path g_pasta;
 
 void escrever(const fs::path& p, std::string_view texto) {
-  std::ofstream(p, std::ios::binary | std::ios::trunc).write(texto.data(),
-                                                             static_cast<std::streamsize>(texto.size()));
+  std::ofstream(p, std::ios::binary | std::ios::trunc)
+      .write(texto.data(), static_cast<std::streamsize>(texto.size()));
 }
 
 // A folder of mockups is listed without touching the disk: the content is what is being tried.
-std::vector<std::string> listar_nada(const std::string&) { return {}; }
+std::vector<std::string> listar_nada(const std::string&) {
+  return {};
+}
 
 void aplicar(const nlohmann::ordered_json& snapshot) {
   try {
@@ -59,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t n) 
   escrever(biblioteca, texto_gravado);
   const models::Biblioteca relida =
       models::carregar_biblioteca(biblioteca.string(), models::AoLerIlegivel::deixar);
-  if (!relida.aviso.empty() || relida.modelos != b.modelos || relida.ultimo != b.ultimo) std::abort();
+  if (!relida.aviso.empty() || relida.modelos != b.modelos || relida.ultimo != b.ultimo)
+    std::abort();
 
   // The snapshot file of --arquivo.
   try {

@@ -2,9 +2,11 @@
 //
 // The image library decodes a PNG either tolerantly (errors end the decode quietly, the rest of the
 // image black or transparent) or strictly (any error fails it). Neither alone is right: a file cut
-// short by an interrupted copy still holds good rows worth using, while a file whose data is damaged
-// decodes as garbage. The chunk structure tells the two apart before the decoder runs.
+// short by an interrupted copy still holds good rows worth using, while a file whose data is
+// damaged decodes as garbage. The chunk structure tells the two apart before the decoder runs.
 #include "engine/integridade.h"
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,17 +14,18 @@
 #include <stdexcept>
 #include <vector>
 
-#include <zlib.h>
-
 namespace engine {
 
 namespace {
 
 std::uint32_t be32(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+         p[3];
 }
 
-EstadoPng corrompido(std::string motivo) { return {EstadoPng::corrompido, std::move(motivo)}; }
+EstadoPng corrompido(std::string motivo) {
+  return {EstadoPng::corrompido, std::move(motivo)};
+}
 
 // Reads `n` bytes; false when the file ends first.
 bool ler(std::ifstream& in, std::uint8_t* destino, std::size_t n) {
@@ -53,15 +56,18 @@ EstadoPng examinar_png(const std::filesystem::path& caminho) {
     if (n > 0x7FFFFFFFu) return corrompido("PNG com bloco de tamanho impossivel");
     const std::string tipo(reinterpret_cast<const char*>(cab + 4), 4);
     for (char c : tipo) {
-      if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return corrompido("PNG com bloco invalido");
+      if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+        return corrompido("PNG com bloco invalido");
     }
-    const std::uint64_t presentes = std::min<std::uint64_t>(n, tamanho - std::min(tamanho, pos + 8));
+    const std::uint64_t presentes =
+        std::min<std::uint64_t>(n, tamanho - std::min(tamanho, pos + 8));
     if (tipo == "IDAT") dados_de_pixels += presentes;
     if (pos + 12ull + n > tamanho) break;  // the last, partial chunk has no checksum to check
     // In pieces: an image's data chunk may be tens of megabytes.
     uLong crc = crc32(crc32(0L, Z_NULL, 0), cab + 4, 4);
     for (std::uint32_t falta = n; falta > 0;) {
-      const std::uint32_t parte = std::min<std::uint32_t>(falta, static_cast<std::uint32_t>(bloco.size()));
+      const std::uint32_t parte =
+          std::min<std::uint32_t>(falta, static_cast<std::uint32_t>(bloco.size()));
       if (!ler(in, bloco.data(), parte)) return {EstadoPng::cortado, ""};
       crc = crc32(crc, bloco.data(), parte);
       falta -= parte;

@@ -24,12 +24,18 @@ namespace fs = std::filesystem;
 
 std::string EstadoArquivo::motivo() const {
   switch (tipo) {
-    case TipoArquivo::regular: return "";
-    case TipoArquivo::ausente: return "nao encontrado";
-    case TipoArquivo::pasta: return "e uma pasta, nao um arquivo";
-    case TipoArquivo::especial: return "nao e um arquivo comum (e um " + especie + ")";
-    case TipoArquivo::laco: return "laco de links simbolicos";
-    case TipoArquivo::inacessivel: return motivo_do_erro(erro);
+    case TipoArquivo::regular:
+      return "";
+    case TipoArquivo::ausente:
+      return "nao encontrado";
+    case TipoArquivo::pasta:
+      return "e uma pasta, nao um arquivo";
+    case TipoArquivo::especial:
+      return "nao e um arquivo comum (e um " + especie + ")";
+    case TipoArquivo::laco:
+      return "laco de links simbolicos";
+    case TipoArquivo::inacessivel:
+      return motivo_do_erro(erro);
   }
   return "";
 }
@@ -39,19 +45,32 @@ std::string motivo_do_erro(std::error_code erro) {
   if (c.category() == std::generic_category()) {
     switch (static_cast<std::errc>(c.value())) {
       case std::errc::permission_denied:
-      case std::errc::operation_not_permitted: return "sem permissao";
-      case std::errc::no_such_file_or_directory: return "nao encontrado";
-      case std::errc::no_space_on_device: return "disco cheio";
-      case std::errc::read_only_file_system: return "disco so de leitura";
-      case std::errc::too_many_symbolic_link_levels: return "laco de links simbolicos";
-      case std::errc::not_a_directory: return "parte do caminho nao e uma pasta";
-      case std::errc::is_a_directory: return "e uma pasta, nao um arquivo";
-      case std::errc::filename_too_long: return "nome de arquivo longo demais";
-      case std::errc::file_exists: return "ja existe";
-      case std::errc::io_error: return "erro de leitura ou gravacao no disco";
-      case std::errc::device_or_resource_busy: return "arquivo em uso por outro programa";
-      case std::errc::file_too_large: return "arquivo maior que o limite do sistema";
-      default: break;
+      case std::errc::operation_not_permitted:
+        return "sem permissao";
+      case std::errc::no_such_file_or_directory:
+        return "nao encontrado";
+      case std::errc::no_space_on_device:
+        return "disco cheio";
+      case std::errc::read_only_file_system:
+        return "disco so de leitura";
+      case std::errc::too_many_symbolic_link_levels:
+        return "laco de links simbolicos";
+      case std::errc::not_a_directory:
+        return "parte do caminho nao e uma pasta";
+      case std::errc::is_a_directory:
+        return "e uma pasta, nao um arquivo";
+      case std::errc::filename_too_long:
+        return "nome de arquivo longo demais";
+      case std::errc::file_exists:
+        return "ja existe";
+      case std::errc::io_error:
+        return "erro de leitura ou gravacao no disco";
+      case std::errc::device_or_resource_busy:
+        return "arquivo em uso por outro programa";
+      case std::errc::file_too_large:
+        return "arquivo maior que o limite do sistema";
+      default:
+        break;
     }
   }
   return erro.message();
@@ -68,9 +87,14 @@ EstadoArquivo examinar_arquivo(const fs::path& caminho) {
     return e;
   }
   switch (st.type()) {
-    case fs::file_type::not_found: e.tipo = TipoArquivo::ausente; return e;
-    case fs::file_type::directory: e.tipo = TipoArquivo::pasta; return e;
-    case fs::file_type::regular: break;
+    case fs::file_type::not_found:
+      e.tipo = TipoArquivo::ausente;
+      return e;
+    case fs::file_type::directory:
+      e.tipo = TipoArquivo::pasta;
+      return e;
+    case fs::file_type::regular:
+      break;
     default:
       e.tipo = TipoArquivo::especial;
       e.especie = "dispositivo";
@@ -90,7 +114,7 @@ EstadoArquivo examinar_arquivo(const fs::path& caminho) {
   struct stat st {};
   if (::stat(caminho.c_str(), &st) != 0) {
     const int erro = errno;
-    e.tipo = erro == ENOENT ? TipoArquivo::ausente
+    e.tipo = erro == ENOENT  ? TipoArquivo::ausente
              : erro == ELOOP ? TipoArquivo::laco
                              : TipoArquivo::inacessivel;
     e.erro = std::error_code(erro, std::generic_category());
@@ -130,7 +154,8 @@ std::string hex_aleatorio() {
   return s;
 }
 
-// Opens a new file exclusively; nullptr with the error in `erro` (file_exists when the name is taken).
+// Opens a new file exclusively; nullptr with the error in `erro` (file_exists when the name is
+// taken).
 std::FILE* criar_exclusivo(const fs::path& caminho, std::error_code& erro) {
 #ifdef _WIN32
   // CREATE_NEW fails on any existing name, a link included, and never opens what a link points to.
@@ -198,8 +223,7 @@ ArquivoTemporario criar_temporario(const fs::path& pasta, std::string_view prefi
   const std::string inicio = std::string(prefixo) + std::to_string(id_processo()) + "-";
   std::error_code erro;
   for (int tentativa = 0; tentativa < 16; ++tentativa) {
-    const fs::path caminho =
-        pasta / caminho_fs(inicio + hex_aleatorio() + std::string(sufixo));
+    const fs::path caminho = pasta / caminho_fs(inicio + hex_aleatorio() + std::string(sufixo));
     if (std::FILE* f = criar_exclusivo(caminho, erro)) return {f, caminho};
     if (erro != std::errc::file_exists) break;
   }

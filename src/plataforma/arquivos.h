@@ -25,8 +25,9 @@ struct EstadoArquivo {
   std::string motivo() const;
 };
 
-// Follows links (a link to /dev/zero is a device); a regular file is also opened for reading, without
-// blocking, so that a missing permission shows here and not as a decoder's puzzling message.
+// Follows links (a link to /dev/zero is a device); a regular file is also opened for reading,
+// without blocking, so that a missing permission shows here and not as a decoder's puzzling
+// message.
 EstadoArquivo examinar_arquivo(const std::filesystem::path& caminho);
 
 // A short Portuguese reason for a system error ("sem permissao", "disco cheio"); the system's own
@@ -41,17 +42,17 @@ struct ArquivoTemporario {
 
 // Creates `pasta`/<prefixo><pid>-<random hex><sufixo> exclusively: never an existing name, never
 // through a link planted under that name, and a name nobody can guess in advance. The process id in
-// the name lets a later run tell an orphan from a file still being written. Throws std::system_error.
+// the name lets a later run tell an orphan from a file still being written. Throws
+// std::system_error.
 ArquivoTemporario criar_temporario(const std::filesystem::path& pasta, std::string_view prefixo,
                                    std::string_view sufixo);
 
 // Removes from `pasta` (not its sub-folders) our own temporaries left by a crash or kill: plain
 // files named <prefixo><digits>[-<hex>]<sufixo>, untouched for the half minute before `inicio`,
-// whose process is gone (or that sat untouched for an hour: the id was reused). Anything else, links included, is left
-// alone. Never throws; returns how many were removed.
+// whose process is gone (or that sat untouched for an hour: the id was reused). Anything else,
+// links included, is left alone. Never throws; returns how many were removed.
 int remover_temporarios_orfaos(const std::filesystem::path& pasta, std::string_view prefixo,
-                               std::string_view sufixo,
-                               std::filesystem::file_time_type inicio);
+                               std::string_view sufixo, std::filesystem::file_time_type inicio);
 
 // True while process `pid` exists (on POSIX a process we may not signal still exists).
 bool processo_vivo(long pid);
