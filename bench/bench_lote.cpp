@@ -6,13 +6,7 @@
 // Builds a deterministic, photo-like data set once (6 mockups of about 20 MP as JPEG, 24 RGBA
 // artworks of 1500 x 1500 as PNG, a logo), then runs the batch and the floor in fresh child
 // processes (so each peak memory is that run's own), best of `repeticoes` for each.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <spawn.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,80 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "bench/comum.h"
 #include "engine/gravacao.h"
 #include "engine/imagem.h"
 #include "engine/lote.h"
 #include "engine/pool.h"
 
-extern char** environ;
-
 namespace {
 
-namespace fs = std::filesystem;
-using Relogio = std::chrono::steady_clock;
+using namespace bench;
 
 constexpr int MOCKUPS = 6;
 constexpr int ARTES = 24;
 constexpr int LARGURA = 5472;  // 5472 x 3648 = 19.96 MP, a common camera size
 constexpr int ALTURA = 3648;
 constexpr int QUALIDADE = 92;
-
-// A deterministic pseudo-random band: photos have grain, which is what makes JPEG work hard.
-vips::VImage grao(int w, int h, unsigned semente, double sigma) {
-  std::vector<unsigned char> px(static_cast<std::size_t>(w) * h);
-  unsigned long long s = 0x9E3779B97F4A7C15ull * (semente + 1);
-  for (auto& p : px) {
-    s ^= s << 13, s ^= s >> 7, s ^= s << 17;
-    // Sum of four uniforms: close enough to a bell curve around 128.
-    const int soma = static_cast<int>((s & 0xFF) + ((s >> 8) & 0xFF) + ((s >> 16) & 0xFF) +
-                                      ((s >> 24) & 0xFF));
-    p = static_cast<unsigned char>(std::clamp(128 + (soma - 510) * sigma / 147.0, 0.0, 255.0));
-  }
-  // copy() first: copy_memory() of an image that already wraps memory only takes a reference.
-  return vips::VImage::new_from_memory(px.data(), px.size(), w, h, 1, VIPS_FORMAT_UCHAR)
-      .copy()
-      .copy_memory();
-}
-
-// Bands built from one grey image keep its grey label; the savers would then write grey files.
-vips::VImage srgb(const vips::VImage& img) {
-  return img.cast(VIPS_FORMAT_UCHAR)
-      .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-}
-
-// A shirt-like photo: a lit gradient, a soft darker shape in the middle, grain.
-void fazer_mockup(const fs::path& arquivo, int n) {
-  const vips::VImage xy = vips::VImage::xyz(LARGURA, ALTURA);
-  const vips::VImage x = xy[0] / LARGURA;
-  const vips::VImage y = xy[1] / ALTURA;
-  const double tons[][3] = {{235, 235, 232}, {30, 30, 34}, {180, 30, 40},
-                            {40, 60, 140},   {90, 120, 80}, {200, 180, 120}};
-  const auto* t = tons[n % 6];
-  const vips::VImage luz = 0.75 + 0.35 * (1 - ((x - 0.5) * (x - 0.5) + (y - 0.45) * (y - 0.45)));
-  const vips::VImage forma = ((x - 0.5).abs() < 0.28) & (y > 0.12);
-  const vips::VImage sombra = forma.gaussblur(40) / 255.0 * 0.25 + 0.75;
-  const vips::VImage g = grao(LARGURA, ALTURA, static_cast<unsigned>(n), 9.0).gaussblur(0.8) - 128;
-  std::vector<vips::VImage> bandas;
-  for (int k = 0; k < 3; ++k) bandas.push_back(luz * sombra * t[k] + g);
-  srgb(vips::VImage::bandjoin(bandas)).jpegsave(
-      arquivo.c_str(), vips::VImage::option()->set("Q", 90));
-}
-
-// A 1500 x 1500 design: a textured round badge with a transparent surround.
-void fazer_arte(const fs::path& arquivo, int n, int lado = 1500) {
-  const vips::VImage xy = vips::VImage::xyz(lado, lado);
-  const vips::VImage dx = xy[0] - lado / 2.0;
-  const vips::VImage dy = xy[1] - lado / 2.0;
-  const vips::VImage raio = (dx * dx + dy * dy).pow(0.5) / (lado / 2.0);
-  vips::VImage alfa = (1 - raio) * 10200;  // opaque inside, a soft 2.5 % edge, then transparent
-  alfa = (alfa > 255).ifthenelse(255, alfa);
-  alfa = (alfa < 0).ifthenelse(0, alfa);
-  const vips::VImage textura = grao(lado, lado, 1000u + n, 40.0).gaussblur(2.0);
-  const vips::VImage anel = ((raio * (8 + n % 5)).cast(VIPS_FORMAT_INT) % 2) * 120;
-  srgb(vips::VImage::bandjoin({textura + anel * 0.3, (textura * 0.5 + 60 + n * 5), 255 - textura * 0.7,
-                          alfa}))
-      .pngsave(arquivo.c_str());
-}
 
 struct Dados {
   std::vector<std::string> mockups;
@@ -127,19 +62,9 @@ void preparar_dados(const fs::path& pasta) {
   if (fs::exists(d.artes.back()) && fs::exists(pasta / "logo.png")) return;
   std::fprintf(stderr, "Gerando dados em %s ...\n", pasta.c_str());
   fs::create_directories(pasta / "artes");
-  for (int i = 0; i < MOCKUPS; ++i) fazer_mockup(d.mockups[i], i);
+  for (int i = 0; i < MOCKUPS; ++i) fazer_mockup(d.mockups[i], i, LARGURA, ALTURA);
   for (int i = 0; i < ARTES; ++i) fazer_arte(d.artes[i], i);
   fazer_arte(pasta / "logo.png", 99, 600);
-}
-
-long pico_kb() {
-  rusage r{};
-  getrusage(RUSAGE_SELF, &r);
-  return r.ru_maxrss;
-}
-
-double segundos_desde(Relogio::time_point t0) {
-  return std::chrono::duration<double>(Relogio::now() - t0).count();
 }
 
 // Child: the batch as the window runs it (parallel path, JPEG at 92).
@@ -148,7 +73,8 @@ int medir_lote(const fs::path& pasta) {
   const fs::path saida = pasta / "saida-lote";
   fs::remove_all(saida);
   const auto t0 = Relogio::now();
-  const int feitos = engine::gerar_lote(d.mockups, d.areas, saida.string(), {.qual = QUALIDADE});
+  const int feitos =
+      engine::gerar_lote(d.mockups, d.areas, saida.string(), {.qual = QUALIDADE}).contadas();
   const double s = segundos_desde(t0);
   std::printf("%d %.4f %ld\n", feitos, s, pico_kb());
   return 0;
@@ -184,38 +110,6 @@ int medir_piso(const fs::path& pasta) {
   const double s = segundos_desde(t0);
   std::printf("%d %.4f %ld\n", feitos, s, pico_kb());
   return 0;
-}
-
-struct Medida {
-  int imagens = 0;
-  double segundos = 0;
-  long pico_kb = 0;
-};
-
-Medida rodar_filho(const char* eu, const char* modo, const fs::path& pasta) {
-  int canos[2];
-  if (pipe(canos) != 0) throw std::runtime_error("pipe");
-  posix_spawn_file_actions_t acoes;
-  posix_spawn_file_actions_init(&acoes);
-  posix_spawn_file_actions_adddup2(&acoes, canos[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&acoes, canos[0]);
-  const std::string p = pasta.string();
-  char* argv[] = {const_cast<char*>(eu), const_cast<char*>(modo), const_cast<char*>(p.c_str()),
-                  nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, eu, &acoes, nullptr, argv, environ) != 0) throw std::runtime_error("spawn");
-  posix_spawn_file_actions_destroy(&acoes);
-  close(canos[1]);
-  char buf[256] = {};
-  const ssize_t n = read(canos[0], buf, sizeof buf - 1);
-  close(canos[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  Medida m;
-  if (n <= 0 || std::sscanf(buf, "%d %lf %ld", &m.imagens, &m.segundos, &m.pico_kb) != 3) {
-    throw std::runtime_error(std::string("medida falhou: ") + modo);
-  }
-  return m;
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ std::string texto_ajuda() {
          "Ctrl+C para o lote: as imagens em andamento terminam e o resumo sai normalmente.\n"
          "Um segundo Ctrl+C encerra na hora.\n"
          "\n"
-         "Codigo de saida: 0 pronto, 1 o lote falhou ou nao tinha o que gerar,\n"
+         "Codigo de saida: 0 todas as imagens gravadas (ou puladas por ja existirem),\n"
+         "1 alguma imagem falhou, o lote falhou ou nao tinha o que gerar,\n"
          "2 uso errado ou modelo nao encontrado, 130 cancelado.\n";
 }
 

@@ -5,19 +5,21 @@
 #include <chrono>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <vector>
 
+#include "cli/resumo.h"
 #include "engine/lote.h"
+#include "engine/nomes.h"
 #include "engine/preflight.h"
 #include "logica/eventos_texto.h"
 #include "logica/progresso_texto.h"
 #include "logica/textos_lote.h"
 #include "plataforma/pastas.h"
 #include "plataforma/plataforma.h"
+#include "store/arquivo_seguro.h"
 #include "store/config.h"
+#include "store/json_leitura.h"
 #include "store/models.h"
 
 namespace fs = std::filesystem;
@@ -31,7 +33,7 @@ nlohmann::ordered_json snapshot_da_biblioteca(const std::string& nome, std::ostr
   models::Biblioteca bib;
   try {
     models::ARQ_MODELOS();  // fixes the library path, as the window does at start
-    bib = models::carregar_biblioteca();
+    bib = models::carregar_biblioteca(models::AoLerIlegivel::deixar);
   } catch (const std::exception& e) {
     throw ErroModelo(std::string("Nao deu pra abrir a pasta de dados: ") + e.what());
   }
@@ -45,7 +47,7 @@ nlohmann::ordered_json snapshot_da_biblioteca(const std::string& nome, std::ostr
   }
   std::sort(nomes.begin(), nomes.end());
   if (nomes.empty()) {
-    msg += "\nNenhum modelo salvo em " + models::ARQ_MODELOS();
+    if (bib.aviso.empty()) msg += "\nNenhum modelo salvo em " + models::ARQ_MODELOS();
   } else {
     msg += "\nModelos salvos:";
     for (const auto& n : nomes) msg += "\n  " + n;
@@ -55,32 +57,24 @@ nlohmann::ordered_json snapshot_da_biblioteca(const std::string& nome, std::ostr
 
 // The snapshot held by a JSON file of its own.
 nlohmann::ordered_json snapshot_do_arquivo(const std::string& arquivo) {
-  std::ifstream f(plataforma::caminho_fs(arquivo), std::ios::binary);
-  if (!f) throw ErroModelo("Nao deu pra abrir o arquivo de modelo '" + arquivo + "'.");
-  std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  // Editors on Windows like to start UTF-8 files with a byte-order mark.
-  if (texto.rfind("\xEF\xBB\xBF", 0) == 0) texto.erase(0, 3);
-  nlohmann::ordered_json c;
+  std::string texto;
   try {
-    c = nlohmann::ordered_json::parse(texto);
-  } catch (const nlohmann::json::parse_error& e) {
-    // Where the file stops making sense, instead of the parser's English jargon.
-    throw ErroModelo("O arquivo '" + arquivo +
-                     "' nao e um modelo (nao e JSON valido, erro perto do byte " +
-                     std::to_string(e.byte) + ").");
-  } catch (const nlohmann::json::exception&) {
-    // The one other refusal of the parser: a number beyond what a double holds.
-    throw ErroModelo("O arquivo '" + arquivo + "' nao e um modelo (tem um numero grande demais).");
+    texto = models::detalhe::ler_arquivo(plataforma::caminho_fs(arquivo));
+  } catch (const models::detalhe::ErroAoAbrir& e) {
+    throw ErroModelo("Nao deu pra abrir o arquivo de modelo '" + arquivo + "' (" + e.motivo() + ").");
   }
-  if (!c.is_object()) throw ErroModelo("O arquivo '" + arquivo + "' nao e um modelo.");
-  return c;
+  try {
+    return models::ler_json(texto, models::Topo::objeto);
+  } catch (const models::ErroJson& e) {
+    throw ErroModelo("O arquivo '" + arquivo + "' nao e um modelo: " + e.what() + ".");
+  }
 }
 
 int listar_modelos(std::ostream& out, std::ostream& err) {
   models::Biblioteca bib;
   try {
     models::ARQ_MODELOS();
-    bib = models::carregar_biblioteca();
+    bib = models::carregar_biblioteca(models::AoLerIlegivel::deixar);
   } catch (const std::exception& e) {
     err << "Nao deu pra abrir a pasta de dados: " << e.what() << "\n";
     return SAIDA_USO;
@@ -89,9 +83,10 @@ int listar_modelos(std::ostream& out, std::ostream& err) {
   std::vector<std::string> nomes;
   for (const auto& [n, _] : bib.modelos.items()) nomes.push_back(n);
   std::sort(nomes.begin(), nomes.end());
-  if (nomes.empty()) err << "Nenhum modelo salvo em " << models::ARQ_MODELOS() << "\n";
+  if (nomes.empty() && bib.aviso.empty()) err << "Nenhum modelo salvo em " << models::ARQ_MODELOS() << "\n";
   for (const auto& n : nomes) out << n << "\n";
-  return SAIDA_PRONTO;
+  // An empty list from a library that could not be read is no answer.
+  return bib.aviso.empty() ? SAIDA_PRONTO : SAIDA_USO;
 }
 
 }  // namespace
@@ -184,19 +179,17 @@ int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
   op.cancelar = [&cancelado] { return cancelado.load(); };
 
   out << logica::linha_inicio(false) << std::flush;
-  int feitos = 0;
+  engine::ContagemLote contagem;
   try {
-    feitos = engine::gerar_lote(s.mockups, slots, s.saida, op);
+    contagem = engine::gerar_lote(s.mockups, slots, s.saida, op);
   } catch (const std::exception& e) {
-    out << logica::CABECALHO_ERRO << e.what() << "\n" << std::flush;
+    out << std::flush;
+    err << logica::CABECALHO_ERRO << engine::para_log(e.what()) << "\n" << std::flush;
     return SAIDA_FALHOU;
   }
-  if (cancelado.load()) {
-    out << logica::linha_final(true, feitos, s.saida) << std::flush;
-    return SAIDA_CANCELADO;
-  }
-  out << logica::linha_final(false, feitos, s.saida) << std::flush;
-  return SAIDA_PRONTO;
+  const bool parado = cancelado.load();
+  out << logica::linha_final(parado, contagem.contadas(), s.saida) << linha_resumo(contagem) << std::flush;
+  return codigo_de_saida(contagem, parado);
 }
 
 }  // namespace cli

@@ -14,8 +14,8 @@
 namespace cli {
 
 // Exit statuses of marvessa-lote.
-inline constexpr int SAIDA_PRONTO = 0;
-inline constexpr int SAIDA_FALHOU = 1;     // the run failed, or there was nothing to make
+inline constexpr int SAIDA_PRONTO = 0;     // every image written or skipped as existing
+inline constexpr int SAIDA_FALHOU = 1;     // the run failed, an image failed, or nothing to make
 inline constexpr int SAIDA_USO = 2;        // bad usage, or the model cannot be found or read
 inline constexpr int SAIDA_CANCELADO = 130;
 
@@ -35,7 +35,7 @@ models::Snapshot carregar_modelo(const Argumentos& a, std::ostream& err);
 using AoEvento = std::function<void(const engine::EventoLote&, const std::atomic<bool>& cancelado)>;
 
 // Does what `a` asks and returns the exit status. Log lines and summaries go to `out`, progress lines
-// and problems to `err`. `cancelado` is set (by a signal handler) to stop the batch between images;
+// and problems (a failed run's reason among them) to `err`. `cancelado` is set (by a signal handler) to stop the batch between images;
 // the calling thread is the batch's generation thread.
 int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
              const std::atomic<bool>& cancelado, const AoEvento& ao_evento = {});

@@ -56,6 +56,56 @@ Imagem girar(const Imagem& img, double angulo) {
           .cast(VIPS_FORMAT_UCHAR));
 }
 
+// The turn of girar, as a lazy operation: nothing is computed until a region of it is asked for.
+vips::VImage girar_sob_demanda(const vips::VImage& v, double angulo) {
+  double a = std::fmod(angulo, 360.0);
+  if (a < 0) a += 360.0;
+  if (a == 0.0) return v;
+  if (a == 90.0) return v.rot(VIPS_ANGLE_D270);
+  if (a == 180.0) return v.rot(VIPS_ANGLE_D180);
+  if (a == 270.0) return v.rot(VIPS_ANGLE_D90);
+  const double r = angulo * std::numbers::pi / 180.0;
+  const double c = std::cos(r);
+  const double s = std::sin(r);
+  return v.affine({c, s, -s, c},
+                  vips::VImage::option()
+                      ->set("interpolate", vips::VInterpolate::new_from_name("bicubic"))
+                      ->set("background", std::vector<double>{0, 0, 0, 0})
+                      ->set("premultiplied", true))
+      .cast(VIPS_FORMAT_UCHAR);
+}
+
+// An area reaching far beyond the photo (a hand-edited x0 = -4, x1 = 5) scales a design to many
+// times the photo's size, nearly all of it off the photo. Scaling and turning stay lazy here, and
+// only the window that lands on the base is computed: memory and time follow the base's size.
+Colocado colocar_so_o_que_cai_na_base(const vips::VImage& premultiplicada, int nw, int nh,
+                                      double angulo, double cxc, double cyc, int largura_base,
+                                      int altura_base) {
+  // Held in memory first: the source may be a file read once from top to bottom, and a turn asks
+  // for its rows in any order.
+  const Imagem fonte = materializar(premultiplicada);
+  const vips::VImage v = fonte.como_vips();
+  vips::VImage escalada = v.resize(
+      static_cast<double>(nw) / v.width(),
+      vips::VImage::option()->set("vscale", static_cast<double>(nh) / v.height())->set("kernel", VIPS_KERNEL_LANCZOS3));
+  if (escalada.width() != nw || escalada.height() != nh) {
+    escalada = escalada.embed(0, 0, nw, nh, vips::VImage::option()->set("extend", VIPS_EXTEND_COPY));
+  }
+  const vips::VImage posta = girar_sob_demanda(escalada, angulo);
+  const int w = posta.width();
+  const int h = posta.height();
+  const int px = arredondar(cxc - w / 2.0);
+  const int py = arredondar(cyc - h / 2.0);
+  // The part of the placed image inside the base, in the placed image's own pixels.
+  const int dx = std::clamp(-px, 0, w);
+  const int dy = std::clamp(-py, 0, h);
+  const int ate_x = std::clamp(largura_base - px, dx, w);
+  const int ate_y = std::clamp(altura_base - py, dy, h);
+  if (ate_x == dx || ate_y == dy) return Colocado(Imagem(), px, py, w, h, 0, 0);
+  const Imagem parte = materializar(posta.extract_area(dx, dy, ate_x - dx, ate_y - dy));
+  return Colocado(parte, px, py, w, h, dx, dy);
+}
+
 }  // namespace
 
 Caixa caixa_da_area(const Area& area, int largura_base, int altura_base) {
@@ -97,6 +147,10 @@ Colocado colocar(const vips::VImage& arte, const Area& area, int largura_base, i
   if (escalada.width() != nw || escalada.height() != nh) {
     escalada = escalada.embed(0, 0, nw, nh, vips::VImage::option()->set("extend", VIPS_EXTEND_COPY));
   }
+  if (static_cast<std::int64_t>(nw) * nh > static_cast<std::int64_t>(largura_base) * altura_base) {
+    return colocar_so_o_que_cai_na_base(premultiplicada, nw, nh, angulo, cxc, cyc, largura_base,
+                                        altura_base);
+  }
   Imagem posta = materializar(escalada);
   if (std::fmod(angulo, 360.0) != 0.0) posta = girar(posta, angulo);
   const int px = arredondar(cxc - posta.largura() / 2.0);
@@ -105,22 +159,28 @@ Colocado colocar(const vips::VImage& arte, const Area& area, int largura_base, i
 }
 
 Colocado::Colocado(const Imagem& img, int x, int y)
-    : x_(x), y_(y), largura_(img.largura()), altura_(img.altura()) {
-  trechos_.reserve(altura_);
+    : Colocado(img, x, y, img.largura(), img.altura(), 0, 0) {}
+
+Colocado::Colocado(const Imagem& parte, int x, int y, int largura, int altura, int dx, int dy)
+    : x_(x), y_(y), largura_(largura), altura_(altura), primeira_linha_(dy) {
+  const int linhas = parte.altura();
+  const int colunas = parte.largura();
+  trechos_.reserve(linhas);
   std::size_t total = 0;
-  for (int r = 0; r < altura_; ++r) {
-    const std::uint8_t* p = img.linha(r);
+  for (int r = 0; r < linhas; ++r) {
+    const std::uint8_t* p = parte.linha(r);
     int inicio = 0;
-    int fim = largura_;
+    int fim = colunas;
     while (inicio < fim && p[inicio * 4 + 3] == 0) ++inicio;
     while (fim > inicio && p[(fim - 1) * 4 + 3] == 0) --fim;
-    trechos_.push_back({inicio, fim, total});
+    trechos_.push_back({dx + inicio, dx + fim, total});
     total += static_cast<std::size_t>(fim - inicio) * 4;
   }
   dados_.resize(total);
-  for (int r = 0; r < altura_; ++r) {
+  for (int r = 0; r < linhas; ++r) {
     const Trecho& t = trechos_[r];
-    std::memcpy(dados_.data() + t.deslocamento, img.linha(r) + t.inicio * 4,
+    if (t.fim == t.inicio) continue;  // nothing to copy, and dados_ may hold no memory at all
+    std::memcpy(dados_.data() + t.deslocamento, parte.linha(r) + (t.inicio - dx) * 4,
                 static_cast<std::size_t>(t.fim - t.inicio) * 4);
   }
   // Lanczos and bicubic overshoot each channel on its own, so a colour can come out above its
@@ -133,17 +193,24 @@ Colocado::Colocado(const Imagem& img, int x, int y)
   }
 }
 
+const Colocado::Trecho* Colocado::trecho(int r) const {
+  const int i = r - primeira_linha_;
+  if (i < 0 || i >= static_cast<int>(trechos_.size())) return nullptr;
+  return &trechos_[i];
+}
+
 std::array<std::uint8_t, 4> Colocado::pixel(int px, int py) const {
-  const Trecho& t = trechos_.at(py);
-  if (px < t.inicio || px >= t.fim) return {0, 0, 0, 0};
-  const std::uint8_t* p = dados_.data() + t.deslocamento + (px - t.inicio) * 4;
+  if (py < 0 || py >= altura_) throw std::out_of_range("linha fora da imagem colocada");
+  const Trecho* t = trecho(py);
+  if (!t || px < t->inicio || px >= t->fim) return {0, 0, 0, 0};
+  const std::uint8_t* p = dados_.data() + t->deslocamento + (px - t->inicio) * 4;
   return {p[0], p[1], p[2], p[3]};
 }
 
 void Colocado::compor_linha(std::uint8_t* linha, int y, int largura_base) const {
-  const int r = y - y_;
-  if (r < 0 || r >= altura_) return;
-  const Trecho& t = trechos_[r];
+  const Trecho* linha_posta = trecho(y - y_);
+  if (!linha_posta) return;
+  const Trecho& t = *linha_posta;
   const int x_ini = std::max(x_ + t.inicio, 0);
   const int x_fim = std::min(x_ + t.fim, largura_base);
   if (x_ini >= x_fim) return;

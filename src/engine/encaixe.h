@@ -17,6 +17,9 @@ class Colocado {
  public:
   // Keeps the visible runs of `premultiplicada` (RGBA, colour premultiplied) placed at (x, y).
   Colocado(const Imagem& premultiplicada, int x, int y);
+  // The same for an image of largura x altura of which only `parte`, from (dx, dy) of it, was
+  // made: the rest falls off the base and is never drawn.
+  Colocado(const Imagem& parte, int x, int y, int largura, int altura, int dx, int dy);
 
   int x() const { return x_; }  // top-left corner on the base; may be negative or past the edges
   int y() const { return y_; }
@@ -35,8 +38,11 @@ class Colocado {
     int inicio, fim;       // half-open run of visible pixels in the row
     std::size_t deslocamento;  // where the run's pixels start in dados_
   };
+  const Trecho* trecho(int r) const;  // row r of the placed image; nullptr outside the kept part
+
   int x_ = 0, y_ = 0, largura_ = 0, altura_ = 0;
-  std::vector<Trecho> trechos_;
+  int primeira_linha_ = 0;      // row of the placed image that trechos_[0] stands for
+  std::vector<Trecho> trechos_;  // one per kept row, with columns of the whole placed image
   std::vector<std::uint8_t> dados_;
 };
 
@@ -47,6 +53,8 @@ struct Caixa {
 Caixa caixa_da_area(const Area& area, int largura_base, int altura_base);
 
 // Scales, turns and positions `arte` (any image; read only) for `area` on a base of that size.
+// A placed image larger than the base (only an area reaching beyond the photo gives one) is made
+// only where it lands on the base.
 Colocado colocar(const vips::VImage& arte, const Area& area, int largura_base, int altura_base);
 
 // Composites `arte` into `area` of `base`, in place, clipped to the base on every side.

@@ -1,7 +1,6 @@
 // JPEG through libjpeg-turbo and PNG through libpng, reading rows in place; files replaced whole.
 #include "engine/gravacao.h"
 
-#include <atomic>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "plataforma/arquivos.h"
 #include "plataforma/plataforma.h"
 
 namespace engine {
@@ -91,15 +91,6 @@ bool png_codificar(png_structp png, png_infop info, ErroPng* erro, std::FILE* ar
   return true;
 }
 
-// A name no batch image can have, in the target's folder so the final rename stays on one disk.
-std::filesystem::path nome_temporario(const std::filesystem::path& destino) {
-  static std::atomic<unsigned long> contador{0};
-  const auto n = contador.fetch_add(1);
-  return destino.parent_path() /
-         plataforma::caminho_fs(".marvessa-" + std::to_string(plataforma::id_processo()) + "-" +
-                                std::to_string(n) + ".tmp");
-}
-
 }  // namespace
 
 void gravar_jpeg(std::FILE* arquivo, int largura, int altura, const FonteLinhas& fonte,
@@ -139,12 +130,17 @@ void gravar_png(std::FILE* arquivo, int largura, int altura, const FonteLinhas& 
 
 void gravar_imagem(const std::filesystem::path& destino, FormatoSaida formato, int largura,
                    int altura, const FonteLinhas& fonte, int qualidade) {
-  const std::filesystem::path temporario = nome_temporario(destino);
-  std::FILE* arquivo = plataforma::abrir_para_escrita(temporario);
-  if (!arquivo) {
-    throw std::system_error(errno, std::generic_category(),
-                            "nao foi possivel criar " + plataforma::texto_utf8(destino));
+  // In the target's folder so the final rename stays on one disk; exclusive and unguessable, so a
+  // link planted in a shared output folder is never written through.
+  plataforma::ArquivoTemporario tmp;
+  try {
+    tmp = plataforma::criar_temporario(destino.parent_path(), PREFIXO_TEMPORARIO, SUFIXO_TEMPORARIO);
+  } catch (const std::system_error& e) {
+    throw std::runtime_error("nao foi possivel criar " + plataforma::texto_utf8(destino) + ": " +
+                             plataforma::motivo_do_erro(e.code()));
   }
+  const std::filesystem::path& temporario = tmp.caminho;
+  std::FILE* arquivo = tmp.arquivo;
   try {
     if (formato == FormatoSaida::jpeg) {
       gravar_jpeg(arquivo, largura, altura, fonte, qualidade);
@@ -157,10 +153,16 @@ void gravar_imagem(const std::filesystem::path& destino, FormatoSaida formato, i
     const bool falhou_ao_fechar = std::fclose(arquivo) != 0;
     arquivo = nullptr;
     if (falhou_ao_escrever || falhou_ao_fechar) {
-      throw std::system_error(falhou_ao_escrever ? erro_escrita : errno, std::generic_category(),
-                              "erro ao gravar " + plataforma::texto_utf8(destino));
+      const std::error_code erro(falhou_ao_escrever ? erro_escrita : errno, std::generic_category());
+      throw std::runtime_error("erro ao gravar " + plataforma::texto_utf8(destino) + ": " +
+                               plataforma::motivo_do_erro(erro));
     }
-    plataforma::substituir_arquivo(temporario, destino);
+    try {
+      plataforma::substituir_arquivo(temporario, destino);
+    } catch (const std::filesystem::filesystem_error& e) {
+      throw std::runtime_error("nao foi possivel gravar " + plataforma::texto_utf8(destino) + ": " +
+                               plataforma::motivo_do_erro(e.code()));
+    }
   } catch (...) {
     if (arquivo) std::fclose(arquivo);
     std::error_code ec;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -23,8 +24,13 @@ void gravar_png(std::FILE* arquivo, int largura, int altura, const FonteLinhas& 
 // Output format of a batch image.
 enum class FormatoSaida { jpeg, png };
 
+// Names of the temporary files of gravar_imagem: .marvessa-<pid>-<random>.tmp beside the target.
+inline constexpr std::string_view PREFIXO_TEMPORARIO = ".marvessa-";
+inline constexpr std::string_view SUFIXO_TEMPORARIO = ".tmp";
+
 // Writes the image to a temporary file in the target's folder and renames it over `destino`, so
-// the target is either the old file or the whole new one, never a truncated image.
+// the target is either the old file or the whole new one, never a truncated image. Throws
+// std::runtime_error with a Portuguese reason.
 void gravar_imagem(const std::filesystem::path& destino, FormatoSaida formato, int largura,
                    int altura, const FonteLinhas& fonte, int qualidade);
 

@@ -6,6 +6,10 @@
 #include <mutex>
 #include <string_view>
 
+#include "engine/integridade.h"
+#include "plataforma/arquivos.h"
+#include "plataforma/plataforma.h"
+
 namespace engine {
 
 namespace {
@@ -23,6 +27,8 @@ std::string mensagem(const vips::VError& e, const std::string& sem_texto) {
   }
   while (!m.empty() && (m.back() == ' ' || m.back() == ';')) m.pop_back();
   vips_error_clear();
+  // The strict PNG decode (see falha_png) says no more than this about damaged data.
+  if (m.find("libpng read error") != std::string::npos) return "dados do PNG corrompidos (" + m + ")";
   return m.empty() ? sem_texto : m;
 }
 
@@ -54,6 +60,19 @@ Formato formato_do_arquivo(const std::string& caminho) {
   if (c == "VipsForeignLoadPngFile") return Formato::png;
   if (c == "VipsForeignLoadWebpFile") return Formato::webp;
   throw ErroImagem("formato de imagem nao aceito (so JPEG, PNG e WebP): " + caminho);
+}
+
+// A PNG cut short is decoded tolerantly, keeping the rows that are there (as for JPEG); a whole one
+// strictly, so that damaged data fails instead of decoding as black. Throws for a corrupt one.
+VipsFailOn falha_png(const std::string& caminho) {
+  EstadoPng estado;
+  try {
+    estado = examinar_png(plataforma::caminho_fs(caminho));
+  } catch (const std::exception& e) {
+    throw ErroImagem(std::string(e.what()) + ": " + caminho);
+  }
+  if (estado.tipo == EstadoPng::corrompido) throw ErroImagem(estado.motivo + ": " + caminho);
+  return estado.tipo == EstadoPng::inteiro ? VIPS_FAIL_ON_ERROR : VIPS_FAIL_ON_NONE;
 }
 
 }  // namespace
@@ -89,7 +108,13 @@ vips::VImage Imagem::como_vips() const {
 
 ImagemAberta abrir_imagem(const std::string& caminho, Acesso acesso) {
   iniciar_biblioteca();
+  // Before any loader touches it: a FIFO or a device would block or never end, and the loaders'
+  // own words for a missing permission ("not a known format") would mislead.
+  const plataforma::EstadoArquivo estado = plataforma::examinar_arquivo(plataforma::caminho_fs(caminho));
+  if (!estado.legivel()) throw ErroImagem(estado.motivo() + ": " + caminho);
   const Formato formato = formato_do_arquivo(caminho);
+  // Worked out before any option object exists: the loader call owns and frees those.
+  const VipsFailOn falha = formato == Formato::png ? falha_png(caminho) : VIPS_FAIL_ON_NONE;
   try {
     // The loader is named, not sniffed again: what was checked above is what gets opened.
     auto opcoes = [acesso] {
@@ -99,7 +124,9 @@ ImagemAberta abrir_imagem(const std::string& caminho, Acesso acesso) {
     vips::VImage img;
     switch (formato) {
       case Formato::jpeg: img = vips::VImage::jpegload(caminho.c_str(), opcoes()); break;
-      case Formato::png: img = vips::VImage::pngload(caminho.c_str(), opcoes()); break;
+      case Formato::png:
+        img = vips::VImage::pngload(caminho.c_str(), opcoes()->set("fail_on", falha));
+        break;
       case Formato::webp: img = vips::VImage::webpload(caminho.c_str(), opcoes()); break;
     }
     const std::int64_t px = static_cast<std::int64_t>(img.width()) * img.height();

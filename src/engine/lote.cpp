@@ -16,6 +16,7 @@
 #include "engine/gravacao.h"
 #include "engine/nomes.h"
 #include "engine/pool.h"
+#include "plataforma/arquivos.h"
 #include "plataforma/plataforma.h"
 
 namespace engine {
@@ -40,7 +41,13 @@ Plano _preparar(const std::vector<Area>& slots) {
     const std::string& pasta = *area.caminho;
     const bool nova = std::none_of(plano.arts_por_pasta.begin(), plano.arts_por_pasta.end(),
                                    [&](const auto& par) { return par.first == pasta; });
-    if (nova) plano.arts_por_pasta.emplace_back(pasta, listar_imagens(pasta));
+    if (!nova) continue;
+    try {
+      plano.arts_por_pasta.emplace_back(pasta, listar_imagens(pasta));
+    } catch (const fs::filesystem_error& e) {
+      throw std::runtime_error("Nao deu pra ler a pasta de artes '" + pasta +
+                               "': " + plataforma::motivo_do_erro(e.code()));
+    }
   }
   if (!plano.artes.empty()) {
     std::size_t menor = plano.arts_por_pasta.front().second.size();
@@ -86,7 +93,7 @@ class Lote {
  public:
   Lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
        const std::string& saida, const OpcoesLote& opcoes);
-  int rodar();
+  ContagemLote rodar();
 
  private:
   void carregar_logos();
@@ -97,8 +104,8 @@ class Lote {
   void _contabiliza(const Resultado& r);
   void _submeter(Pool& pool, std::shared_ptr<const Imagem> base, int i, int midx,
                  const std::string& mockup_nome);
-  int caminho_sequencial();
-  int caminho_paralelo();
+  void caminho_sequencial();
+  void caminho_paralelo();
 
   bool cancelado() const { return op_.cancelar && op_.cancelar(); }
   void esperar_pausa() const {
@@ -117,7 +124,7 @@ class Lote {
   std::optional<std::string> nome_fixo_;
   std::map<std::string, std::shared_ptr<const Imagem>> imgs_logos_;
   CacheColocados colocados_{ORCAMENTO_COLOCADOS};
-  int feito_ = 0;
+  ContagemLote contagem_;
   int total_ = 0;
 
   // Jobs of the parallel path that have finished and wait to be counted.
@@ -125,6 +132,30 @@ class Lote {
   std::condition_variable ha_concluido_;
   std::vector<Resultado> concluidos_;
 };
+
+// Creates the output folder, and clears the temporaries that a killed run left in it and in its
+// group folders. Throws with the reason in Portuguese.
+void preparar_pasta_de_saida(const fs::path& saida) {
+  try {
+    fs::create_directories(saida);
+  } catch (const fs::filesystem_error& e) {
+    throw std::runtime_error("Nao deu pra criar a pasta de saida '" + plataforma::texto_utf8(saida) +
+                             "': " + plataforma::motivo_do_erro(e.code()));
+  }
+  if (!fs::is_directory(saida)) {
+    throw std::runtime_error("A pasta de saida '" + plataforma::texto_utf8(saida) +
+                             "' nao e uma pasta.");
+  }
+  const auto inicio = fs::file_time_type::clock::now();
+  plataforma::remover_temporarios_orfaos(saida, PREFIXO_TEMPORARIO, SUFIXO_TEMPORARIO, inicio);
+  std::error_code ec;
+  for (fs::directory_iterator it(saida, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code e2;
+    if (it->is_directory(e2) && !it->is_symlink(e2)) {
+      plataforma::remover_temporarios_orfaos(it->path(), PREFIXO_TEMPORARIO, SUFIXO_TEMPORARIO, inicio);
+    }
+  }
+}
 
 FormatoSaida formato_de(const std::string& fmt) {
   if (fmt == "jpg" || fmt == "jpeg") return FormatoSaida::jpeg;
@@ -136,7 +167,7 @@ Lote::Lote(const std::vector<std::string>& mockups, const std::vector<Area>& slo
            const std::string& saida, const OpcoesLote& opcoes)
     : mockups_(mockups), op_(opcoes), saida_(plataforma::caminho_fs(saida)) {
   // The output folder comes first: it exists even when the run fails in any later step.
-  fs::create_directories(saida_);
+  preparar_pasta_de_saida(saida_);
   formato_ = formato_de(opcoes.fmt);
   plano_ = _preparar(slots);
   for (const auto& [pasta, lista] : plano_.arts_por_pasta) {
@@ -162,7 +193,11 @@ void Lote::carregar_logos() {
       return;
     }
     // A logo that exists but cannot be decoded fails the whole run here, before any image.
-    imgs_logos_[caminho] = std::make_shared<const Imagem>(abrir_imagem(caminho).decodificar());
+    try {
+      imgs_logos_[caminho] = std::make_shared<const Imagem>(abrir_imagem(caminho).decodificar());
+    } catch (const std::exception& e) {
+      throw ErroImagem("Nao deu pra abrir o logo '" + caminho + "': " + e.what());
+    }
   };
   for (const auto& area : plano_.fixos) {
     carregar(area.fonte());
@@ -172,16 +207,22 @@ void Lote::carregar_logos() {
   }
 }
 
-int Lote::rodar() {
+ContagemLote Lote::rodar() {
   const bool sequencial = op_.limite.has_value() || !op_.paralelo;
-  return sequencial ? caminho_sequencial() : caminho_paralelo();
+  if (sequencial) {
+    caminho_sequencial();
+  } else {
+    caminho_paralelo();
+  }
+  return contagem_;
 }
 
 // Runs on the generation thread. Null when the photo is missing or broken (and said in the log).
 std::shared_ptr<const Imagem> Lote::carregar_mockup(const std::string& caminho) {
-  std::error_code ec;
-  if (!fs::exists(plataforma::caminho_fs(caminho), ec)) {
+  if (plataforma::examinar_arquivo(plataforma::caminho_fs(caminho)).tipo ==
+      plataforma::TipoArquivo::ausente) {
     avisar(TipoEvento::mockup_ausente, nome_arquivo(caminho));
+    contagem_.sem_mockup += plano_.N;
     return nullptr;
   }
   try {
@@ -192,6 +233,7 @@ std::shared_ptr<const Imagem> Lote::carregar_mockup(const std::string& caminho) 
     return base;
   } catch (const std::exception& e) {
     avisar(TipoEvento::mockup_defeituoso, nome_arquivo(caminho), e.what());
+    contagem_.sem_mockup += plano_.N;
     return nullptr;
   }
 }
@@ -268,13 +310,21 @@ Resultado Lote::_fazer_um(const Imagem& base, int i, const NomeSaida& nome,
 // Runs on the generation thread.
 void Lote::_contabiliza(const Resultado& r) {
   if (r.status == Status::cancel) return;
-  ++feito_;
   switch (r.status) {
-    case Status::erro: avisar(TipoEvento::falhou, r.arquivo, r.motivo); break;
-    case Status::skip: avisar(TipoEvento::ja_existia, r.arquivo); break;
-    default: avisar(TipoEvento::gravada, r.arquivo); break;
+    case Status::erro:
+      ++contagem_.falhas;
+      avisar(TipoEvento::falhou, r.arquivo, r.motivo);
+      break;
+    case Status::skip:
+      ++contagem_.puladas;
+      avisar(TipoEvento::ja_existia, r.arquivo);
+      break;
+    default:
+      ++contagem_.gravadas;
+      avisar(TipoEvento::gravada, r.arquivo);
+      break;
   }
-  if (op_.evento) op_.evento({TipoEvento::progresso, {}, {}, feito_, total_});
+  if (op_.evento) op_.evento({TipoEvento::progresso, {}, {}, contagem_.contadas(), total_});
 }
 
 // Runs on the generation thread: the name is worked out here, the image on a pool worker.
@@ -300,7 +350,7 @@ void Lote::_submeter(Pool& pool, std::shared_ptr<const Imagem> base, int i, int 
   });
 }
 
-int Lote::caminho_sequencial() {
+void Lote::caminho_sequencial() {
   for (std::size_t m = 0; m < mockups_.size(); ++m) {
     const int midx = static_cast<int>(m) + 1;
     const auto base = carregar_mockup(mockups_[m]);
@@ -310,16 +360,15 @@ int Lote::caminho_sequencial() {
       esperar_pausa();
       if (cancelado()) {
         avisar(TipoEvento::cancelado);
-        return feito_;
+        return;
       }
       _contabiliza(_fazer_um(*base, i, _nome_para(i, midx, mockup_nome), mockup_nome));
-      if (op_.limite && *op_.limite != 0 && feito_ >= *op_.limite) return feito_;
+      if (op_.limite && *op_.limite != 0 && contagem_.contadas() >= *op_.limite) return;
     }
   }
-  return feito_;
 }
 
-int Lote::caminho_paralelo() {
+void Lote::caminho_paralelo() {
   const int workers = numero_de_workers();
   const int teto = workers + 2;
   // Declared after everything its jobs read, so it is destroyed (waiting for them) first.
@@ -359,13 +408,12 @@ int Lote::caminho_paralelo() {
       break;
     }
   }
-  return feito_;
 }
 
 }  // namespace
 
-int gerar_lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
-               const std::string& saida, const OpcoesLote& opcoes) {
+ContagemLote gerar_lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
+                        const std::string& saida, const OpcoesLote& opcoes) {
   Lote lote(mockups, slots, saida, opcoes);
   return lote.rodar();
 }

@@ -29,7 +29,7 @@ struct Plano {
 Plano _preparar(const std::vector<Area>& slots);
 
 // Text made safe as a file name: forbidden and control characters removed, trailing blanks and dots
-// removed, cut to maxlen characters; "arte" when nothing is left.
+// removed, cut to maxlen characters and to MAX_BYTES_NOME bytes; "arte" when nothing is left.
 std::string nome_seguro(std::string_view texto, int maxlen = 120);
 
 // How a finished image is named.
@@ -74,11 +74,23 @@ struct OpcoesLote {
   std::int64_t max_saida_mp = MAX_SAIDA_MP;  // 0 = no cap
 };
 
-// Makes every image of the batch and returns how many were counted (made, skipped or failed).
-// Runs on the generation thread. Throws when the run as a whole fails (output folder, empty art
-// folder "Pasta de artes sem imagens: %s", unreadable fixed logo, a callback's own error).
-int gerar_lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
-               const std::string& saida, const OpcoesLote& opcoes = {});
+// What a run made of its images.
+struct ContagemLote {
+  int gravadas = 0;     // written
+  int puladas = 0;      // skipped because the file was already there
+  int falhas = 0;       // failed in their own job
+  int sem_mockup = 0;   // never made: their mockup is missing or could not be read
+  // The run's counter: every image counted, whatever became of it.
+  int contadas() const { return gravadas + puladas + falhas; }
+  // True when every image was written or skipped as existing.
+  bool tudo_certo() const { return falhas == 0 && sem_mockup == 0; }
+};
+
+// Makes every image of the batch and returns what became of them. Runs on the generation thread.
+// Throws when the run as a whole fails, with a Portuguese reason (output folder, empty art folder
+// "Pasta de artes sem imagens: %s", unreadable art folder or fixed logo, a callback's own error).
+ContagemLote gerar_lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
+                        const std::string& saida, const OpcoesLote& opcoes = {});
 
 // Worker count of the parallel path: the logical processors, between 1 and 8 (2 when unknown).
 int numero_de_workers();

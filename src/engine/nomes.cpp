@@ -20,6 +20,36 @@ std::string primeiros_caracteres(std::string_view texto, std::size_t n) {
   return std::string(texto);
 }
 
+std::string primeiros_bytes(std::string_view texto, std::size_t n) {
+  if (texto.size() <= n) return std::string(texto);
+  // Back to the start of the character that byte n falls in.
+  while (n > 0 && (static_cast<unsigned char>(texto[n]) & 0xC0) == 0x80) --n;
+  return std::string(texto.substr(0, n));
+}
+
+std::string para_log(std::string_view texto) {
+  std::string s;
+  s.reserve(texto.size());
+  for (char c : texto) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7F) {
+      s += c;
+    } else if (c == '\n') {
+      s += "\\n";
+    } else if (c == '\r') {
+      s += "\\r";
+    } else if (c == '\t') {
+      s += "\\t";
+    } else {
+      static constexpr char HEX[] = "0123456789abcdef";
+      s += "\\x";
+      s += HEX[u >> 4];
+      s += HEX[u & 0xF];
+    }
+  }
+  return s;
+}
+
 std::string sem_brancos_e_pontos_no_fim(std::string texto) {
   while (!texto.empty() && (texto.back() == ' ' || texto.back() == '.')) texto.pop_back();
   return texto;
@@ -34,13 +64,15 @@ std::string nome_seguro(std::string_view texto, int maxlen) {
     s += c;
   }
   s = sem_brancos_e_pontos_no_fim(std::move(s));
-  const std::string cortado = primeiros_caracteres(s, static_cast<std::size_t>(std::max(0, maxlen)));
+  const std::string cortado = primeiros_bytes(
+      primeiros_caracteres(s, static_cast<std::size_t>(std::max(0, maxlen))), MAX_BYTES_NOME);
   if (cortado.size() < s.size()) s = sem_brancos_e_pontos_no_fim(cortado);
   return s.empty() ? "arte" : s;
 }
 
 std::string limpar_nome_design(std::string_view bruto) {
-  std::string nome = sem_brancos_e_pontos_no_fim(primeiros_caracteres(aparar(bruto), 60));
+  std::string nome = sem_brancos_e_pontos_no_fim(
+      primeiros_bytes(primeiros_caracteres(aparar(bruto), 60), MAX_BYTES_NOME));
   return nome.empty() ? "arte" : nome;
 }
 

@@ -1,4 +1,4 @@
-// Text rules for output names: safe file names and design names, counted in characters, not bytes.
+// Text rules for output names: safe file names and design names, cut by characters and by bytes.
 #pragma once
 
 #include <string>
@@ -8,6 +8,17 @@ namespace engine {
 
 // The first `n` characters (code points) of a UTF-8 text.
 std::string primeiros_caracteres(std::string_view texto, std::size_t n);
+
+// The longest start of a UTF-8 text that fits in `n` bytes without splitting a character.
+std::string primeiros_bytes(std::string_view texto, std::size_t n);
+
+// Longest name, in bytes, that nome_seguro gives: file systems stop at 255 bytes, and the
+// extension and a number still have to fit.
+inline constexpr std::size_t MAX_BYTES_NOME = 240;
+
+// A text as it may go into one log line: control characters shown as escapes (\n, \t, \x1b), so a
+// file name with a line break in it cannot split or forge a line.
+std::string para_log(std::string_view texto);
 
 // Removes trailing blanks and dots.
 std::string sem_brancos_e_pontos_no_fim(std::string texto);

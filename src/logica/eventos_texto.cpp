@@ -1,10 +1,16 @@
 // Batch events worded for the user.
 #include "logica/eventos_texto.h"
 
+#include "engine/nomes.h"
+
 namespace logica {
 
-std::string texto_evento(const engine::EventoLote& e) {
+std::string texto_evento(const engine::EventoLote& ev) {
   using engine::TipoEvento;
+  // File names and reasons come from outside: a line break in a name must not split a log line.
+  engine::EventoLote e = ev;
+  e.arquivo = engine::para_log(ev.arquivo);
+  e.motivo = engine::para_log(ev.motivo);
   switch (e.tipo) {
     case TipoEvento::gravada:
       return "  ok -> " + e.arquivo + "\n";

@@ -39,14 +39,6 @@ void substituir_arquivo(const std::filesystem::path& de, const std::filesystem::
 #endif
 }
 
-std::FILE* abrir_para_escrita(const std::filesystem::path& caminho) {
-#ifdef _WIN32
-  return _wfopen(caminho.c_str(), L"wb");
-#else
-  return std::fopen(caminho.c_str(), "wb");
-#endif
-}
-
 bool gravar_em_disco(std::FILE* arquivo) {
   if (std::fflush(arquivo) != 0) return false;
 #ifdef _WIN32

@@ -18,9 +18,6 @@ std::string texto_utf8(const std::filesystem::path& caminho);
 // Renames `de` over `para`, replacing a file already there in one step; throws std::filesystem::filesystem_error.
 void substituir_arquivo(const std::filesystem::path& de, const std::filesystem::path& para);
 
-// Opens a new file for writing in binary mode ("wb"); nullptr with errno set on failure.
-std::FILE* abrir_para_escrita(const std::filesystem::path& caminho);
-
 // Pushes what was written to `arquivo` through to the disk (fflush, then fsync or _commit), so a
 // power cut after the rename that follows cannot leave an empty file behind. False on failure.
 bool gravar_em_disco(std::FILE* arquivo);

@@ -4,33 +4,49 @@
 
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
+#include "plataforma/arquivos.h"
 #include "plataforma/plataforma.h"
 
 namespace models::detalhe {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::string prefixo_temporario(const fs::path& alvo) {
+  return plataforma::texto_utf8(alvo.filename()) + ".tmp-";
+}
+
+}  // namespace
+
 std::string ler_arquivo(const fs::path& arquivo) {
+  const plataforma::EstadoArquivo estado = plataforma::examinar_arquivo(arquivo);
+  const std::string nome = plataforma::texto_utf8(arquivo);
+  if (!estado.legivel()) throw ErroAoAbrir(nome, estado.motivo());
   std::ifstream in(arquivo, std::ios::binary);
-  if (!in) throw std::runtime_error("nao foi possivel abrir " + plataforma::texto_utf8(arquivo));
+  if (!in) throw ErroAoAbrir(nome, "o sistema recusou a abertura");
   std::ostringstream tudo;
   tudo << in.rdbuf();
-  if (in.bad()) throw std::runtime_error("erro ao ler " + plataforma::texto_utf8(arquivo));
+  if (in.bad()) throw ErroAoAbrir(nome, "erro de leitura");
   return std::move(tudo).str();
 }
 
+void remover_temporarios_de(const fs::path& alvo) {
+  plataforma::remover_temporarios_orfaos(alvo.parent_path(), prefixo_temporario(alvo), "",
+                                         fs::file_time_type::clock::now());
+}
+
 void gravar_substituindo(const fs::path& alvo, std::string_view conteudo) {
-  // A random suffix keeps two running copies of the program from writing the same temporary file.
-  std::random_device aleatorio;
-  fs::path temporario = alvo;
-  temporario += ".tmp-" + std::to_string(aleatorio() % 1000000000u);
+  // Exclusive and unguessable: two running copies of the program never share a temporary, and a
+  // link planted beside the library is never written through.
+  const plataforma::ArquivoTemporario tmp =
+      plataforma::criar_temporario(alvo.parent_path(), prefixo_temporario(alvo), "");
+  const fs::path& temporario = tmp.caminho;
   try {
-    std::FILE* out = plataforma::abrir_para_escrita(temporario);
-    if (!out) throw std::runtime_error("nao foi possivel criar " + plataforma::texto_utf8(temporario));
+    std::FILE* out = tmp.arquivo;
     // The library is small and precious: it goes to the disk before it replaces the old one.
     const bool escrito = std::fwrite(conteudo.data(), 1, conteudo.size(), out) == conteudo.size() &&
                          plataforma::gravar_em_disco(out);

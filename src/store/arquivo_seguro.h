@@ -2,16 +2,35 @@
 #pragma once
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace models::detalhe {
 
-// The whole content of a file; throws std::runtime_error when it cannot be opened or read.
+// A file that is there but cannot be opened or read as one (permission, a folder, a FIFO, a lock):
+// nothing is known about its content, so it must be left where it is.
+class ErroAoAbrir : public std::runtime_error {
+ public:
+  ErroAoAbrir(const std::string& caminho, const std::string& motivo)
+      : std::runtime_error("nao foi possivel abrir " + caminho + ": " + motivo), motivo_(motivo) {}
+  // The reason alone ("sem permissao", "e uma pasta, nao um arquivo").
+  const std::string& motivo() const { return motivo_; }
+
+ private:
+  std::string motivo_;
+};
+
+// The whole content of a regular file; throws ErroAoAbrir with the reason in Portuguese. Special
+// files are refused before they are opened (a FIFO would block the open).
 std::string ler_arquivo(const std::filesystem::path& arquivo);
 
-// Writes `conteudo` to a new file beside `alvo` and renames it over `alvo`. On any failure the
-// temporary file is removed, `alvo` is left as it was, and the error is thrown.
+// Writes `conteudo` to a new file beside `alvo` (<name>.tmp-<pid>-<random>, created exclusively) and
+// renames it over `alvo`. On any failure the temporary file is removed, `alvo` is left as it was,
+// and the error is thrown.
 void gravar_substituindo(const std::filesystem::path& alvo, std::string_view conteudo);
+
+// Removes the temporaries of `alvo` that a killed run left beside it (see gravar_substituindo).
+void remover_temporarios_de(const std::filesystem::path& alvo);
 
 }  // namespace models::detalhe

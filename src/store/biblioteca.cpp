@@ -6,6 +6,7 @@
 
 #include "plataforma/plataforma.h"
 #include "store/arquivo_seguro.h"
+#include "store/json_leitura.h"
 #include "store/json_texto.h"
 #include "store/models.h"
 
@@ -15,27 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The library held by the file's text; throws when the text is not a library (not JSON, not UTF-8,
-// top level or `modelos` not an object). An `ultimo` that is not text only loses the last name.
+// The library held by the file's text; throws ErroJson when the text is not a library (see
+// ler_json; also `modelos` not an object). An `ultimo` that is not text only loses the last name.
 Biblioteca interpretar(const std::string& texto) {
-  nlohmann::ordered_json raiz;
-  try {
-    raiz = nlohmann::ordered_json::parse(texto);  // skips a leading byte-order mark
-  } catch (const nlohmann::json::parse_error& e) {
-    // The parser's own text is English jargon; the user gets where the file stops making sense.
-    if (texto.find_first_not_of(" \t\r\n") == std::string::npos) {
-      throw std::runtime_error("o arquivo esta vazio");
-    }
-    throw std::runtime_error("o conteudo nao e JSON valido, erro perto do byte " +
-                             std::to_string(e.byte));
-  } catch (const nlohmann::json::exception&) {
-    // The one other refusal of the parser: a number beyond what a double holds.
-    throw std::runtime_error("o conteudo tem um numero grande demais");
-  }
-  if (!raiz.is_object()) throw std::runtime_error("o conteudo nao e um objeto");
+  const nlohmann::ordered_json raiz = ler_json(texto, Topo::objeto);
   Biblioteca b;
   if (const auto m = raiz.find("modelos"); m != raiz.end()) {
-    if (!m->is_object()) throw std::runtime_error("'modelos' nao e um objeto");
+    if (!m->is_object()) throw ErroJson("'modelos' nao e um objeto");
     b.modelos = *m;
   }
   if (const auto u = raiz.find("ultimo"); u != raiz.end() && u->is_string()) {
@@ -76,24 +63,33 @@ std::string guardar_ilegivel(const fs::path& arquivo, const std::string& motivo)
 
 }  // namespace
 
-Biblioteca carregar_biblioteca() {
+Biblioteca carregar_biblioteca(AoLerIlegivel ilegivel) {
   try {
-    return carregar_biblioteca(ARQ_MODELOS());
+    return carregar_biblioteca(ARQ_MODELOS(), ilegivel);
   } catch (...) {
     return {};
   }
 }
 
-Biblioteca carregar_biblioteca(const std::string& arquivo) {
+Biblioteca carregar_biblioteca(const std::string& arquivo, AoLerIlegivel ilegivel) {
   const fs::path caminho = plataforma::caminho_fs(arquivo);
   if (!existe(caminho)) return {};
+  Biblioteca vazia;
   std::string motivo;
   try {
     return interpretar(detalhe::ler_arquivo(caminho));
-  } catch (const std::exception& e) {
+  } catch (const detalhe::ErroAoAbrir& e) {
+    // Nothing is known about what it holds: it stays where it is, and saving refuses to replace it.
+    vazia.aviso = "Atencao: a biblioteca de modelos nao pode ser aberta (" + std::string(e.what()) +
+                  "). Ela ficou onde esta e nao sera substituida enquanto estiver assim.\n";
+    return vazia;
+  } catch (const ErroJson& e) {
     motivo = e.what();
   }
-  Biblioteca vazia;
+  if (ilegivel == AoLerIlegivel::deixar) {
+    vazia.aviso = "Atencao: a biblioteca de modelos nao pode ser lida (" + motivo + "). Nada foi alterado.\n";
+    return vazia;
+  }
   try {
     vazia.aviso = guardar_ilegivel(caminho, motivo);
   } catch (const std::exception& e) {
@@ -116,11 +112,12 @@ std::string salvar_biblioteca(const std::string& arquivo, const Modelos& modelos
   std::string aviso;
   // A file broken by hand during the run, or one that could not be set aside at start, is still
   // somebody's data: set it aside before replacing it (or fail, leaving it untouched).
+  // One that cannot even be opened is not replaced: ler_arquivo's ErroAoAbrir goes to the caller.
   if (existe(caminho)) {
     std::string motivo;
     try {
       interpretar(detalhe::ler_arquivo(caminho));
-    } catch (const std::exception& e) {
+    } catch (const ErroJson& e) {
       motivo = e.what();
     }
     if (!motivo.empty()) aviso = guardar_ilegivel(caminho, motivo);

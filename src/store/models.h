@@ -15,8 +15,9 @@ using Modelos = nlohmann::ordered_json;
 // when it cannot (std::runtime_error when the system names no home folder).
 std::string pasta_config();
 
-// Full path of modelos.json, fixed by the first call (which creates the data folder) for the whole
-// run: call it once at start, before the window exists. Throws like pasta_config while not fixed.
+// Full path of modelos.json, fixed by the first call (which creates the data folder and removes the
+// temporaries a killed run left there) for the whole run: call it once at start, before the window
+// exists. Throws like pasta_config while not fixed.
 const std::string& ARQ_MODELOS();
 
 // What carregar_biblioteca found in the library file.
@@ -26,15 +27,25 @@ struct Biblioteca {
   std::string aviso;  // Portuguese line for the log when an unreadable file was set aside, else ""
 };
 
+// What carregar_biblioteca does with a file whose content is not a library.
+enum class AoLerIlegivel {
+  guardar_de_lado,  // the window: rename it aside so the next save cannot destroy it
+  deixar,           // a command that only reads: touch nothing
+};
+
 // Reads ARQ_MODELOS(). Never throws: a missing file gives an empty library; a file that exists but
-// is not a readable library is renamed aside (modelos.json.ilegivel-<data-hora>) and reported in
-// `aviso`. Snapshots themselves are not checked here: ler_snapshot does that when one is applied.
-Biblioteca carregar_biblioteca();
-Biblioteca carregar_biblioteca(const std::string& arquivo);
+// is not a readable library (not JSON, not UTF-8, too deep, wrong types) is renamed aside
+// (modelos.json.ilegivel-<data-hora>) when asked, and reported in `aviso`. A file that cannot be
+// opened at all is left where it is and reported. Snapshots themselves are not checked here:
+// ler_snapshot does that when one is applied.
+Biblioteca carregar_biblioteca(AoLerIlegivel ilegivel = AoLerIlegivel::guardar_de_lado);
+Biblioteca carregar_biblioteca(const std::string& arquivo,
+                               AoLerIlegivel ilegivel = AoLerIlegivel::guardar_de_lado);
 
 // Replaces ARQ_MODELOS() whole with {"modelos": ..., "ultimo": ...} through a temporary file renamed
 // over it, so a failure leaves the old file intact. An unreadable file found there is set aside first
-// (the returned text reports it, else ""). Throws on any failure (std::exception with the reason).
+// (the returned text reports it, else ""); one that cannot be opened is never replaced. Throws on
+// any failure (std::exception with the reason).
 std::string salvar_biblioteca(const Modelos& modelos, const std::string& ultimo = "");
 std::string salvar_biblioteca(const std::string& arquivo, const Modelos& modelos,
                               const std::string& ultimo = "");

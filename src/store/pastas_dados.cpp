@@ -3,6 +3,7 @@
 
 #include "plataforma/pastas.h"
 #include "plataforma/plataforma.h"
+#include "store/arquivo_seguro.h"
 #include "store/config.h"
 #include "store/models.h"
 
@@ -24,10 +25,20 @@ std::string pasta_config() {
   return plataforma::texto_utf8(pasta);
 }
 
+namespace {
+
+// The library's path, after clearing what a killed run left in the data folder.
+std::string abrir_pasta_de_dados() {
+  const fs::path pasta = plataforma::caminho_fs(pasta_config());
+  for (const char* nome : {"modelos.json", "prefs.json"}) detalhe::remover_temporarios_de(pasta / nome);
+  return plataforma::texto_utf8(pasta / "modelos.json");
+}
+
+}  // namespace
+
 const std::string& ARQ_MODELOS() {
   // A failed first call leaves it unset, so the next call tries again.
-  static const std::string arquivo =
-      plataforma::texto_utf8(plataforma::caminho_fs(pasta_config()) / "modelos.json");
+  static const std::string arquivo = abrir_pasta_de_dados();
   return arquivo;
 }
 

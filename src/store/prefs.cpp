@@ -5,6 +5,7 @@
 
 #include "plataforma/plataforma.h"
 #include "store/arquivo_seguro.h"
+#include "store/json_leitura.h"
 #include "store/json_texto.h"
 #include "store/models.h"
 
@@ -24,14 +25,11 @@ std::string carregar_tema() {
 
 std::string carregar_tema(const std::string& arquivo) {
   try {
-    const auto texto = detalhe::ler_arquivo(plataforma::caminho_fs(arquivo));
-    const auto prefs = nlohmann::json::parse(texto);
-    if (prefs.is_object()) {
-      const auto tema = prefs.find("tema");
-      // A non-text name would reach the theme code as something it cannot show: dark, like any
-      // unknown name.
-      if (tema != prefs.end() && tema->is_string()) return tema->get<std::string>();
-    }
+    const auto prefs = ler_json(detalhe::ler_arquivo(plataforma::caminho_fs(arquivo)), Topo::objeto);
+    const auto tema = prefs.find("tema");
+    // A non-text name would reach the theme code as something it cannot show: dark, like any
+    // unknown name.
+    if (tema != prefs.end() && tema->is_string()) return tema->get<std::string>();
   } catch (...) {
     // A preference is never worth a message: any failure means the default theme.
   }

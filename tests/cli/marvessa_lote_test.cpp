@@ -1,9 +1,12 @@
 // Runs the built marvessa-lote on small fixtures: a whole batch, its exit statuses, and Ctrl+C.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,12 +14,14 @@
 
 #include "engine/lote.h"
 #include "store/config.h"
+#include "tests/store/ambiente_teste.h"
 #include "store/models.h"
 #include "store/snapshot.h"
 
 #ifndef _WIN32
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -268,9 +273,9 @@ TEST_F(MarvessaLote, CodigosDeSaida) {
       {{"Nao existe"}, 2, "Modelo 'Nao existe' nao encontrado."},
       {{"--arquivo", (raiz_ / "sumiu.json").string()}, 2, "Nao deu pra abrir o arquivo de modelo"},
       {{"--arquivo", (raiz_ / "quebrado.json").string()}, 2,
-       "nao e um modelo (nao e JSON valido, erro perto do byte 3)."},
+       "nao e um modelo: o conteudo nao e JSON valido, erro perto do byte 3."},
       {{"--arquivo", (raiz_ / "enorme.json").string()}, 2,
-       "nao e um modelo (tem um numero grande demais)."},
+       "nao e um modelo: o conteudo tem um numero grande demais."},
       {{"Completo", "--formato", "tiff"}, 2, "Formato 'tiff' nao serve"},
       {{}, 2, "--ajuda"},
       {{"Pasta vazia"}, 1, "Nada pra gerar: Nao deu pra montar nenhuma imagem."},
@@ -285,6 +290,183 @@ TEST_F(MarvessaLote, CodigosDeSaida) {
     EXPECT_NE(tudo.find(c.texto), std::string::npos) << tudo;
   }
   EXPECT_FALSE(fs::exists(raiz_ / "saida"));  // nothing ran, nothing was created
+}
+
+// Bad input of every kind against a small model: what the command says, how it exits, what it leaves.
+TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
+  // Each row's own folder for extra files; the model is the fixture's, changed by the row.
+  struct Caso {
+    const char* nome;
+    std::function<void(const fs::path& dir, nlohmann::ordered_json& modelo)> preparar;
+    int codigo;
+    std::string texto;  // in the standard output or the error output
+    int imagens;        // images left in the output folder (-1: the folder must not exist)
+    std::vector<std::string> args_extra = {};
+  };
+  auto png_estragado = [](const fs::path& destino, const std::string& origem) {
+    std::ifstream f(origem, std::ios::binary);
+    std::string png(std::istreambuf_iterator<char>(f), {});
+    const std::size_t idat = png.find("IDAT");
+    for (std::size_t i = idat + 10; i < idat + 30 && i + 8 < png.size(); ++i) png[i] ^= 0x5A;
+    std::ofstream(destino, std::ios::binary) << png;
+  };
+  auto copiar_artes = [this](const fs::path& dir) {
+    fs::copy(raiz_ / "artes", dir / "artes");
+    return (dir / "artes").string();
+  };
+  const std::vector<Caso> casos = {
+      {"tudo certo", [](const fs::path&, auto&) {}, 0,
+       "Resumo: 12 gravada(s), 0 pulada(s) por ja existir, 0 com falha\n", 12},
+      {"todo mockup com defeito",
+       [](const fs::path& dir, auto& m) {
+         for (auto& p : m["mockups"]) {
+           const fs::path novo = dir / fs::path(p.template get<std::string>()).filename();
+           std::ofstream(novo) << "nao e imagem";
+           p = novo.string();
+         }
+       },
+       1, "Resumo: 0 gravada(s), 0 pulada(s) por ja existir, 12 com falha (12 sem mockup)\n", 0},
+      {"mockup PNG com dados estragados",
+       [&](const fs::path& dir, auto& m) {
+         const fs::path png = dir / "estragado.png";
+         vips::VImage::gaussnoise(48, 64).cast(VIPS_FORMAT_UCHAR).pngsave((dir / "bom.png").c_str());
+         png_estragado(png, (dir / "bom.png").string());
+         m["mockups"][0] = png.string();
+       },
+       1, "  !! mockup com defeito, pulei -> estragado.png  (PNG com dados corrompidos (bloco IDAT nao confere)", 8},
+      {"arte PNG com dados estragados",
+       [&](const fs::path& dir, auto& m) {
+         const std::string artes = copiar_artes(dir);
+         png_estragado(fs::path(artes) / "arte1.png", artes + "/arte1.png");
+         m["areas"][0]["caminho"] = artes;
+       },
+       1, "  !! FALHOU (pulei) -> arte1 2.jpg  (", 9},
+      {"FIFO na pasta de artes",
+       [&](const fs::path& dir, auto& m) {
+         const std::string artes = copiar_artes(dir);
+         ASSERT_EQ(mkfifo((artes + "/b.png").c_str(), 0600), 0);
+         m["areas"][0]["caminho"] = artes;
+       },
+       1, "nao e um arquivo comum (e um FIFO)", 12},
+      {"mockup que aponta para /dev/zero",
+       [](const fs::path& dir, auto& m) {
+         fs::create_symlink("/dev/zero", dir / "zero.jpg");
+         m["mockups"][1] = (dir / "zero.jpg").string();
+       },
+       1, "  !! mockup com defeito, pulei -> zero.jpg  (nao e um arquivo comum (e um dispositivo)", 8},
+      {"mockup num laco de links",
+       [](const fs::path& dir, auto& m) {
+         fs::create_symlink("laco.jpg", dir / "laco.jpg");
+         m["mockups"][2] = (dir / "laco.jpg").string();
+       },
+       1, "  !! mockup com defeito, pulei -> laco.jpg  (laco de links simbolicos", 8},
+      {"quebra de linha no nome de um mockup que sumiu",
+       [](const fs::path& dir, auto& m) { m["mockups"][0] = (dir / "linha\nfalsa.jpg").string(); },
+       1, "  !! mockup nao encontrado, pulando -> linha\\nfalsa.jpg\n", 8},
+      {"pasta de saida ocupada por um arquivo",
+       [](const fs::path& dir, auto& m) {
+         std::ofstream(dir / "saida") << "x";
+         m["saida"] = (dir / "saida").string();
+       },
+       1, "\n!!! ERRO !!!\nNao deu pra criar a pasta de saida", -1},
+      {"disco cheio",
+       [](const fs::path&, auto&) {}, 1, "erro ao gravar", 0},
+      {"nomes CJK longos juntados",
+       [&](const fs::path& dir, auto& m) {
+         fs::create_directories(dir / "artes");
+         std::string nome;
+         for (int i = 0; i < 80; ++i) nome += "漢";
+         fs::copy_file(raiz_ / "artes" / "arte0.png", dir / "artes" / (nome + ".png"));
+         fs::copy_file(m["mockups"][0].template get<std::string>(), dir / (nome + ".jpg"));
+         m["mockups"][0] = (dir / (nome + ".jpg")).string();
+         m["areas"][0]["caminho"] = (dir / "artes").string();
+         m["nomeacao"] = "Arte + nome do mockup";
+       },
+       0, "Resumo: 3 gravada(s), 0 pulada(s) por ja existir, 0 com falha\n", 3},
+      {"temporarios de uma execucao morta",
+       [](const fs::path& dir, auto& m) {
+         fs::create_directories(dir / "saida" / "grupo");
+         for (const fs::path& p : {dir / "saida" / ".marvessa-2000000000-7.tmp",
+                                  dir / "saida" / "grupo" / ".marvessa-2000000000-0a1b.tmp"}) {
+           std::ofstream(p) << "meia imagem";
+           fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(2));
+         }
+         std::ofstream(dir / "saida" / ".marvessa-notas.tmp") << "do usuario";
+         m["saida"] = (dir / "saida").string();
+       },
+       0, "Resumo: 12 gravada(s)", 13},  // the user's file stays
+      {"arquivo de modelo fundo demais",
+       [](const fs::path& dir, auto&) {
+         std::ofstream(dir / "fundo.json") << std::string(100000, '[') << std::string(100000, ']');
+       },
+       2, "nao e um modelo: o conteudo tem mais de 100 niveis de aninhamento.", -1,
+       {"--arquivo", "fundo.json"}},
+  };
+  for (std::size_t i = 0; i < casos.size(); ++i) {
+    const Caso& c = casos[i];
+    SCOPED_TRACE(c.nome);
+    const fs::path dir = raiz_ / ("caso" + std::to_string(i));
+    fs::create_directories(dir);
+    nlohmann::ordered_json modelo = snapshot(raiz_ / "artes");
+    modelo["saida"] = (dir / "saida").string();
+    c.preparar(dir, modelo);
+    std::ofstream(dir / "modelo.json") << modelo.dump(2);
+    std::vector<std::string> args = {"--arquivo", (dir / "modelo.json").string()};
+    if (!c.args_extra.empty()) args = {c.args_extra[0], (dir / c.args_extra[1]).string()};
+
+    std::optional<teste::LimiteTamanhoArquivo> disco_cheio;
+    if (std::string(c.nome) == "disco cheio") disco_cheio.emplace(100);
+    Filho f(args, env_);
+    disco_cheio.reset();
+    const int codigo = f.terminar();
+    const std::string tudo = f.out() + f.err();
+    EXPECT_EQ(codigo, c.codigo) << tudo;
+    EXPECT_NE(tudo.find(c.texto), std::string::npos) << tudo;
+    const fs::path saida = modelo["saida"].get<std::string>();
+    if (c.imagens < 0) {
+      EXPECT_FALSE(fs::is_directory(saida));
+      continue;
+    }
+    int imagens = 0;
+    for (const auto& e : fs::recursive_directory_iterator(saida)) {
+      const std::string n = e.path().filename().string();
+      if (!e.is_regular_file()) continue;
+      EXPECT_FALSE(n.starts_with(".marvessa-") && n != ".marvessa-notas.tmp") << "sobrou " << n;
+      ++imagens;
+    }
+    EXPECT_EQ(imagens, c.imagens) << tudo;
+  }
+}
+
+// A command that only reads never renames the library, whatever is wrong with it.
+TEST_F(MarvessaLote, BibliotecaRuimFicaOndeEsta) {
+  const fs::path dados = raiz_ / "appdata" / std::string(config::PASTA_DADOS);
+  const fs::path arquivo = dados / "modelos.json";
+  const struct {
+    const char* nome;
+    std::function<void()> criar;
+    const char* texto;
+  } casos[] = {
+      {"fundo demais",
+       [&] { std::ofstream(arquivo) << "{\"modelos\": " << std::string(100000, '[') << "}"; },
+       "(o conteudo tem mais de 100 niveis de aninhamento). Nada foi alterado."},
+      {"pasta no lugar", [&] { fs::create_directory(arquivo); }, "e uma pasta, nao um arquivo"},
+      {"UTF-8 invalido", [&] { std::ofstream(arquivo) << "{\"modelos\": {\"Jos\xe9\": {}}}"; },
+       "(o conteudo nao e UTF-8 valido"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove_all(dados);
+    fs::create_directories(dados);
+    c.criar();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--listar"},
+                                                 std::vector<std::string>{"Algum"}}) {
+      Filho f(args, env_);
+      EXPECT_EQ(f.terminar(), 2) << f.out() << f.err();
+      EXPECT_NE(f.err().find(c.texto), std::string::npos) << f.err();
+      EXPECT_EQ(teste::entradas(dados), std::vector<std::string>{"modelos.json"});
+    }
+  }
 }
 
 TEST_F(MarvessaLote, CtrlCParaOLoteComResumo) {

@@ -3,11 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/engine/fixtures.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
 using engine::Area;
+namespace fs = std::filesystem;
+
 using engine::TipoArea;
 
 Area area(TipoArea tipo, std::optional<std::string> caminho) {
@@ -166,6 +174,101 @@ TEST(AbrirImagem, DefeitoDaUmaMensagemDeUmaLinha) {
     }
   }
 }
+
+// Bytes of a file, and the same with the checksum of the chunk starting at `inicio` made right again.
+std::string ler_bytes(const std::string& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+std::string com_crc_refeito(std::string png, std::size_t inicio) {
+  const auto u = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(png[i])); };
+  const std::uint32_t n = u(inicio) << 24 | u(inicio + 1) << 16 | u(inicio + 2) << 8 | u(inicio + 3);
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (std::size_t i = inicio + 4; i < inicio + 8 + n; ++i) {
+    c ^= u(i);
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  c ^= 0xFFFFFFFFu;
+  for (int k = 0; k < 4; ++k) png[inicio + 8 + n + k] = static_cast<char>(c >> (24 - 8 * k));
+  return png;
+}
+
+// A file cut short keeps the rows that are there; one whose data is damaged fails instead of
+// decoding as black (the decoder's tolerant mode would say nothing about it).
+TEST(AbrirImagem, CortadoServeCorrompidoFalha) {
+  teste::PastaTemp pasta;
+  // Detail everywhere, the same on every run: whether damaged compressed data still inflates
+  // depends on the bytes.
+  const vips::VImage foto = engine::para_rgba(teste::desenho(120, 90)).extract_band(0, vips::VImage::option()->set("n", 3));
+  const std::string png = ler_bytes(teste::salvar(foto, pasta / "foto.png"));
+  const std::string jpg = ler_bytes(teste::salvar(foto.bandjoin_const({255}), pasta / "foto.jpg"));
+  const std::size_t idat = png.find("IDAT") - 4;
+  std::string estragado = png;
+  for (std::size_t i = idat + 8 + 200; i < idat + 8 + 230; ++i) estragado[i] ^= 0x5A;
+
+  const struct {
+    const char* nome;
+    std::string conteudo;
+    const char* erro;  // nullptr: opens and decodes
+  } casos[] = {
+      {"inteiro.png", png, nullptr},
+      {"cortado.png", png.substr(0, png.size() / 2), nullptr},
+      {"cortado.jpg", jpg.substr(0, jpg.size() / 2), nullptr},
+      {"idat_estragado.png", estragado, "PNG com dados corrompidos (bloco IDAT nao confere)"},
+      {"idat_estragado_cortado.png", estragado.substr(0, estragado.size() - 20),
+       "PNG com dados corrompidos (bloco IDAT nao confere)"},
+      {"zlib_estragado.png", com_crc_refeito(estragado, idat), "dados do PNG corrompidos"},
+      {"cortado_antes_dos_pixels.png", png.substr(0, idat + 8), "PNG cortado antes dos pixels"},
+  };
+  for (const auto& c : casos) {
+    for (auto acesso : {engine::Acesso::aleatorio, engine::Acesso::sequencial}) {
+      SCOPED_TRACE(c.nome);
+      teste::escrever_texto(pasta / c.nome, c.conteudo);
+      try {
+        const engine::Imagem img = engine::abrir_imagem(pasta / c.nome, acesso).decodificar();
+        EXPECT_EQ(c.erro, nullptr) << "decodificou";
+        // The first row came from the file, not from the decoder's filling.
+        const std::string inteiro = std::string(c.nome).ends_with(".jpg") ? "foto.jpg" : "foto.png";
+        const engine::Imagem original = engine::abrir_imagem(pasta / inteiro).decodificar();
+        EXPECT_EQ(std::memcmp(img.linha(0), original.linha(0), img.largura() * 4), 0);
+      } catch (const engine::ErroImagem& e) {
+        ASSERT_NE(c.erro, nullptr) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.erro), std::string::npos) << e.what();
+      }
+    }
+  }
+}
+
+#ifndef _WIN32
+// Only regular files reach a decoder: a FIFO would block it forever, a device never ends.
+TEST(AbrirImagem, SoArquivoComumECadaRecusaComSeuNome) {
+  teste::PastaTemp pasta;
+  ASSERT_EQ(mkfifo((pasta / "fifo.png").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", pasta / "zero.png");
+  fs::create_directory(pasta / "pasta.png");
+  fs::create_symlink("laco.png", pasta / "laco.png");
+  const struct {
+    const char* nome;
+    const char* motivo;
+  } casos[] = {
+      {"fifo.png", "nao e um arquivo comum (e um FIFO)"},
+      {"zero.png", "nao e um arquivo comum (e um dispositivo)"},
+      {"pasta.png", "e uma pasta, nao um arquivo"},
+      {"laco.png", "laco de links simbolicos"},
+      {"sumiu.png", "nao encontrado"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    try {
+      engine::abrir_imagem(pasta / c.nome);
+      ADD_FAILURE() << "abriu";
+    } catch (const engine::ErroImagem& e) {
+      EXPECT_EQ(std::string(e.what()), std::string(c.motivo) + ": " + (pasta / c.nome)) << e.what();
+    }
+  }
+}
+#endif
 
 TEST(AbrirImagem, GuardaDePixels) {
   // A header that claims 30000 x 30000 (900 MP, over twice the guard) is refused at once.

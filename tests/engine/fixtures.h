@@ -76,6 +76,21 @@ inline vips::VImage cor_lisa(int w, int h, Cor c) {
   return copia_vips(img);
 }
 
+// A picture with detail in every pixel, so that any change of scaling, turning or clipping shows.
+inline vips::VImage desenho(int w, int h) {
+  engine::Imagem img(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      auto* p = img.linha(y) + x * 4;
+      p[0] = static_cast<std::uint8_t>(x * 7 + y * 3);
+      p[1] = static_cast<std::uint8_t>(x * y);
+      p[2] = static_cast<std::uint8_t>(255 - x * 5);
+      p[3] = static_cast<std::uint8_t>((x + y) % 9 == 0 ? 0 : 128 + (x * 11 + y) % 128);
+    }
+  }
+  return copia_vips(img);
+}
+
 // Saves an image; the format follows the file's extension.
 inline std::string salvar(const vips::VImage& img, const std::string& caminho) {
   fs::create_directories(fs::path(caminho).parent_path());

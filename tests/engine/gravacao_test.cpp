@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 #include <vector>
 
 #include "tests/engine/fixtures.h"
@@ -98,9 +103,37 @@ TEST(Gravacao, PastaInexistenteFalhaComMensagem) {
     engine::gravar_imagem(pasta.caminho() / "nao/existe.jpg", engine::FormatoSaida::jpeg, 16, 16,
                           linhas_de(img), 92);
     ADD_FAILURE();
-  } catch (const std::system_error& e) {
-    EXPECT_NE(std::string(e.what()).find("existe.jpg"), std::string::npos);
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("existe.jpg: nao encontrado"), std::string::npos) << e.what();
   }
 }
+
+#ifndef _WIN32
+// A link planted in a shared output folder under any name a temporary might take is never written
+// through: the temporary is created exclusively and never follows a link.
+TEST(Gravacao, TemporarioNuncaSegueUmLink) {
+  teste::PastaTemp pasta;
+  const fs::path alvo = pasta.caminho() / "alvo.txt";
+  teste::escrever_texto(alvo.string(), "intacto");
+  // The old scheme's names, for this process: a trap laid for the next few images.
+  for (int n = 0; n < 64; ++n) {
+    fs::create_symlink(alvo, pasta.caminho() / (".marvessa-" + std::to_string(getpid()) + "-" +
+                                                 std::to_string(n) + ".tmp"));
+  }
+  const auto img = vermelho_transparente();
+  for (int i = 0; i < 4; ++i) {
+    engine::gravar_imagem(pasta.caminho() / "saida.jpg", engine::FormatoSaida::jpeg, 16, 16,
+                          linhas_de(img), 92);
+  }
+  std::ifstream f(alvo);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "intacto");
+  int links = 0, outros = 0;
+  for (const auto& e : fs::directory_iterator(pasta.caminho())) {
+    (e.is_symlink() ? links : outros) += 1;
+  }
+  EXPECT_EQ(links, 64);
+  EXPECT_EQ(outros, 2);  // alvo.txt and saida.jpg: no temporary left behind
+}
+#endif
 
 }  // namespace

@@ -27,7 +27,8 @@ Area fixo(const std::string& logo, double x0 = 0.0, double y0 = 0.0, double x1 =
 
 // What a run said and made.
 struct Execucao {
-  int retorno = -1;
+  int retorno = -1;  // the run's counter
+  engine::ContagemLote contagem;
   std::vector<engine::EventoLote> eventos;  // all but progress
   std::vector<std::pair<int, int>> progresso;
   std::set<std::string> arquivos;  // relative to the output folder, files only
@@ -64,7 +65,8 @@ Execucao rodar(const std::vector<std::string>& mockups, const std::vector<Area>&
       ex.eventos.push_back(e);
     }
   };
-  ex.retorno = engine::gerar_lote(mockups, areas, saida.string(), op);
+  ex.contagem = engine::gerar_lote(mockups, areas, saida.string(), op);
+  ex.retorno = ex.contagem.contadas();
   ex.arquivos = arquivos_em(saida);
   return ex;
 }
@@ -173,6 +175,8 @@ TEST_F(Lote, AgruparPorArtePulandoExistentes) {
     op.paralelo = paralelo;
     const auto segunda = rodar(mockups, {arte(a)}, saida(), op);
     EXPECT_EQ(segunda.retorno, 4);
+    EXPECT_EQ(segunda.contagem.puladas, 4);
+    EXPECT_TRUE(segunda.contagem.tudo_certo());
     EXPECT_EQ(segunda.contar(engine::TipoEvento::ja_existia), 4);
     EXPECT_EQ(fs::last_write_time(saida() / "Gato/Gato 1.jpg"), antes);
   }
@@ -188,6 +192,9 @@ TEST_F(Lote, MockupFaltandoGastaSeuNumero) {
     const auto ex = rodar(mockups, {arte(a)}, saida(), {.paralelo = paralelo});
     EXPECT_EQ(ex.arquivos, (std::set<std::string>{"A 1.jpg", "B 1.jpg", "A 3.jpg", "B 3.jpg"}));
     EXPECT_EQ(ex.retorno, 4);
+    EXPECT_EQ(ex.contagem.gravadas, 4);
+    EXPECT_EQ(ex.contagem.sem_mockup, 2);  // the two images the missing mockup would have given
+    EXPECT_FALSE(ex.contagem.tudo_certo());
     EXPECT_EQ(ex.contar(engine::TipoEvento::mockup_ausente, "sumiu.jpg"), 1);
     EXPECT_EQ(ex.contar(engine::TipoEvento::gravada), 4);
     ASSERT_EQ(ex.progresso.size(), 4u);
@@ -212,6 +219,7 @@ TEST_F(Lote, MockupComDefeitoETruncado) {
     EXPECT_EQ(ex.contar(engine::TipoEvento::mockup_defeituoso, "texto.jpg"), 1);
     EXPECT_EQ(ex.arquivos, (std::set<std::string>{"A 2.jpg", "A 3.jpg"}));
     EXPECT_EQ(ex.retorno, 2);
+    EXPECT_EQ(ex.contagem.sem_mockup, 1);
   }
 }
 
@@ -246,6 +254,8 @@ TEST_F(Lote, FalhaDeUmaImagemNaoParaOLote) {
       const auto ex = rodar({m1}, {c.area}, saida(),
                             {.agrupar_por_arte = c.agrupar, .paralelo = paralelo});
       EXPECT_EQ(ex.retorno, 3);
+      EXPECT_EQ(ex.contagem.falhas, static_cast<int>(c.falhas.size()));
+      EXPECT_EQ(ex.contagem.gravadas, 3 - static_cast<int>(c.falhas.size()));
       for (const auto& f : c.falhas) {
         EXPECT_EQ(ex.contar(engine::TipoEvento::falhou, f), 1) << f;
       }

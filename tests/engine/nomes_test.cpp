@@ -7,6 +7,12 @@
 
 namespace {
 
+std::string repetir(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
 TEST(NomeSeguro, Exemplos) {
   const struct {
     std::string entrada;
@@ -23,6 +29,10 @@ TEST(NomeSeguro, Exemplos) {
       {"abcde. fgh", 7, "abcde"},  // cut, then trailing blanks and dots go again
       {"Leão Açúcar", 4, "Leão"},  // characters, not bytes
       {"ção", 120, "ção"},
+      // Joined CJK names: 120 characters would be 360 bytes, past the 255 file systems allow.
+      {repetir("漢", 130), 120, repetir("漢", 80)},
+      {"a" + repetir("漢", 130), 120, "a" + repetir("漢", 79)},  // never half a character
+      {repetir("😀", 70), 120, repetir("😀", 60)},
   };
   for (const auto& c : casos) {
     EXPECT_EQ(engine::nome_seguro(c.entrada, c.maxlen), c.saida) << c.entrada;
@@ -45,8 +55,22 @@ TEST(NomeDesign, LimpezaECorte) {
       {"\u00a0Leão\u3000\u2009", "Leão"},  // no-break, ideographic and thin spaces
       {"Leão\u00a0.", "Leão\u00a0"},        // only blanks and dots go after the cut
       {"\u00e0", "\u00e0"},                  // a letter whose UTF-8 holds the byte 0xA0
+      {repetir("😀", 61), repetir("😀", 60)},
   };
   for (const auto& c : casos) EXPECT_EQ(engine::limpar_nome_design(c.bruto), c.nome) << c.bruto;
+}
+
+TEST(ParaLog, ControlesViramEscapes) {
+  const struct {
+    std::string texto, linha;
+  } casos[] = {
+      {"arte.png", "arte.png"},
+      {"a\nb.png", "a\\nb.png"},
+      {"a\r\tb", "a\\r\\tb"},
+      {std::string("x\x1b[31my\x7f", 8), "x\\x1b[31my\\x7f"},
+      {"Leão C:\\pasta", "Leão C:\\pasta"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(engine::para_log(c.texto), c.linha);
 }
 
 }  // namespace

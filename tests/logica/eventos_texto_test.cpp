@@ -22,6 +22,9 @@ TEST(TextoEvento, CadaEventoSuaLinha) {
        "  !! mockup com defeito, pulei -> m2.jpg  (cortado)\n"},
       {{TipoEvento::cancelado, "", "", 0, 0}, "\n** Cancelado pelo usuario **\n"},
       {{TipoEvento::progresso, "", "", 3, 9}, ""},
+      // A line break in a name or a reason stays inside its line.
+      {{TipoEvento::falhou, "a\nok -> b.jpg", "linha 1\nlinha 2", 0, 0},
+       "  !! FALHOU (pulei) -> a\\nok -> b.jpg  (linha 1\\nlinha 2)\n"},
   };
   for (const auto& c : casos) EXPECT_EQ(logica::texto_evento(c.evento), c.linha);
 }

@@ -1,7 +1,14 @@
 // The model library file: exact layout, round trips, unreadable files set aside, interrupted writes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "ambiente_teste.h"
+#include "store/arquivo_seguro.h"
 #include "store/models.h"
 
 namespace {
@@ -114,7 +121,9 @@ TEST_F(Biblioteca, ArquivoIlegivelEGuardadoAntesDeQualquerGravacao) {
       {"lista", "[]", "(o conteudo nao e um objeto)"},
       {"modelos lista", R"({"modelos": [], "ultimo": ""})", "('modelos' nao e um objeto)"},
       {"UTF-8 invalido", "{\"modelos\": {}, \"ultimo\": \"Jos\xe9\"}",
-       "(o conteudo nao e JSON valido, erro perto do byte 32)"},
+       "(o conteudo nao e UTF-8 valido, erro perto do byte 32)"},
+      {"fundo demais", "{\"modelos\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "(o conteudo tem mais de 100 niveis de aninhamento)"},
   };
   for (const auto& [nome, conteudo, motivo] : casos) {
     SCOPED_TRACE(nome);
@@ -157,6 +166,66 @@ TEST_F(Biblioteca, ArquivoEstragadoDuranteOUsoTambemEGuardado) {
   std::sort(guardados.begin(), guardados.end());
   EXPECT_EQ(guardados, (std::vector<std::string>{"{quebrado", "{quebrado de novo"}));
 }
+
+TEST_F(Biblioteca, SoLeituraNaoMudaNadaDeLugar) {
+  teste::escrever(arquivo_, "{quebrado");
+  const auto lida = models::carregar_biblioteca(arquivo_, models::AoLerIlegivel::deixar);
+  EXPECT_TRUE(lida.modelos.empty());
+  EXPECT_NE(lida.aviso.find("(o conteudo nao e JSON valido, erro perto do byte 2). Nada foi alterado."),
+            std::string::npos)
+      << lida.aviso;
+  EXPECT_EQ(teste::entradas(pasta_dados_), std::vector<std::string>{"modelos.json"});
+}
+
+#ifndef _WIN32
+// A library that cannot be opened says nothing of its content: it is neither set aside nor replaced.
+TEST_F(Biblioteca, ArquivoQueNaoAbreFicaOndeEsta) {
+  const struct {
+    const char* nome;
+    void (*criar)(const fs::path&);
+    const char* motivo;
+  } casos[] = {
+      {"pasta", [](const fs::path& p) { fs::create_directory(p); }, "e uma pasta, nao um arquivo"},
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       "nao e um arquivo comum (e um FIFO)"},
+      {"laco", [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+       "laco de links simbolicos"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove_all(pasta_dados_);
+    fs::create_directories(pasta_dados_);
+    c.criar(arquivo_);
+    const auto lida = models::carregar_biblioteca(arquivo_);
+    EXPECT_TRUE(lida.modelos.empty());
+    EXPECT_NE(lida.aviso.find("nao pode ser aberta"), std::string::npos) << lida.aviso;
+    EXPECT_NE(lida.aviso.find(c.motivo), std::string::npos) << lida.aviso;
+    EXPECT_THROW(models::salvar_biblioteca(arquivo_, Modelos::object(), ""), std::exception);
+    EXPECT_EQ(teste::entradas(pasta_dados_), std::vector<std::string>{"modelos.json"});
+  }
+}
+
+TEST_F(Biblioteca, TemporariosOrfaosSaoRemovidosSoOsNossos) {
+  const fs::path& dados = pasta_dados_;
+  // A dead process's temporaries, an older version's, and what is not ours (a link, a user's file).
+  const std::vector<std::string> orfaos = {"modelos.json.tmp-2000000000-00aa11bb22cc33dd",
+                                           "modelos.json.tmp-123456789", "prefs.json.tmp-2000000000-0f"};
+  const std::vector<std::string> alheios = {"modelos.json.tmp-nota", "prefs.json.bak",
+                                            "modelos.json.tmp-1-link"};
+  for (const auto& n : orfaos) teste::escrever(dados / n, "x");
+  teste::escrever(dados / alheios[0], "x");
+  teste::escrever(dados / alheios[1], "x");
+  fs::create_symlink("prefs.json.bak", dados / alheios[2]);
+  const auto antes = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  for (const auto& n : orfaos) fs::last_write_time(dados / n, antes);
+  teste::escrever(dados / "modelos.json.tmp-2000000000-1234", "escrito agora: pode ser de outra maquina");
+  for (const char* alvo : {"modelos.json", "prefs.json"}) models::detalhe::remover_temporarios_de(dados / alvo);
+  std::vector<std::string> esperadas = alheios;
+  esperadas.push_back("modelos.json.tmp-2000000000-1234");
+  std::sort(esperadas.begin(), esperadas.end());
+  EXPECT_EQ(teste::entradas(dados), esperadas);
+}
+#endif
 
 TEST_F(Biblioteca, BibliotecaQueNaoEObjetoNaoEGravada) {
   EXPECT_THROW(models::salvar_biblioteca(arquivo_, Modelos::array(), ""), std::invalid_argument);

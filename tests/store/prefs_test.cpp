@@ -34,6 +34,9 @@ TEST_F(Prefs, LeituraDoTemaComRecuos) {
       {"tema objeto", R"({"tema": {"nome": "claro"}})", "escuro"},
       {"escape unicode", R"({"tema": "cl\u00e3ro"})", "cl\u00e3ro"},
       {"UTF-8 invalido", "{\"tema\": \"cl\xff\"}", "escuro"},
+      {"fundo demais", "{\"tema\": \"claro\", \"x\": " + std::string(100000, '{') + "}", "escuro"},
+      {"fundo no limite", "{\"tema\": \"claro\", \"x\": " + std::string(98, '[') + std::string(98, ']') + "}",
+       "claro"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);

@@ -1,0 +1,271 @@
+// File kinds without opening, exclusive temporary files, and the clean-up of orphaned ones.
+#include "plataforma/arquivos.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <random>
+
+#include "plataforma/plataforma.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace plataforma {
+
+namespace fs = std::filesystem;
+
+std::string EstadoArquivo::motivo() const {
+  switch (tipo) {
+    case TipoArquivo::regular:
+      return "";
+    case TipoArquivo::ausente:
+      return "nao encontrado";
+    case TipoArquivo::pasta:
+      return "e uma pasta, nao um arquivo";
+    case TipoArquivo::especial:
+      return "nao e um arquivo comum (e um " + especie + ")";
+    case TipoArquivo::laco:
+      return "laco de links simbolicos";
+    case TipoArquivo::inacessivel:
+      return motivo_do_erro(erro);
+  }
+  return "";
+}
+
+std::string motivo_do_erro(std::error_code erro) {
+  const std::error_condition c = erro.default_error_condition();
+  if (c.category() == std::generic_category()) {
+    switch (static_cast<std::errc>(c.value())) {
+      case std::errc::permission_denied:
+      case std::errc::operation_not_permitted:
+        return "sem permissao";
+      case std::errc::no_such_file_or_directory:
+        return "nao encontrado";
+      case std::errc::no_space_on_device:
+        return "disco cheio";
+      case std::errc::read_only_file_system:
+        return "disco so de leitura";
+      case std::errc::too_many_symbolic_link_levels:
+        return "laco de links simbolicos";
+      case std::errc::not_a_directory:
+        return "parte do caminho nao e uma pasta";
+      case std::errc::is_a_directory:
+        return "e uma pasta, nao um arquivo";
+      case std::errc::filename_too_long:
+        return "nome de arquivo longo demais";
+      case std::errc::file_exists:
+        return "ja existe";
+      case std::errc::io_error:
+        return "erro de leitura ou gravacao no disco";
+      case std::errc::device_or_resource_busy:
+        return "arquivo em uso por outro programa";
+      case std::errc::file_too_large:
+        return "arquivo maior que o limite do sistema";
+      default:
+        break;
+    }
+  }
+  return erro.message();
+}
+
+EstadoArquivo examinar_arquivo(const fs::path& caminho) {
+  EstadoArquivo e;
+#ifdef _WIN32
+  std::error_code ec;
+  const fs::file_status st = fs::status(caminho, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    e.tipo = TipoArquivo::inacessivel;
+    e.erro = ec;
+    return e;
+  }
+  switch (st.type()) {
+    case fs::file_type::not_found:
+      e.tipo = TipoArquivo::ausente;
+      return e;
+    case fs::file_type::directory:
+      e.tipo = TipoArquivo::pasta;
+      return e;
+    case fs::file_type::regular:
+      break;
+    default:
+      e.tipo = TipoArquivo::especial;
+      e.especie = "dispositivo";
+      return e;
+  }
+  // Opening for reading shows a missing permission or a file another program keeps locked.
+  const HANDLE h = CreateFileW(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    e.tipo = TipoArquivo::inacessivel;
+    e.erro = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+    return e;
+  }
+  CloseHandle(h);
+  e.tipo = TipoArquivo::regular;
+#else
+  struct stat st {};
+  if (::stat(caminho.c_str(), &st) != 0) {
+    const int erro = errno;
+    e.tipo = erro == ENOENT  ? TipoArquivo::ausente
+             : erro == ELOOP ? TipoArquivo::laco
+                             : TipoArquivo::inacessivel;
+    e.erro = std::error_code(erro, std::generic_category());
+    return e;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    e.tipo = TipoArquivo::pasta;
+    return e;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    e.tipo = TipoArquivo::especial;
+    e.especie = S_ISFIFO(st.st_mode) ? "FIFO" : S_ISSOCK(st.st_mode) ? "socket" : "dispositivo";
+    return e;
+  }
+  // O_NONBLOCK: had the path been swapped for a FIFO since the stat, the open still returns.
+  const int fd = ::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    e.tipo = TipoArquivo::inacessivel;
+    e.erro = std::error_code(errno, std::generic_category());
+    return e;
+  }
+  ::close(fd);
+  e.tipo = TipoArquivo::regular;
+#endif
+  return e;
+}
+
+namespace {
+
+std::string hex_aleatorio() {
+  // random_device reads the system's entropy source here (getrandom, or rand_s on Windows).
+  std::random_device fonte;
+  const std::uint64_t v = (static_cast<std::uint64_t>(fonte()) << 32) ^ fonte();
+  static constexpr char DIGITOS[] = "0123456789abcdef";
+  std::string s(16, '0');
+  for (int i = 0; i < 16; ++i) s[i] = DIGITOS[(v >> (60 - 4 * i)) & 0xF];
+  return s;
+}
+
+// Opens a new file exclusively; nullptr with the error in `erro` (file_exists when the name is
+// taken).
+std::FILE* criar_exclusivo(const fs::path& caminho, std::error_code& erro) {
+#ifdef _WIN32
+  // CREATE_NEW fails on any existing name, a link included, and never opens what a link points to.
+  const HANDLE h = CreateFileW(caminho.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD e = GetLastError();
+    erro = e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS
+               ? std::make_error_code(std::errc::file_exists)
+               : std::error_code(static_cast<int>(e), std::system_category());
+    return nullptr;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(h);
+    erro = std::error_code(errno, std::generic_category());
+    return nullptr;
+  }
+  std::FILE* f = _fdopen(fd, "wb");
+  if (!f) {
+    erro = std::error_code(errno, std::generic_category());
+    _close(fd);
+  }
+  return f;
+#else
+  // 0666 as fopen would: the finished image keeps the permissions the user's umask gives files.
+  const int fd =
+      ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    erro = std::error_code(errno, std::generic_category());
+    return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    erro = std::error_code(errno, std::generic_category());
+    ::close(fd);
+    ::unlink(caminho.c_str());
+  }
+  return f;
+#endif
+}
+
+// The process id in a temporary's name; -1 when the name carries none (the library's temporaries
+// of older versions), -2 when the name is not one of ours.
+long pid_do_nome(std::string_view nome, std::string_view prefixo, std::string_view sufixo) {
+  if (!nome.starts_with(prefixo) || !nome.ends_with(sufixo)) return -2;
+  nome.remove_prefix(prefixo.size());
+  nome.remove_suffix(sufixo.size());
+  std::size_t i = 0;
+  while (i < nome.size() && nome[i] >= '0' && nome[i] <= '9') ++i;
+  if (i == 0 || i > 12) return -2;
+  if (i == nome.size()) return -1;  // <digits> alone: a random number, not a process
+  if (nome[i] != '-' || i + 1 == nome.size()) return -2;
+  for (std::size_t k = i + 1; k < nome.size(); ++k) {
+    const char c = nome[k];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return -2;
+  }
+  return std::stol(std::string(nome.substr(0, i)));
+}
+
+}  // namespace
+
+ArquivoTemporario criar_temporario(const fs::path& pasta, std::string_view prefixo,
+                                   std::string_view sufixo) {
+  const std::string inicio = std::string(prefixo) + std::to_string(id_processo()) + "-";
+  std::error_code erro;
+  for (int tentativa = 0; tentativa < 16; ++tentativa) {
+    const fs::path caminho = pasta / caminho_fs(inicio + hex_aleatorio() + std::string(sufixo));
+    if (std::FILE* f = criar_exclusivo(caminho, erro)) return {f, caminho};
+    if (erro != std::errc::file_exists) break;
+  }
+  throw std::system_error(erro, "nao foi possivel criar um arquivo temporario em " +
+                                    texto_utf8(pasta) + ": " + motivo_do_erro(erro));
+}
+
+bool processo_vivo(long pid) {
+  if (pid <= 0) return false;
+#ifdef _WIN32
+  const HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (!h) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD codigo = 0;
+  const bool vivo = GetExitCodeProcess(h, &codigo) && codigo == STILL_ACTIVE;
+  CloseHandle(h);
+  return vivo;
+#else
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+int remover_temporarios_orfaos(const fs::path& pasta, std::string_view prefixo,
+                               std::string_view sufixo, fs::file_time_type inicio) {
+  using namespace std::chrono_literals;
+  int removidos = 0;
+  std::error_code ec;
+  fs::directory_iterator it(pasta, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string nome = texto_utf8(it->path().filename());
+    const long pid = pid_do_nome(nome, prefixo, sufixo);
+    if (pid == -2 || pid == id_processo()) continue;
+    std::error_code e2;
+    // symlink_status: a link with our name is somebody's trap or somebody's file, never ours.
+    if (!fs::is_regular_file(fs::symlink_status(it->path(), e2))) continue;
+    const auto escrito = fs::last_write_time(it->path(), e2);
+    // A file written within the last half minute before this run may belong to a process on
+    // another machine sharing the folder, whose id means nothing here: a writer keeps touching it.
+    if (e2 || escrito >= inicio - 30s) continue;
+    if (pid > 0 && processo_vivo(pid) && escrito > inicio - 1h) continue;
+    if (fs::remove(it->path(), e2)) ++removidos;
+  }
+  return removidos;
+}
+
+}  // namespace plataforma

@@ -1,0 +1,60 @@
+// Files as the system sees them: their kind found without opening, exclusive temporary files, and
+// the orphaned temporaries of processes that are gone.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace plataforma {
+
+// What a path names, found without opening it: opening a FIFO blocks until a writer comes.
+enum class TipoArquivo { regular, ausente, pasta, especial, laco, inacessivel };
+
+// The kind of a path and, when it cannot be read as a file, why.
+struct EstadoArquivo {
+  TipoArquivo tipo = TipoArquivo::ausente;
+  std::error_code erro;  // set for inacessivel (permission and other system errors)
+  std::string especie;   // for especial: "FIFO", "dispositivo" or "socket"
+
+  bool legivel() const { return tipo == TipoArquivo::regular; }
+  // Portuguese reason why the path cannot be read as a file ("e uma pasta"); "" when it can.
+  std::string motivo() const;
+};
+
+// Follows links (a link to /dev/zero is a device); a regular file is also opened for reading,
+// without blocking, so that a missing permission shows here and not as a decoder's puzzling
+// message.
+EstadoArquivo examinar_arquivo(const std::filesystem::path& caminho);
+
+// A short Portuguese reason for a system error ("sem permissao", "disco cheio"); the system's own
+// text for the errors we have no words for.
+std::string motivo_do_erro(std::error_code erro);
+
+// A file just created for writing, open in binary mode; the caller closes it.
+struct ArquivoTemporario {
+  std::FILE* arquivo = nullptr;
+  std::filesystem::path caminho;
+};
+
+// Creates `pasta`/<prefixo><pid>-<random hex><sufixo> exclusively: never an existing name, never
+// through a link planted under that name, and a name nobody can guess in advance. The process id in
+// the name lets a later run tell an orphan from a file still being written. Throws
+// std::system_error.
+ArquivoTemporario criar_temporario(const std::filesystem::path& pasta, std::string_view prefixo,
+                                   std::string_view sufixo);
+
+// Removes from `pasta` (not its sub-folders) our own temporaries left by a crash or kill: plain
+// files named <prefixo><digits>[-<hex>]<sufixo>, untouched for the half minute before `inicio`,
+// whose process is gone (or that sat untouched for an hour: the id was reused). Anything else,
+// links included, is left alone. Never throws; returns how many were removed.
+int remover_temporarios_orfaos(const std::filesystem::path& pasta, std::string_view prefixo,
+                               std::string_view sufixo, std::filesystem::file_time_type inicio);
+
+// True while process `pid` exists (on POSIX a process we may not signal still exists).
+bool processo_vivo(long pid);
+
+}  // namespace plataforma

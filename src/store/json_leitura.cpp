@@ -1,0 +1,48 @@
+// The one JSON reader of the store: depth limit, byte-order mark, and reasons in Portuguese.
+#include "store/json_leitura.h"
+
+#include <string>
+
+namespace models {
+
+namespace {
+
+// Thrown from inside the parser's callback: the parser lets it through and stops at once.
+struct FundoDemais {};
+
+}  // namespace
+
+nlohmann::ordered_json ler_json(std::string_view texto, Topo topo) {
+  if (texto.starts_with("\xEF\xBB\xBF")) texto.remove_prefix(3);  // as Windows editors save UTF-8
+  if (texto.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    throw ErroJson("o arquivo esta vazio");
+  }
+  using Json = nlohmann::ordered_json;
+  const Json::parser_callback_t limite = [](int profundidade, Json::parse_event_t evento, Json&) {
+    // The depth of an object or array start is that of its parent: the new level is one more.
+    const bool abre =
+        evento == Json::parse_event_t::object_start || evento == Json::parse_event_t::array_start;
+    if (abre && profundidade >= PROFUNDIDADE_MAXIMA) throw FundoDemais{};
+    return true;
+  };
+  Json valor;
+  try {
+    valor = Json::parse(texto.begin(), texto.end(), limite);
+  } catch (const FundoDemais&) {
+    throw ErroJson("o conteudo tem mais de " + std::to_string(PROFUNDIDADE_MAXIMA) +
+                   " niveis de aninhamento");
+  } catch (const nlohmann::json::parse_error& e) {
+    // The parser's own text is English jargon; the user gets where the file stops making sense.
+    if (std::string_view(e.what()).find("UTF-8") != std::string_view::npos) {
+      throw ErroJson("o conteudo nao e UTF-8 valido, erro perto do byte " + std::to_string(e.byte));
+    }
+    throw ErroJson("o conteudo nao e JSON valido, erro perto do byte " + std::to_string(e.byte));
+  } catch (const nlohmann::json::exception&) {
+    // The one other refusal of the parser: a number beyond what a double holds.
+    throw ErroJson("o conteudo tem um numero grande demais");
+  }
+  if (topo == Topo::objeto && !valor.is_object()) throw ErroJson("o conteudo nao e um objeto");
+  return valor;
+}
+
+}  // namespace models
