@@ -1,0 +1,186 @@
+// The area list, editor and canvas gestures driven through the real widgets and real pointer events.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/painel_areas.h"
+#include "app/painel_canvas.h"
+#include "app/painel_mockups.h"
+#include "app_teste.h"
+#include "plataforma/plataforma.h"
+#include "tests/engine/fixtures.h"
+
+namespace {
+
+using app_teste::interp;
+
+class Areas : public app_teste::Janela {
+ protected:
+  // Opens the window with a 300 x 200 photo on show (drawn at its own size, centred).
+  app::App& com_foto() {
+    auto& a = abrir();
+    teste::salvar_cor(arquivo("foto.png"), 300, 200, {90, 90, 90, 255});
+    dialogos->arquivos = {arquivo("foto.png")};
+    a.mockups()._add_arquivos();
+    interp().update();
+    return a;
+  }
+  std::string arquivo(const std::string& nome) const { return plataforma::texto_utf8(pasta / nome); }
+  // Canvas point of photo fractions (fx, fy).
+  std::pair<int, int> ponto(double fx, double fy) {
+    const auto& v = app->canvas().vista;
+    return {static_cast<int>(v.ox + fx * v.dw), static_cast<int>(v.oy + fy * v.dh)};
+  }
+  void evento(const char* tipo, std::pair<int, int> p, bool botao = false) {
+    std::vector<tk::TclObj> palavras{"event", "generate", app->canvas().canvas, tipo, "-x", p.first, "-y", p.second};
+    if (botao) palavras.insert(palavras.end(), {"-state", 0x100});
+    interp().eval(palavras);
+    interp().update();
+  }
+  void arrastar(std::pair<int, int> de, std::pair<int, int> para) {
+    evento("<ButtonPress-1>", de);
+    evento("<Motion>", {(de.first + para.first) / 2, (de.second + para.second) / 2}, true);
+    evento("<Motion>", para, true);
+    evento("<ButtonRelease-1>", para);
+  }
+  void tecla(const char* seq) {
+    interp().eval({"focus", "-force", app->canvas().canvas});
+    interp().update();
+    interp().eval({"event", "generate", app->canvas().canvas, seq});
+    interp().update();
+  }
+  std::string linha(int i) { return app->areas().lista.call({"get", i}).text(); }
+};
+
+TEST_F(Areas, DesenharArrastarPuxarCantoEDesfazer) {
+  auto& a = com_foto();
+  auto& areas = a.lista_areas;
+
+  // A band under 8 pixels makes nothing but ends draw mode.
+  a.areas()._novo_modo();
+  EXPECT_EQ(a.canvas().canvas.cget("-cursor").text(), "crosshair");
+  arrastar(ponto(0.1, 0.1), {ponto(0.1, 0.1).first + 7, ponto(0.1, 0.1).second + 50});
+  EXPECT_TRUE(areas.slots.empty());
+  EXPECT_EQ(a.canvas().canvas.cget("-cursor").text(), "");
+
+  // Drawn from bottom-right to top-left, past the photo's edge: cut at the edge.
+  a.areas()._novo_modo();
+  arrastar(ponto(0.5, 0.6), {ponto(0.2, 0.2).first, 0});
+  ASSERT_EQ(areas.slots.size(), 1u);
+  EXPECT_NEAR(areas.slots[0].x0, 0.2, 0.01);
+  EXPECT_DOUBLE_EQ(areas.slots[0].y0, 0.0);
+  EXPECT_NEAR(areas.slots[0].x1, 0.5, 0.01);
+  EXPECT_NEAR(areas.slots[0].y1, 0.6, 0.01);
+  EXPECT_EQ(areas.sel, 0);
+  EXPECT_EQ(linha(0), "Area 1  [pasta]");
+  EXPECT_TRUE(a.areas().btn_fonte.call({"instate", "!disabled"}).to_bool());
+  const auto desenhada = areas.slots[0];
+
+  // Dragged right by 0.2 of the photo: same size, moved.
+  arrastar(ponto(0.35, 0.3), ponto(0.55, 0.3));
+  EXPECT_NEAR(areas.slots[0].x0, desenhada.x0 + 0.2, 0.01);
+  EXPECT_NEAR(areas.slots[0].x1 - areas.slots[0].x0, desenhada.x1 - desenhada.x0, 1e-9);
+  const auto movida = areas.slots[0];
+
+  // The bottom-right handle pulled out: the top-left corner stays.
+  arrastar(ponto(movida.x1, movida.y1), ponto(0.95, 0.9));
+  EXPECT_DOUBLE_EQ(areas.slots[0].x0, movida.x0);
+  EXPECT_DOUBLE_EQ(areas.slots[0].y0, movida.y0);
+  EXPECT_NEAR(areas.slots[0].x1, 0.95, 0.01);
+  EXPECT_NEAR(areas.slots[0].y1, 0.9, 0.01);
+  EXPECT_DOUBLE_EQ(a.areas().e_x1.to_double(), areas.slots[0].x1);  // the editor reloaded at release
+
+  tecla("<Control-z>");
+  EXPECT_EQ(areas.slots[0], movida);
+  EXPECT_FALSE(areas.sel.has_value());
+  tecla("<Control-z>");
+  EXPECT_EQ(areas.slots[0], desenhada);
+}
+
+TEST_F(Areas, EditorSlidersTipoFonteEListaDeBotoes) {
+  auto& a = com_foto();
+  auto& areas = a.lista_areas;
+  a.areas()._novo_modo();
+  arrastar(ponto(0.1, 0.1), ponto(0.6, 0.5));
+  ASSERT_EQ(areas.slots.size(), 1u);
+
+  // The size entry: "95,5" stores 0.955 and shows 96; letters put the shown number back.
+  auto& tamanho = *a.areas()._sliders[0];
+  auto digitar = [&](const std::string& texto) {
+    tamanho.entrada.call({"delete", 0, "end"});
+    tamanho.entrada.call({"insert", 0, texto});
+    interp().eval({"focus", "-force", tamanho.entrada});
+    interp().update();
+    interp().eval({"event", "generate", tamanho.entrada, "<Return>"});
+    interp().update();
+  };
+  digitar("95,5");
+  EXPECT_DOUBLE_EQ(areas.slots[0].larg, 0.955);
+  EXPECT_EQ(tamanho.entrada.call({"get"}).text(), "96");
+  digitar("abc");
+  EXPECT_EQ(tamanho.entrada.call({"get"}).text(), "96");
+  EXPECT_DOUBLE_EQ(areas.slots[0].larg, 0.955);
+  digitar("150");
+  EXPECT_DOUBLE_EQ(areas.slots[0].larg, 1.0);
+
+  // The name entry renames on every change and the list follows.
+  a.areas().e_nome.set("Peito [x] {y}");
+  EXPECT_EQ(areas.slots[0].nome, "Peito [x] {y}");
+  EXPECT_EQ(linha(0), "Peito [x] {y}  [pasta]");
+
+  // A fixed logo: its source from the chooser, "Logo por mockup..." shown beside it.
+  teste::salvar_cor(arquivo("logo.png"), 20, 20, {255, 0, 0, 255});
+  a.areas().e_tipo.set("fixo");
+  a.areas()._troca_tipo();
+  EXPECT_EQ(linha(0), "Peito [x] {y}  [fixo]");
+  EXPECT_EQ(interp().eval({"winfo", "manager", a.areas().btn_logo_mk}).text(), "pack");
+  dialogos->arquivos = {arquivo("logo.png")};
+  a.areas()._escolher_fonte();
+  EXPECT_EQ(areas.slots[0].caminho, arquivo("logo.png"));
+  EXPECT_EQ(a.areas().lbl_fonte.cget("-text").text(), "logo.png");
+  EXPECT_EQ(dialogos->titulos.back(), "Imagem do logo");
+
+  // The per-mockup dialog: a logo for "foto", then Salvar.
+  a.areas()._logo_por_mockup_dialog();
+  ASSERT_TRUE(a.areas().janela_logos.exists());
+  auto botao = [&](const std::string& texto) {
+    for (const auto& w : interp().eval({"winfo", "children", a.areas().janela_logos}).elements()) {
+      std::vector<tk::TclObj> pilha{w};
+      while (!pilha.empty()) {
+        auto x = pilha.back();
+        pilha.pop_back();
+        if (interp().eval({"winfo", "class", x}).text() == "TButton" &&
+            interp().eval({x, "cget", "-text"}).text() == texto) {
+          return x;
+        }
+        for (const auto& f : interp().eval({"winfo", "children", x}).elements()) pilha.push_back(f);
+      }
+    }
+    return tk::TclObj("");
+  };
+  teste::salvar_cor(arquivo("especial.png"), 20, 20, {0, 255, 0, 255});
+  dialogos->arquivos = {arquivo("especial.png")};
+  interp().eval({botao("Escolher..."), "invoke"});
+  interp().eval({botao("Salvar"), "invoke"});
+  ASSERT_TRUE(areas.slots[0].por_mockup.has_value());
+  EXPECT_EQ(*areas.slots[0].por_mockup, (engine::LogosPorMockup{{"foto", arquivo("especial.png")}}));
+  EXPECT_FALSE(a.areas().janela_logos.exists());
+
+  // Duplicate, nudge with Shift+Right, Delete; each an undo step. (The size entry commits once more
+  // when it loses the focus to the canvas: that is an edit of its own.)
+  interp().eval({"focus", "-force", a.canvas().canvas});
+  interp().update();
+  const std::size_t passos = areas.tamanho_undo();
+  a.areas()._duplicar();
+  ASSERT_EQ(areas.slots.size(), 2u);
+  EXPECT_EQ(linha(1), "Peito [x] {y} copia  [fixo]");
+  const double x0 = areas.slots[1].x0;
+  tecla("<Shift-Right>");
+  EXPECT_NEAR(areas.slots[1].x0, x0 + 0.05, 1e-9);
+  tecla("<Delete>");
+  EXPECT_EQ(areas.slots.size(), 1u);
+  EXPECT_EQ(areas.tamanho_undo(), passos + 3);
+  EXPECT_TRUE(a.areas().btn_fonte.call({"instate", "disabled"}).to_bool());
+}
+
+}  // namespace
