@@ -148,5 +148,25 @@ int main(int, char** argv) {
   std::printf("trocar de foto de 20 MP: mediana %.1f ms (min %.1f, max %.1f, 6 trocas)\n", troca[troca.size() / 2],
               troca.front(), troca.back());
   std::printf("memoria dos caches: %.1f MB\n", janela.preview.bytes() / 1048576.0);
+
+  // A drag of the turned area: 100 motion events, each one a move and a whole render. The sources are
+  // renamed away first, so a render that read a file would show the artwork missing (and fail here).
+  auto& v = canvas.vista;
+  const auto& girada = janela.lista_areas.slots[1];
+  const int x0 = static_cast<int>(v.ox + (girada.x0 + girada.x1) / 2 * v.dw);
+  const int y0 = static_cast<int>(v.oy + (girada.y0 + girada.y1) / 2 * v.dh);
+  for (const char* a : {"a1.png", "a2.png", "a3.png"}) fs::rename(dados / a, dados / (std::string(a) + ".longe"));
+  canvas._press(x0, y0);
+  std::vector<double> movimentos;
+  for (int i = 1; i <= 100; ++i) {
+    const auto t0 = Relogio::now();
+    canvas._motion(x0 - i, y0 + i / 2);
+    movimentos.push_back(ms_desde(t0));
+  }
+  canvas._release(x0 - 100, y0 + 50);
+  for (const char* a : {"a1.png", "a2.png", "a3.png"}) fs::rename(dados / (std::string(a) + ".longe"), dados / a);
+  std::sort(movimentos.begin(), movimentos.end());
+  std::printf("arrastar a area girada: mediana %.2f ms por movimento (p90 %.2f, max %.2f, 100 movimentos)\n",
+              movimentos[50], movimentos[90], movimentos.back());
   return 0;
 }

@@ -116,27 +116,32 @@ Caixa caixa_da_area(const Area& area, int largura_base, int altura_base) {
   return {cx0, cy0, std::max(1, cx1 - cx0), std::max(1, cy1 - cy0)};
 }
 
-Colocado colocar(const vips::VImage& arte, const Area& area, int largura_base, int altura_base) {
-  const Caixa caixa = caixa_da_area(area, largura_base, altura_base);
-  const double larg = area.larg;
-  const bool topo = area.ancora == Ancora::topo;
-  const double angulo = area.angulo;
+std::pair<int, int> Geometria::canto(int rw, int rh) const {
+  return {arredondar(cxc - rw / 2.0), arredondar(cyc - rh / 2.0)};
+}
 
-  const vips::VImage rgba = para_rgba(arte);
-  const int aw = rgba.width();
-  const int ah = rgba.height();
-  double esc = caixa.largura * larg / aw;
+Geometria geometria_colocacao(int aw, int ah, const Area& area, int largura_base, int altura_base) {
+  const Caixa caixa = caixa_da_area(area, largura_base, altura_base);
+  double esc = caixa.largura * area.larg / aw;
   if (ah * esc > caixa.altura) esc = static_cast<double>(caixa.altura) / ah;
   const int nw = std::max(1, arredondar(aw * esc));
   const int nh = std::max(1, arredondar(ah * esc));
+  const int x_un = caixa.x0 + dividir_para_baixo(caixa.largura - nw, 2);
+  const int y_un = area.ancora == Ancora::topo ? caixa.y0 : caixa.y0 + dividir_para_baixo(caixa.altura - nh, 2);
+  return {nw, nh, x_un + nw / 2.0, y_un + nh / 2.0};
+}
+
+Colocado colocar(const vips::VImage& arte, const Area& area, int largura_base, int altura_base) {
+  const double angulo = area.angulo;
+  const vips::VImage rgba = para_rgba(arte);
+  const int aw = rgba.width();
+  const int ah = rgba.height();
+  const Geometria g = geometria_colocacao(aw, ah, area, largura_base, altura_base);
+  const int nw = g.nw, nh = g.nh;
+  const double cxc = g.cxc, cyc = g.cyc;
   if (static_cast<std::int64_t>(nw) * nh > 2 * GUARDA_PIXELS) {
     throw std::runtime_error("area grande demais para a imagem");
   }
-
-  const int x_un = caixa.x0 + dividir_para_baixo(caixa.largura - nw, 2);
-  const int y_un = topo ? caixa.y0 : caixa.y0 + dividir_para_baixo(caixa.altura - nh, 2);
-  const double cxc = x_un + nw / 2.0;
-  const double cyc = y_un + nh / 2.0;
 
   // Resizing (and turning) on premultiplied colour keeps the colour of transparent pixels out of
   // the visible edge. Eight bits are enough for that and take the library's fast path.
@@ -153,8 +158,7 @@ Colocado colocar(const vips::VImage& arte, const Area& area, int largura_base, i
   }
   Imagem posta = materializar(escalada);
   if (std::fmod(angulo, 360.0) != 0.0) posta = girar(posta, angulo);
-  const int px = arredondar(cxc - posta.largura() / 2.0);
-  const int py = arredondar(cyc - posta.altura() / 2.0);
+  const auto [px, py] = g.canto(posta.largura(), posta.altura());
   return Colocado(posta, px, py);
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/area.h"
@@ -33,6 +34,12 @@ class Colocado {
   // Source-over of row `y` of the base (`largura_base` pixels wide), where this image covers it.
   void compor_linha(std::uint8_t* linha, int y, int largura_base) const;
 
+  // Lands the same pixels elsewhere: a box moved without changing its size places the same image.
+  void mover_para(int x, int y) {
+    x_ = x;
+    y_ = y;
+  }
+
  private:
   struct Trecho {
     int inicio, fim;       // half-open run of visible pixels in the row
@@ -51,6 +58,16 @@ struct Caixa {
   int x0, y0, largura, altura;
 };
 Caixa caixa_da_area(const Area& area, int largura_base, int altura_base);
+
+// How an artwork of aw x ah is placed for `area` on a base of that size: its scaled size and the
+// centre it turns about, in base pixels.
+struct Geometria {
+  int nw, nh;
+  double cxc, cyc;
+  // Top-left corner of the placed (maybe turned) image of rw x rh pixels.
+  std::pair<int, int> canto(int rw, int rh) const;
+};
+Geometria geometria_colocacao(int aw, int ah, const Area& area, int largura_base, int altura_base);
 
 // Scales, turns and positions `arte` (any image; read only) for `area` on a base of that size.
 // A placed image larger than the base (only an area reaching beyond the photo gives one) is made

@@ -6,7 +6,6 @@
 #include <exception>
 #include <set>
 
-#include "engine/colocados.h"
 #include "engine/miniatura.h"
 #include "logica/vista.h"
 
@@ -100,10 +99,20 @@ Quadro Preview::compor(const std::optional<std::string>& caminho, const std::vec
     if (!arte) continue;
     try {
       const auto [tipo, fonte] = fonte_de(area, caminho).chave;
-      const std::string chave_posto =
-          engine::chave_colocado(std::to_string(static_cast<int>(tipo)) + '\n' + fonte, area, w, h);
+      const engine::Geometria g = engine::geometria_colocacao(arte->largura(), arte->altura(), area, w, h);
+      // Keyed by what the placed pixels depend on, not by where they land: dragging an area moves
+      // its placed artwork instead of scaling and turning it again on every motion. A placement
+      // larger than the photo is made only where it lands, so it is kept for that spot alone.
+      std::string chave_posto = std::to_string(static_cast<int>(tipo)) + '\n' + fonte + '\n' + std::to_string(g.nw) +
+                          'x' + std::to_string(g.nh) + '@' + std::to_string(area.angulo);
+      if (static_cast<std::int64_t>(g.nw) * g.nh > static_cast<std::int64_t>(w) * h) {
+        chave_posto += '/' + std::to_string(g.cxc) + ',' + std::to_string(g.cyc) + '/' + std::to_string(w) + 'x' +
+                 std::to_string(h);
+      }
       auto& posto = colocados_[chave_posto];
-      if (!posto) posto = std::make_shared<const engine::Colocado>(engine::colocar(arte->como_vips(), area, w, h));
+      if (!posto) posto = std::make_shared<engine::Colocado>(engine::colocar(arte->como_vips(), area, w, h));
+      const auto [px, py] = g.canto(posto->largura(), posto->altura());
+      posto->mover_para(px, py);
       usados.insert(chave_posto);
       const int y0 = std::max(0, posto->y());
       const int y1 = std::min(h, posto->y() + posto->altura());

@@ -66,9 +66,9 @@ class Preview {
   std::optional<std::pair<ChaveBase, engine::Imagem>> _base_cache;
   std::optional<std::pair<std::string, engine::Imagem>> _src_cache;
   std::map<std::pair<engine::TipoArea, std::string>, std::shared_ptr<const engine::Imagem>> _art_cache;
-  // Placed artwork of the last render, by source and placement: a move that keeps an area's size and
-  // angle, or a render of another area, reuses it instead of scaling and turning again.
-  std::map<std::string, std::shared_ptr<const engine::Colocado>> colocados_;
+  // Placed artwork of the last render, by source, scaled size and angle: a move that keeps an area's
+  // size and angle, or a render of another area, reuses it instead of scaling and turning again.
+  std::map<std::string, std::shared_ptr<engine::Colocado>> colocados_;
 };
 
 }  // namespace logica
