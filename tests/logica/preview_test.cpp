@@ -74,3 +74,25 @@ TEST(Preview, LogoPorMockupSegueAFotoMostrada) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dragged area reuses its placed artwork: every position must come out exactly as a fresh render
+// would place it (turned, so the half-pixel rounding of the turned size matters).
+TEST(Preview, ArteArrastadaSaiIgualAUmRenderNovo) {
+  teste::PastaTemp pasta;
+  const std::string foto = teste::salvar_cor(pasta / "foto.png", 301, 203, {40, 40, 40, 255});
+  const std::string logo = teste::salvar(teste::desenho(57, 31), pasta / "logo.png");
+  auto area = teste::nova_area(engine::TipoArea::fixo, logo, 0.1, 0.2, 0.45, 0.5, 0.9, 17.0, engine::Ancora::centro);
+  logica::Preview arrastando;
+  for (int passo = 0; passo < 12; ++passo) {
+    area.x0 += 0.0131, area.x1 += 0.0131, area.y0 += 0.007, area.y1 += 0.007;
+    const auto a = arrastando.compor(foto, {area}, 301, 203, 1.0);
+    logica::Preview novo;
+    const auto b = novo.compor(foto, {area}, 301, 203, 1.0);
+    ASSERT_EQ(a.imagem.bytes(), b.imagem.bytes());
+    EXPECT_EQ(std::memcmp(a.imagem.linha(0), b.imagem.linha(0), a.imagem.bytes()), 0) << passo;
+  }
+}
+
+}  // namespace
