@@ -35,7 +35,8 @@ void PainelAreas::_slider(const tk::Widget& pai, const std::string& rotulo, tk::
   r.escala = linha.child("ttk::scale", {"-from", mn, "-to", mx, "-orient", "horizontal", "-variable", var,
                                         "-command", cmd_([this, &r] { _slider_mover(r); })});
   r.escala.pack({"-side", "left", "-fill", "x", "-expand", 1, "-padx", 4});
-  r.entrada = linha.child("ttk::entry", {"-width", 5, "-justify", "right"});
+  r.texto = tk::Var(ctx_.interp, "");
+  r.entrada = linha.child("ttk::entry", {"-width", 5, "-justify", "right", "-textvariable", r.texto});
   r.entrada.pack({"-side", "left", "-padx", ui::par(2, 0)});
   const auto& confirmar = cmd_([this, &r] { _slider_confirmar(r); });
   r.entrada.bind("<Return>", confirmar);
@@ -53,10 +54,7 @@ void PainelAreas::_slider(const tk::Widget& pai, const std::string& rotulo, tk::
       return;
     }
     const std::string texto = std::to_string(r.regra.mostrado(v));
-    if (r.entrada.call({"get"}).text() != texto) {
-      r.entrada.call({"delete", 0, "end"});
-      r.entrada.call({"insert", 0, texto});
-    }
+    if (r.texto.text() != texto) r.texto.set(texto);
   };
   mostrar();
   var.watch(mostrar);
@@ -169,13 +167,11 @@ void PainelAreas::_slider_passo(Slider& s, int sinal) {
 }
 
 void PainelAreas::_slider_confirmar(Slider& s) {
-  const auto lido = s.regra.lido(s.entrada.call({"get"}).text());
+  const auto lido = s.regra.lido(s.texto.text());
   if (!lido) {
     // Not a number: the entry shows the slider's number again and nothing changes.
     try {
-      const std::string texto = std::to_string(s.regra.mostrado(s.var->to_double()));
-      s.entrada.call({"delete", 0, "end"});
-      s.entrada.call({"insert", 0, texto});
+      s.texto.set(std::to_string(s.regra.mostrado(s.var->to_double())));
     } catch (const tk::TclError&) {
     }
     return;

@@ -23,6 +23,7 @@ struct Slider {
   std::string campo;
   tk::Var* var = nullptr;
   logica::RegraSlider regra;
+  tk::Var texto;  // what the entry shows: a variable, so it follows even while the editor is disabled
   tk::Widget escala, entrada;
 };
 

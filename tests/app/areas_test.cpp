@@ -183,4 +183,25 @@ TEST_F(Areas, EditorSlidersTipoFonteEListaDeBotoes) {
   EXPECT_TRUE(a.areas().btn_fonte.call({"instate", "disabled"}).to_bool());
 }
 
+TEST_F(Areas, EditorMostraOsNumerosDaAreaEscolhidaNaLista) {
+  auto& a = abrir();
+  auto girada = teste::nova_area(engine::TipoArea::arte, "", 0.3, 0.3, 0.7, 0.6, 0.9, 12.0, engine::Ancora::centro);
+  girada.nome = "Estampa";
+  a.lista_areas.slots = {teste::nova_area(engine::TipoArea::fixo, "", 0.1, 0.1, 0.2, 0.2), girada};
+  a.lista_areas.recarregar.avisar();
+  // Chosen in the list box while the editor was disabled: every number follows the record.
+  a.areas().lista.call({"selection", "set", 1});
+  interp().eval({"event", "generate", a.areas().lista, "<<ListboxSelect>>"});
+  interp().update();
+  EXPECT_EQ(a.lista_areas.sel, 1);
+  EXPECT_EQ(a.areas().e_nome.text(), "Estampa");
+  EXPECT_EQ(a.areas().e_ancora.text(), "centro");
+  EXPECT_EQ(a.areas()._sliders[0]->texto.text(), "90");
+  EXPECT_EQ(a.areas()._sliders[1]->texto.text(), "12");
+  EXPECT_EQ(a.areas().btn_fonte.cget("-text").text(), "Escolher pasta...");
+  EXPECT_EQ(a.areas().lbl_fonte.cget("-text").text(), "(nada)");
+  EXPECT_EQ(interp().eval({"winfo", "manager", a.areas().btn_logo_mk}).text(), "");
+  EXPECT_TRUE(a.lista_areas.tamanho_undo() == 0);  // filling the editor is no edit
+}
+
 }  // namespace

@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     janela.lista_mockups.caminhos = s.mockups;
     janela.mockups().template_atual.set(s.template_atual);
     janela.mockups()._atualiza_mockups();
+    janela.lista_areas.recarregar.avisar();  // the list box and the editor, from the selected area
     if (aba_gerar) janela.nb.call({"select", 1});
     interp->main_loop();
     return 0;
