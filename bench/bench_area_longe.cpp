@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/imagem.h"
 #include "bench/comum.h"
 #include "engine/lote.h"
 
@@ -65,6 +66,7 @@ int medir(const fs::path& pasta, bool longe) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::iniciar();
   if (VIPS_INIT(argv[0]) != 0) return 1;
   if (argc == 3 && std::strcmp(argv[1], "--normal") == 0) return medir(argv[2], false);
   if (argc == 3 && std::strcmp(argv[1], "--longe") == 0) return medir(argv[2], true);

@@ -115,6 +115,7 @@ int medir_piso(const fs::path& pasta) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::iniciar();
   if (VIPS_INIT(argv[0]) != 0) return 1;
   if (argc == 3 && std::strcmp(argv[1], "--lote") == 0) return medir_lote(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--piso") == 0) return medir_piso(argv[2]);

@@ -16,6 +16,7 @@
 
 #include <vips/vips8>
 
+#include "engine/imagem.h"
 #include "app/app.h"
 #include "app/painel_canvas.h"
 #include "app/painel_mockups.h"
@@ -80,6 +81,7 @@ engine::Area area(const std::string& caminho, double x0, double y0, double x1, d
 }  // namespace
 
 int main(int, char** argv) {
+  engine::iniciar();
   const fs::path dados = argv[1] ? fs::path(argv[1]) : fs::temp_directory_path() / "marvessa-bench-preview";
   fs::create_directories(dados / "casa");
   setenv("HOME", (dados / "casa").c_str(), 1);

@@ -24,6 +24,7 @@ constexpr std::int64_t MAX_PIXELS_FUZZ = 4'000'000;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_arquivo = fs::temp_directory_path() / ("marvessa-fuzz-imagem-" + std::to_string(getpid()));
+  engine::iniciar();
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #endif
 
 #include "app/app.h"
+#include "engine/imagem.h"
 #include "store/models.h"
 #include "tk/dialogs.h"
 #include "tk/interp.h"
@@ -78,6 +79,7 @@ std::string texto_do_erro(const std::exception_ptr& erro) {
 }
 
 void principal(const char* argv0) {
+  engine::iniciar();
   // The data folder and the files in it are fixed before any window exists; this also creates the folder.
   Servicos servicos;
   servicos.usar_pasta_dados(models::pasta_config());

@@ -1,6 +1,7 @@
 // marvessa-lote's main body: the command line, the Ctrl+C handler and the run.
 #include "cli/principal.h"
 
+#include "engine/imagem.h"
 #include <atomic>
 #include <csignal>
 #include <iostream>
@@ -45,6 +46,7 @@ int principal(int argc, char** argv, const AoEvento& ao_evento) {
   std::signal(SIGINT, ao_interromper);
   std::signal(SIGTERM, ao_interromper);
   try {
+    engine::iniciar();
     return executar(args, std::cout, std::cerr, g_cancelado, ao_evento);
   } catch (const std::exception& e) {
     std::cout << std::flush;

@@ -2,6 +2,7 @@
 #include "engine/imagem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <string_view>
@@ -32,21 +33,12 @@ std::string mensagem(const vips::VError& e, const std::string& sem_texto) {
   return m.empty() ? sem_texto : m;
 }
 
-// Decoder settings for the whole process, written once before the first image is opened.
-void iniciar_biblioteca() {
-  static std::once_flag feito;
-  std::call_once(feito, [] {
-    // A truncated file is decoded as far as it goes; the warnings the library would print for it
-    // on the console are not for our users.
-    g_setenv("VIPS_WARNING", "0", FALSE);
-    if (VIPS_INIT("marvessa") != 0) {
-      throw ErroImagem("nao foi possivel iniciar a biblioteca de imagens");
-    }
-    // Loaders marked untrusted (ImageMagick and friends) stay off even for previews.
-    vips_block_untrusted_set(TRUE);
-    // A batch never repeats an operation, so the operation cache would only grow memory.
-    vips_cache_set_max(0);
-  });
+std::atomic<bool> g_iniciada{false};
+
+// Every entry point of the engine checks that main started the library: a missed call fails loudly
+// as an image error instead of starting it on whatever thread happens to open the first image.
+void exigir_biblioteca() {
+  if (!g_iniciada.load()) throw ErroImagem("biblioteca de imagens nao iniciada (falta engine::iniciar)");
 }
 
 enum class Formato { jpeg, png, webp };
@@ -77,6 +69,23 @@ VipsFailOn falha_png(const std::string& caminho) {
 
 }  // namespace
 
+void iniciar() {
+  static std::once_flag feito;
+  std::call_once(feito, [] {
+    // A truncated file is decoded as far as it goes; the warnings the library would print for it
+    // on the console are not for our users.
+    g_setenv("VIPS_WARNING", "0", FALSE);
+    if (VIPS_INIT("marvessa") != 0) {
+      throw ErroImagem("nao foi possivel iniciar a biblioteca de imagens");
+    }
+    // Loaders marked untrusted (ImageMagick and friends) stay off even for previews.
+    vips_block_untrusted_set(TRUE);
+    // A batch never repeats an operation, so the operation cache would only grow memory.
+    vips_cache_set_max(0);
+    g_iniciada.store(true);
+  });
+}
+
 void LiberarPixels::operator()(std::uint8_t* p) const {
   if (do_vips) {
     g_free(p);
@@ -100,14 +109,14 @@ Imagem Imagem::do_buffer_vips(void* dados, int largura, int altura) {
 }
 
 vips::VImage Imagem::como_vips() const {
-  iniciar_biblioteca();
+  exigir_biblioteca();
   vips::VImage v = vips::VImage::new_from_memory(dados_.get(), bytes(), largura_, altura_, 4,
                                                  VIPS_FORMAT_UCHAR);
   return v.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
 
 ImagemAberta abrir_imagem(const std::string& caminho, Acesso acesso) {
-  iniciar_biblioteca();
+  exigir_biblioteca();
   // Before any loader touches it: a FIFO or a device would block or never end, and the loaders'
   // own words for a missing permission ("not a known format") would mislead.
   const plataforma::EstadoArquivo estado = plataforma::examinar_arquivo(plataforma::caminho_fs(caminho));
@@ -141,7 +150,7 @@ ImagemAberta abrir_imagem(const std::string& caminho, Acesso acesso) {
 }
 
 vips::VImage para_rgba(const vips::VImage& img) {
-  iniciar_biblioteca();
+  exigir_biblioteca();
   try {
     vips::VImage x = img;
     if (x.get_typeof(VIPS_META_ICC_NAME) != 0) {

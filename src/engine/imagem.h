@@ -15,6 +15,11 @@ inline constexpr std::int64_t MAX_SAIDA_MP = 40'000'000;
 // Pixel guard: up to this opens silently; above twice this an image is refused when opened.
 inline constexpr std::int64_t GUARDA_PIXELS = 300'000'000;
 
+// Starts the image library with the decoder settings (truncated files accepted, untrusted loaders
+// off, no operation cache). Called once by each program's main before any image is opened; every
+// other engine call that touches pixels throws ErroImagem until it has run. Throws ErroImagem.
+void iniciar();
+
 // Failure of an image operation, carrying the library's message.
 class ErroImagem : public std::runtime_error {
  public:

@@ -14,6 +14,7 @@
 #include "app/painel_geracao.h"
 #include "app/painel_mockups.h"
 #include "engine/area.h"
+#include "engine/imagem.h"
 #include "store/models.h"
 #include "store/snapshot.h"
 #include "tk/interp.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    engine::iniciar();
     const models::Snapshot s = ler(argv[1]);
     std::optional<int> selecionar;
     bool aba_gerar = false;
