@@ -2,6 +2,7 @@
 #include "engine/imagem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <string_view>
@@ -26,6 +27,9 @@ std::string mensagem(const vips::VError& e, const std::string& sem_texto) {
   return m.empty() ? sem_texto : m;
 }
 
+// Set once the library has started: before that it has no per-thread state to release.
+std::atomic<bool> biblioteca_iniciada{false};
+
 // Decoder settings for the whole process, written once before the first image is opened.
 void iniciar_biblioteca() {
   static std::once_flag feito;
@@ -40,6 +44,7 @@ void iniciar_biblioteca() {
     vips_block_untrusted_set(TRUE);
     // A batch never repeats an operation, so the operation cache would only grow memory.
     vips_cache_set_max(0);
+    biblioteca_iniciada.store(true);
   });
 }
 
@@ -187,6 +192,10 @@ Imagem materializar(const vips::VImage& rgba) {
   } catch (const vips::VError& e) {
     throw ErroImagem(mensagem(e, "imagem ilegivel"));
   }
+}
+
+void fim_de_thread() {
+  if (biblioteca_iniciada.load()) vips_thread_shutdown();
 }
 
 }  // namespace engine

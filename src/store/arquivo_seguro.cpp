@@ -2,11 +2,13 @@
 // disk mid-write leaves the old file, never a truncated one.
 #include "store/arquivo_seguro.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "plataforma/plataforma.h"
 
@@ -30,7 +32,10 @@ void gravar_substituindo(const fs::path& alvo, std::string_view conteudo) {
   temporario += ".tmp-" + std::to_string(aleatorio() % 1000000000u);
   try {
     std::FILE* out = plataforma::abrir_para_escrita(temporario);
-    if (!out) throw std::runtime_error("nao foi possivel criar " + plataforma::texto_utf8(temporario));
+    if (!out) {
+      // The system's reason (no permission, no such folder) is what the user can act on.
+      throw std::system_error(errno, std::generic_category(), "nao foi possivel criar " + plataforma::texto_utf8(alvo));
+    }
     // The library is small and precious: it goes to the disk before it replaces the old one.
     const bool escrito = std::fwrite(conteudo.data(), 1, conteudo.size(), out) == conteudo.size() &&
                          plataforma::gravar_em_disco(out);
