@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "app/painel_geracao.h"
 #include "app/painel_resultados.h"
@@ -46,30 +47,43 @@ class Resultados : public app_teste::Janela {
   }
 };
 
-TEST_F(Resultados, AbrirPasta) {
+TEST_F(Resultados, PastaQueNaoExisteEmCadaFerramenta) {
   auto& a = abrir();
   a.geracao().pasta_saida.set(saida());
-  a.resultados()._abrir_saida();
-  ASSERT_EQ(dialogos->mensagens.size(), 1u);
-  EXPECT_EQ(dialogos->mensagens[0].titulo, "Pasta");
-  EXPECT_EQ(dialogos->mensagens[0].texto, "A pasta ainda nao existe.\nGere os mockups primeiro.");
+  const char* nenhuma = "Nenhuma imagem na pasta.\nGere os mockups primeiro.";
+  const std::vector<std::tuple<void (app::PainelResultados::*)(), std::string, std::string>> casos =
+      {
+          {&app::PainelResultados::_abrir_saida, "Pasta",
+           "A pasta ainda nao existe.\nGere os mockups primeiro."},
+          {&app::PainelResultados::_galeria, "Resultados", nenhuma},
+          {&app::PainelResultados::_exportar_csv, "CSV", nenhuma},
+      };
+  for (const auto& [ferramenta, titulo, texto] : casos) {
+    dialogos->mensagens.clear();
+    (a.resultados().*ferramenta)();
+    ASSERT_EQ(dialogos->mensagens.size(), 1u) << titulo;
+    EXPECT_EQ(dialogos->mensagens[0].titulo, titulo);
+    EXPECT_EQ(dialogos->mensagens[0].texto, texto);
+  }
+  EXPECT_TRUE(abertos.empty());
+  EXPECT_FALSE(fs::exists(pasta / "saida"));
+}
+
+TEST_F(Resultados, AbrirPasta) {
+  auto& a = abrir();
   fs::create_directories(pasta / "saida");
   a.geracao().pasta_saida.set(" " + saida() + " ");  // the tools trim the field
   a.resultados()._abrir_saida();
   EXPECT_EQ(abertos, std::vector<std::string>{saida()});
   a.geracao().pasta_saida.set("   ");  // blanks only: no folder
   a.resultados()._abrir_saida();
-  EXPECT_EQ(dialogos->mensagens.size(), 2u);
+  EXPECT_EQ(dialogos->mensagens.size(), 1u);
+  EXPECT_EQ(dialogos->mensagens[0].titulo, "Pasta");
 }
 
 TEST_F(Resultados, GaleriaCom81Imagens) {
   auto& a = abrir();
   a.geracao().pasta_saida.set(saida());
-  a.resultados()._galeria();
-  ASSERT_EQ(dialogos->mensagens.size(), 1u);
-  EXPECT_EQ(dialogos->mensagens[0].titulo, "Resultados");
-  EXPECT_EQ(dialogos->mensagens[0].texto, "Nenhuma imagem na pasta.\nGere os mockups primeiro.");
-
   for (int i = 0; i < 80; ++i) {
     char nome[32];
     std::snprintf(nome, sizeof nome, "img %02d.png", i);
@@ -135,10 +149,6 @@ std::string ler(const fs::path& p) {
 TEST_F(Resultados, ExportarCsv) {
   auto& a = abrir();
   a.geracao().pasta_saida.set(saida());
-  a.resultados()._exportar_csv();
-  ASSERT_EQ(dialogos->mensagens.size(), 1u);
-  EXPECT_EQ(dialogos->mensagens[0].titulo, "CSV");
-
   teste::escrever_texto(saida() + "/Camiseta Azul 12.jpg", "x");
   teste::escrever_texto(saida() + "/grupo/camiseta azul 07.png", "x");
   a.resultados()._exportar_csv();
