@@ -180,6 +180,18 @@ TEST_F(Geracao, TesteAbreAPrevia) {
   EXPECT_NE(std::find(rotulos.begin(), rotulos.end(), "Arte 0 1.jpg  (1200x800)"), rotulos.end());
   EXPECT_EQ(a.geracao()._preview_ph.width(), 900);  // fitted in 900 x 680
   EXPECT_EQ(a.geracao()._preview_ph.height(), 600);
+  // "Abrir no visualizador" hands the file to the desktop; the window stays.
+  const std::string imagem = saida() + "/Arte 0 1.jpg";
+  for (const auto& b : interp().eval({"winfo", "children", top}).elements()) {
+    for (const auto& w : interp().eval({"winfo", "children", b}).elements()) {
+      if (interp().eval({"winfo", "class", w}).text() == "TButton" &&
+          interp().eval({w, "cget", "-text"}).text() == "Abrir no visualizador") {
+        interp().eval({w, "invoke"});
+      }
+    }
+  }
+  EXPECT_EQ(abertos, std::vector<std::string>{imagem});
+  abertos.clear();
   interp().eval({"focus", "-force", top});
   interp().eval({"event", "generate", top, "<Escape>"});
   interp().update();

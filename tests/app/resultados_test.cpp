@@ -111,6 +111,13 @@ TEST_F(Resultados, GaleriaCom81Imagens) {
   EXPECT_NE(celula(21, 0), "");  // the note
   EXPECT_EQ(celula(20, 0), "");
 
+  // The wheel over the canvas scrolls the gallery, and never the main window's settings column.
+  const std::string canvas = interp().eval({"winfo", "children", g}).elements().front().text();
+  const std::string coluna_antes = interp().eval({a.lcanvas, "yview"}).text();
+  interp().eval({"event", "generate", canvas, "<MouseWheel>", "-delta", -240});
+  EXPECT_NE(interp().eval({canvas, "yview"}).elements().front().to_double(), 0.0);
+  EXPECT_EQ(interp().eval({a.lcanvas, "yview"}).text(), coluna_antes);
+
   // A click on a picture opens its file.
   const std::string cel = celula(0, 1);
   const auto filhos = interp().eval({"winfo", "children", cel}).elements();
