@@ -20,6 +20,8 @@ namespace {
 
 // How often the gallery looks for decoded pictures: often enough that rows appear as they come.
 constexpr int ESPERA_MINIATURAS_MS = 15;
+// Cells made per round at most, so that a burst of decoded pictures never holds the event loop long.
+constexpr std::size_t CELULAS_POR_VEZ = 6;
 
 const char* const NENHUMA_IMAGEM = "Nenhuma imagem na pasta.\nGere os mockups primeiro.";
 
@@ -117,7 +119,7 @@ void PainelResultados::_encher_galeria() {
     carga_.reset();
     return;
   }
-  for (auto& m : carga_->tirar()) {
+  for (auto& m : carga_->tirar(CELULAS_POR_VEZ)) {
     if (!m.imagem) continue;  // its place stays empty
     tk::Photo foto(ctx_.interp);
     foto.put_rgba(m.imagem->linha(0), m.imagem->largura(), m.imagem->altura());

@@ -36,11 +36,11 @@ void CargaMiniaturas::trabalhar() {
   engine::fim_de_thread();
 }
 
-std::vector<Miniatura> CargaMiniaturas::tirar() {
+std::vector<Miniatura> CargaMiniaturas::tirar(std::size_t max) {
   std::vector<Miniatura> saida;
   {
     std::lock_guard trava(mutex_);
-    while (!prontas_.empty()) {
+    while (!prontas_.empty() && saida.size() < max) {
       saida.push_back(std::move(prontas_.front()));
       prontas_.pop_front();
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -29,8 +30,8 @@ class CargaMiniaturas {
   CargaMiniaturas(const CargaMiniaturas&) = delete;
   CargaMiniaturas& operator=(const CargaMiniaturas&) = delete;
 
-  // The pictures decoded since the last call, in the order they were finished; never waits.
-  std::vector<Miniatura> tirar();
+  // Up to `max` of the pictures decoded so far, in the order they were finished; never waits.
+  std::vector<Miniatura> tirar(std::size_t max = SIZE_MAX);
   // True once every picture has been decoded (or has failed) and taken.
   bool terminada();
 
