@@ -2,10 +2,11 @@
 // command calls it, appending 10,000 lines to the log pane, and the gallery of 80 pictures of
 // 20-megapixel JPEGs. Needs a display (run under xvfb-run).
 //
-//   bench_janela [pasta-de-trabalho] [repeticoes]
+//   bench_janela [pasta-de-trabalho] [repeticoes] [log|galeria|lote]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -84,16 +85,23 @@ struct Dados {
   std::vector<engine::Area> slots;
 };
 
+// Image files written into `pasta`.
+int contar(const fs::path& pasta) {
+  int n = 0;
+  for (const auto& e : fs::directory_iterator(pasta)) n += e.is_regular_file() ? 1 : 0;
+  return n;
+}
+
 Dados preparar_lote(const fs::path& raiz) {
   Dados d;
   fs::create_directories(raiz / "fotos");
   fs::create_directories(raiz / "artes");
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < 4; ++i) {
     const fs::path p = raiz / "fotos" / ("m" + std::to_string(i) + ".jpg");
-    if (!fs::exists(p)) foto(p, 4000, 3000, 60 + 40 * i);
+    if (!fs::exists(p)) foto(p, 4000, 3000, 60 + 30 * i);
     d.mockups.push_back(p.string());
   }
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 12; ++i) {
     const fs::path p = raiz / "artes" / ("Arte " + std::to_string(i) + ".png");
     if (!fs::exists(p)) arte(p, 1200, i);
   }
@@ -141,13 +149,13 @@ void bench_lote(tk::Interp& ip, const fs::path& raiz, int repeticoes) {
   a->lista_areas.slots = d.slots;
   a->geracao().pasta_saida.set(saida.string());
   auto& g = a->geracao();
-  for (int r = 0; r < repeticoes; ++r) {
-    // The way marvessa-lote calls the batch: events formatted and written, cancel read.
+  // The way marvessa-lote calls the batch: the analysis, then events formatted, cancel read.
+  auto direto = [&] {
     fs::remove_all(saida);
     engine::OpcoesLote op;
     op.nomeacao = models::chave_nomeacao(g.nomeacao.text());
     std::string texto;
-    auto t0 = Relogio::now();
+    const auto t0 = Relogio::now();
     op.evento = [&](const engine::EventoLote& e) {
       texto += e.tipo == engine::TipoEvento::progresso
                    ? logica::texto_progresso(e.feito, e.total, segundos_desde(t0))
@@ -155,18 +163,29 @@ void bench_lote(tk::Interp& ip, const fs::path& raiz, int repeticoes) {
     };
     op.cancelar = [] { return false; };
     engine::analisar_lote(d.mockups, d.slots, saida.string());
-    const int n = engine::gerar_lote(d.mockups, d.slots, saida.string(), op);
-    const double direto = segundos_desde(t0);
-
+    engine::gerar_lote(d.mockups, d.slots, saida.string(), op);
+    return segundos_desde(t0);
+  };
+  // From the button to the idle buttons, the final poll included.
+  auto pela_janela = [&] {
     fs::remove_all(saida);
-    t0 = Relogio::now();
+    const auto t0 = Relogio::now();
     g._gerar();
     rodar_ate(ip, [&] { return g.btn_gerar.cget("-text").text() == "GERAR MOCKUPS"; });
-    const double janela = segundos_desde(t0);
-    melhor_cli = std::min(melhor_cli, direto);
-    melhor_janela = std::min(melhor_janela, janela);
-    std::printf("  rodada %d: %d imagens, direto %.2f s, pela janela %.2f s\n", r + 1, n, direto,
-                janela);
+    return segundos_desde(t0);
+  };
+  for (int r = 0; r < repeticoes; ++r) {
+    // Alternating which goes first evens out the disk cache and the neighbours' load.
+    double t_direto = 0;
+    double t_janela = 0;
+    if (r % 2 == 0) t_direto = direto();
+    t_janela = pela_janela();
+    const int n = contar(saida);
+    if (r % 2 == 1) t_direto = direto();
+    melhor_cli = std::min(melhor_cli, t_direto);
+    melhor_janela = std::min(melhor_janela, t_janela);
+    std::printf("  rodada %d: direto %.2f s, pela janela %.2f s (%d arquivos)\n", r + 1, t_direto,
+                t_janela, n);
   }
   std::printf("lote (melhor de %d): direto %.3f s, pela janela %.3f s, razao %.3f\n", repeticoes,
               melhor_cli, melhor_janela, melhor_janela / melhor_cli);
@@ -234,13 +253,15 @@ void bench_galeria(tk::Interp& ip, const fs::path& raiz, int repeticoes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const fs::path raiz =
       argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "marvessa-bench-janela";
   const int repeticoes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   fs::create_directories(raiz);
   auto ip = tk::Interp::start(argv[0]);
-  bench_log(*ip, raiz);
-  bench_galeria(*ip, raiz, repeticoes);
-  bench_lote(*ip, raiz, repeticoes);
+  const std::string parte = argc > 3 ? argv[3] : "";
+  if (parte.empty() || parte == "log") bench_log(*ip, raiz);
+  if (parte.empty() || parte == "galeria") bench_galeria(*ip, raiz, repeticoes);
+  if (parte.empty() || parte == "lote") bench_lote(*ip, raiz, repeticoes);
   return 0;
 }
