@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "logica/eventos_texto.h"
 #include "logica/progresso_texto.h"
 #include "store/nomeacao.h"
+#include "store/snapshot.h"
 #include "tk/interp.h"
 
 namespace {
@@ -138,7 +140,7 @@ std::unique_ptr<app::App> abrir_janela(tk::Interp& ip, const fs::path& raiz) {
   return a;
 }
 
-void bench_lote(tk::Interp& ip, const fs::path& raiz, int repeticoes) {
+void bench_lote(tk::Interp& ip, const fs::path& raiz, int repeticoes, const fs::path& lote_cli) {
   const Dados d = preparar_lote(raiz / "lote");
   const fs::path saida = raiz / "lote" / "saida";
   double melhor_cli = 1e9;
@@ -174,19 +176,40 @@ void bench_lote(tk::Interp& ip, const fs::path& raiz, int repeticoes) {
     rodar_ate(ip, [&] { return g.btn_gerar.cget("-text").text() == "GERAR MOCKUPS"; });
     return segundos_desde(t0);
   };
+  // The batch command itself, on the same model written to a file.
+  models::Snapshot modelo;
+  modelo.mockups = d.mockups;
+  modelo.saida = saida.string();
+  modelo.areas = d.slots;
+  const fs::path arq_modelo = raiz / "lote" / "modelo.json";
+  std::ofstream(arq_modelo, std::ios::binary) << models::montar_snapshot(modelo).dump(2);
+  const std::string comando =
+      "'" + lote_cli.string() + "' --arquivo '" + arq_modelo.string() + "' >/dev/null 2>&1";
+  auto pelo_comando = [&] {
+    fs::remove_all(saida);
+    const auto t0 = Relogio::now();
+    if (std::system(comando.c_str()) != 0) std::printf("  marvessa-lote falhou\n");
+    return segundos_desde(t0);
+  };
+  double melhor_comando = 1e9;
   for (int r = 0; r < repeticoes; ++r) {
-    // Alternating which goes first evens out the disk cache and the neighbours' load.
-    double t_direto = 0;
-    double t_janela = 0;
-    if (r % 2 == 0) t_direto = direto();
-    t_janela = pela_janela();
-    const int n = contar(saida);
-    if (r % 2 == 1) t_direto = direto();
-    melhor_cli = std::min(melhor_cli, t_direto);
-    melhor_janela = std::min(melhor_janela, t_janela);
-    std::printf("  rodada %d: direto %.2f s, pela janela %.2f s (%d arquivos)\n", r + 1, t_direto,
-                t_janela, n);
+    // Rotating which goes first evens out the disk cache and the neighbours' load.
+    double t[3] = {0, 0, 0};
+    int n[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+      const int qual = (r + k) % 3;
+      t[qual] = qual == 0 ? direto() : qual == 1 ? pelo_comando() : pela_janela();
+      n[qual] = contar(saida);
+    }
+    melhor_cli = std::min(melhor_cli, t[0]);
+    melhor_comando = std::min(melhor_comando, t[1]);
+    melhor_janela = std::min(melhor_janela, t[2]);
+    std::printf(
+        "  rodada %d: direto %.2f s (%d), marvessa-lote %.2f s (%d), pela janela %.2f s (%d)\n",
+        r + 1, t[0], n[0], t[1], n[1], t[2], n[2]);
   }
+  std::printf("lote (melhor de %d): marvessa-lote %.3f s, pela janela / marvessa-lote %.3f\n",
+              repeticoes, melhor_comando, melhor_janela / melhor_comando);
   std::printf("lote (melhor de %d): direto %.3f s, pela janela %.3f s, razao %.3f\n", repeticoes,
               melhor_cli, melhor_janela, melhor_janela / melhor_cli);
 }
@@ -262,6 +285,8 @@ int main(int argc, char** argv) {
   const std::string parte = argc > 3 ? argv[3] : "";
   if (parte.empty() || parte == "log") bench_log(*ip, raiz);
   if (parte.empty() || parte == "galeria") bench_galeria(*ip, raiz, repeticoes);
-  if (parte.empty() || parte == "lote") bench_lote(*ip, raiz, repeticoes);
+  if (parte.empty() || parte == "lote")
+    bench_lote(*ip, raiz, repeticoes,
+               fs::absolute(argv[0]).parent_path().parent_path() / "src/cli/marvessa-lote");
   return 0;
 }
