@@ -1,11 +1,18 @@
-// The generation tab's layout, the log pane and the queue poll. Running a batch comes with generation
-// control; for now the poll only keeps its rhythm.
+// The generation tab: its layout, starting and stopping runs, and the queue poll that shows them.
 #include "app/painel_geracao.h"
 
+#include <exception>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/constantes.h"
+#include "engine/preflight.h"
+#include "logica/progresso_texto.h"
+#include "logica/textos_lote.h"
 #include "store/config.h"
+#include "store/nomeacao.h"
 
 namespace app {
 
@@ -22,7 +29,12 @@ PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::Lista
       ctx_(ctx),
       mockups_(mockups),
       areas_(areas),
-      cmd_(ctx.interp) {
+      cmd_(ctx.interp),
+      paleta_(paleta_de("escuro")) {
+  cmd_gerar_ = &cmd_([this] { _gerar(); });
+  cmd_cancelar_ = &cmd_([this] { _cancelar_gerar(); });
+  cmd_destruir_ = &cmd_.evento([](tk::Call& c) { c.interp().try_eval({"destroy", c.arg(0)}); });
+  cmd_abrir_ = &cmd_.evento([this](tk::Call& c) { ctx_._abrir_arquivo(c.text(0)); });
   ui::titulo(ctx, pai, "3. Gerar").pack({"-anchor", "w"});
   ui::dica(pai, "Salvar os mockups prontos na pasta:").pack({"-anchor", "w", "-pady", ui::par(6, 0)});
   {
@@ -69,7 +81,7 @@ PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::Lista
   {
     auto l = pai.child("ttk::frame");
     l.pack({"-fill", "x", "-pady", ui::par(10, 4)});
-    btn_gerar = ui::botao(l, "GERAR MOCKUPS", cmd_([this] { _gerar(); }), {"-style", "Primary.TButton"});
+    btn_gerar = ui::botao(l, "GERAR MOCKUPS", *cmd_gerar_, {"-style", "Primary.TButton"});
     btn_gerar.pack({"-side", "left", "-fill", "x", "-expand", 1, "-ipady", 6});
     btn_teste = ui::botao(l, "Testar 1", cmd_([this] { _gerar_teste(); }), {"-width", 8});
     btn_teste.pack({"-side", "left", "-padx", ui::par(4, 0)});
@@ -100,6 +112,7 @@ void PainelGeracao::_info(const std::string& texto) {
 }
 
 void PainelGeracao::aplicar_paleta(const Paleta& p) {
+  paleta_ = p;
   log.configure({"-background", TclObj(p.log_bg), "-foreground", TclObj(p.log_fg), "-insertbackground",
                  TclObj(p.log_fg)});
 }
@@ -108,13 +121,159 @@ void PainelGeracao::_pick_into(tk::Var& var) {
   const std::string pasta = ctx_.dialogos().choose_directory("Escolha a pasta", "", ".");
   if (!pasta.empty()) var.set(pasta);
 }
-void PainelGeracao::_gerar() {}
-void PainelGeracao::_gerar_teste() {}
-void PainelGeracao::_toggle_pausa() {}
+
+bool PainelGeracao::_validar_geracao() {
+  const std::string motivo = logica::validar_geracao(mockups_.caminhos, areas_.slots);
+  if (motivo.empty()) return true;
+  ctx_.dialogos().show_warning("Faltou", motivo);
+  return false;
+}
+
+bool PainelGeracao::_confirmar_prevoo(const std::string& saida, const logica::EntradasRodada& e) {
+  engine::RelatorioLote r;
+  try {
+    r = engine::analisar_lote(mockups_.caminhos, areas_.slots, saida);
+  } catch (const std::exception&) {
+    // The analysis only informs; the batch itself reports what is wrong.
+    return true;
+  }
+  if (r.total <= 0) {
+    ctx_.dialogos().show_warning(std::string(logica::TITULO_NADA_PRA_GERAR),
+                                 std::string(logica::TEXTO_NADA_PRA_GERAR));
+    return false;
+  }
+  const auto c = logica::montar_confirmacao(r, saida, e.formato, e.qualidade, e.pular_existentes);
+  const auto icone = c.avisos.empty() ? tk::Icon::question : tk::Icon::warning;
+  return ctx_.dialogos().message(icone, tk::Buttons::okcancel, "Confirmar geracao", c.mensagem(), ".") == "ok";
+}
+
+std::optional<logica::EntradasRodada> PainelGeracao::_ler_entradas(bool teste) const {
+  logica::EntradasRodada e;
+  try {
+    e.qualidade = static_cast<int>(qualidade.to_int());
+  } catch (const tk::TclError&) {
+    return std::nullopt;
+  }
+  e.mockups = mockups_.caminhos;
+  e.slots = areas_.slots;
+  e.saida = pasta_saida.text();
+  if (e.saida.empty()) e.saida = config::pasta_saida_padrao();
+  e.formato = formato.text();
+  e.nomeacao = models::chave_nomeacao(nomeacao.text());
+  e.pular_existentes = !teste && pular_existentes.to_bool();
+  e.agrupar_arte = agrupar_arte.to_bool();
+  e.teste = teste;
+  if (teste) e.limite = 1;
+  return e;
+}
+
+void PainelGeracao::_iniciar(logica::EntradasRodada e) {
+  // The last run's final message has been handled, so its thread is only ending.
+  gerador_.aguardar();
+  _t0 = ctx_.servicos.relogio();
+  // The thread gets its own copies and the runner; never this panel.
+  gerador_.iniciar([e = std::move(e), &g = gerador_] { logica::_worker(e, g); });
+}
+
+void PainelGeracao::_gerar() {
+  if (!_validar_geracao()) return;
+  // The quality is read before the question: a field that is no whole number starts nothing.
+  auto e = _ler_entradas(false);
+  if (!e || !_confirmar_prevoo(e->saida, *e)) return;
+  btn_gerar.configure({"-text", "CANCELAR", "-command", *cmd_cancelar_});
+  btn_teste.configure({"-state", "disabled"});
+  btn_pausar.configure({"-text", "Pausar", "-state", "normal"});
+  _iniciar(std::move(*e));
+}
+
+void PainelGeracao::_gerar_teste() {
+  if (!_validar_geracao()) return;
+  auto e = _ler_entradas(true);
+  if (!e) return;
+  btn_gerar.configure({"-state", "disabled"});
+  btn_teste.configure({"-state", "disabled"});
+  _iniciar(std::move(*e));
+}
+
+void PainelGeracao::_toggle_pausa() {
+  if (gerador_.pausado()) {
+    gerador_.pausar(false);
+    btn_pausar.configure({"-text", "Pausar"});
+    _info("Retomando...\n");
+  } else {
+    gerador_.pausar(true);
+    btn_pausar.configure({"-text", "Continuar"});
+    _info("Pausado.\n");
+  }
+}
+
+void PainelGeracao::_cancelar_gerar() {
+  gerador_.cancelar();
+  // A paused batch wakes up to see the cancel.
+  gerador_.pausar(false);
+  btn_gerar.configure({"-text", "Cancelando...", "-state", "disabled"});
+  btn_pausar.configure({"-state", "disabled"});
+}
+
+void PainelGeracao::_restaurar_botoes() {
+  btn_gerar.configure({"-text", "GERAR MOCKUPS", "-state", "normal", "-command", *cmd_gerar_});
+  btn_teste.configure({"-state", "normal"});
+  btn_pausar.configure({"-text", "Pausar", "-state", "disabled"});
+  gerador_.limpar();
+  lbl_prog.configure({"-text", ""});
+}
+
+std::string PainelGeracao::_fmt_eta(int feito, int total) const {
+  return logica::texto_progresso(feito, total, ctx_.servicos.relogio() - _t0);
+}
+
+void PainelGeracao::_tratar(const logica::MensagemWorker& m) {
+  std::visit(
+      [this](const auto& msg) {
+        using T = std::decay_t<decltype(msg)>;
+        if constexpr (std::is_same_v<T, logica::MsgProgresso>) {
+          prog.configure({"-maximum", msg.total, "-value", msg.feito});
+          lbl_prog.configure({"-text", _fmt_eta(msg.feito, msg.total)});
+        } else if constexpr (std::is_same_v<T, logica::MsgFim>) {
+          const bool cancelado = gerador_.cancelado();
+          _restaurar_botoes();
+          if (msg.saida && !cancelado &&
+              ctx_.dialogos().ask_yes_no("Pronto", "Mockups gerados! Abrir a pasta?")) {
+            ctx_._abrir_arquivo(*msg.saida);
+          }
+        } else if constexpr (std::is_same_v<T, logica::MsgFimTeste>) {
+          _restaurar_botoes();
+          if (msg.imagem) _preview_teste(*msg.imagem);
+        } else {
+          _info(msg.texto);
+        }
+      },
+      m);
+}
 
 void PainelGeracao::_tick() {
-  // Re-armed from inside its own callback: assigning the new timer is safe there (tk::Timer).
+  // Armed first, so that a failure below never ends the poll. Re-arming from inside its own callback
+  // is safe (tk::Timer).
   tique_ = tk::Timer(ctx_.interp, 120, [this] { _tick(); });
+  // The question at the end of a run is modal and runs the event loop, where this timer fires
+  // again: messages then wait for the outer poll, which goes on once the question is answered.
+  if (no_tique_) return;
+  no_tique_ = true;
+  struct Sair {
+    bool& f;
+    ~Sair() { f = false; }
+  } sair{no_tique_};
+  // Log lines that come in a row go to the pane in one insert: a fast batch posts many per poll.
+  std::string linhas;
+  while (auto m = gerador_.fila().tirar()) {
+    if (auto* l = std::get_if<logica::MsgLog>(&*m)) {
+      linhas += l->texto;
+      continue;
+    }
+    if (!linhas.empty()) _info(std::exchange(linhas, {}));
+    _tratar(*m);
+  }
+  if (!linhas.empty()) _info(linhas);
 }
 
 }  // namespace app

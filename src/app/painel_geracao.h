@@ -1,6 +1,7 @@
 // The generation tab: output settings, the run buttons, progress, and the log pane.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/contexto.h"
@@ -8,6 +9,7 @@
 #include "logica/gerador.h"
 #include "logica/lista_areas.h"
 #include "logica/lista_mockups.h"
+#include "logica/rodada.h"
 #include "tk/photo.h"
 #include "tk/timer.h"
 #include "tk/var.h"
@@ -26,25 +28,56 @@ class PainelGeracao {
   void _info(const std::string& texto);
   // Puts a chosen folder into `var`; a cancelled chooser leaves it as it was.
   void _pick_into(tk::Var& var);
+
+  // True when a run may start; otherwise the "Faltou" box has said why.
+  bool _validar_geracao();
+  // Shows the preflight summary of a full run into `saida`; true when confirmed (or when the analysis
+  // itself failed).
+  bool _confirmar_prevoo(const std::string& saida, const logica::EntradasRodada& e);
+  // "GERAR MOCKUPS" while idle: validate, confirm, start a full run.
   void _gerar();
+  // "Testar 1": validate and start a one-image run.
   void _gerar_teste();
+  // The pause button: pauses or resumes the run.
   void _toggle_pausa();
+  // "CANCELAR": asks the run to stop and waits for its final message.
+  void _cancelar_gerar();
+  // Back to the idle state of the three run buttons.
+  void _restaurar_botoes();
+  // The progress text of `feito` of `total`, with the time left since `_t0`.
+  std::string _fmt_eta(int feito, int total) const;
   // The 120 ms poll of the worker queue: once now, then re-armed for the life of the window.
   void _tick();
+  // Shows the test's image in a window of its own; opens it with the desktop when it cannot be read.
+  void _preview_teste(const std::string& caminho);
 
-  // Recolours the log pane (a plain Tk widget).
+  // Recolours the log pane (a plain Tk widget) and remembers the palette for the test preview.
   void aplicar_paleta(const Paleta& p);
 
   tk::Var pasta_saida, formato, qualidade, nomeacao, pular_existentes, agrupar_arte;
   tk::Widget btn_gerar, btn_teste, btn_pausar, prog, lbl_prog, log;
   double _t0 = 0.0;
   tk::Photo _preview_ph;
+  tk::Widget janela_teste;  // the last test preview window
 
  private:
+  // The run inputs as they are now; nothing when the quality is not a whole number.
+  std::optional<logica::EntradasRodada> _ler_entradas(bool teste) const;
+  // Clears the flags, notes the start time and starts `e` on the generation thread.
+  void _iniciar(logica::EntradasRodada e);
+  // Handles one message of the queue other than a log line.
+  void _tratar(const logica::MensagemWorker& m);
+
   Contexto& ctx_;
   logica::ListaMockups& mockups_;
   logica::ListaAreas& areas_;
   Comandos cmd_;
+  const tk::Command* cmd_gerar_ = nullptr;
+  const tk::Command* cmd_cancelar_ = nullptr;
+  const tk::Command* cmd_destruir_ = nullptr;  // destroys the window named by its word
+  const tk::Command* cmd_abrir_ = nullptr;     // opens the file named by its word with the desktop
+  Paleta paleta_;
+  bool no_tique_ = false;  // a poll is under way (see _tick)
   logica::Gerador gerador_;
   tk::Timer tique_;
 };

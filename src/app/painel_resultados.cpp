@@ -1,10 +1,31 @@
-// The results row. Opening the folder, the gallery and the CSV list come with the results tools and
-// do nothing yet.
+// The results row: the output folder, the gallery filled off the UI thread, and the CSV list.
 #include "app/painel_resultados.h"
 
+#include <exception>
+#include <filesystem>
 #include <utility>
 
+#include "engine/lote.h"
+#include "logica/medidas.h"
+#include "logica/resultados.h"
+#include "plataforma/plataforma.h"
+#include "store/arquivo_seguro.h"
+#include "store/config.h"
+
 namespace app {
+
+using tk::TclObj;
+
+namespace {
+
+// How often the gallery looks for decoded pictures: often enough that rows appear as they come.
+constexpr int ESPERA_MINIATURAS_MS = 15;
+// Cells made per round at most, so that a burst of decoded pictures never holds the event loop long.
+constexpr std::size_t CELULAS_POR_VEZ = 6;
+
+const char* const NENHUMA_IMAGEM = "Nenhuma imagem na pasta.\nGere os mockups primeiro.";
+
+}  // namespace
 
 PainelResultados::PainelResultados(Contexto& ctx, const tk::Widget& pai, std::function<std::string()> pasta_saida)
     : ctx_(ctx), pasta_saida_(std::move(pasta_saida)), cmd_(ctx.interp) {
@@ -13,10 +34,131 @@ PainelResultados::PainelResultados(Contexto& ctx, const tk::Widget& pai, std::fu
   ui::botao(l, "Abrir pasta", cmd_([this] { _abrir_saida(); })).pack({"-side", "left"});
   ui::botao(l, "Ver resultados", cmd_([this] { _galeria(); })).pack({"-side", "left", "-padx", 4});
   ui::botao(l, "Exportar CSV", cmd_([this] { _exportar_csv(); })).pack({"-side", "left"});
+  cmd_abrir_ = &cmd_.evento([this](tk::Call& c) { ctx_._abrir_arquivo(c.text(0)); });
+  cmd_regiao_ = &cmd_.evento([](tk::Call& c) {
+    const TclObj canvas = c.arg(0);
+    c.interp().try_eval({canvas, "configure", "-scrollregion", c.interp().eval({canvas, "bbox", "all"})});
+  });
+  cmd_roda_ = &cmd_.evento([](tk::Call& c) {
+    // The wheel here moves the gallery only, never the settings column of the main window.
+    c.stop_event();
+    try {
+      const int n = logica::passos_roda(static_cast<int>(c.arg(0).to_int()));
+      if (n != 0) c.interp().try_eval({c.arg(1), "yview", "scroll", n, "units"});
+    } catch (const tk::TclError&) {
+      // A wheel amount that is not a whole number scrolls nothing.
+    }
+  });
 }
 
-void PainelResultados::_abrir_saida() {}
-void PainelResultados::_galeria() {}
-void PainelResultados::_exportar_csv() {}
+PainelResultados::~PainelResultados() { tique_.cancel(); }
+
+std::string PainelResultados::_pasta() const {
+  return logica::pasta_dos_resultados(pasta_saida_(), config::pasta_saida_padrao());
+}
+
+void PainelResultados::_abrir_saida() {
+  const std::string pasta = _pasta();
+  std::error_code ec;
+  if (!pasta.empty() && std::filesystem::is_directory(plataforma::caminho_fs(pasta), ec)) {
+    ctx_._abrir_arquivo(pasta);
+  } else {
+    ctx_.dialogos().show_info("Pasta", "A pasta ainda nao existe.\nGere os mockups primeiro.");
+  }
+}
+
+void PainelResultados::_galeria() {
+  const auto imagens = logica::lista_resultados(_pasta());
+  if (imagens.empty()) {
+    ctx_.dialogos().show_info("Resultados", NENHUMA_IMAGEM);
+    return;
+  }
+  // The previous gallery's decoding stops; its pictures go (its window, if open, shows blanks).
+  tique_.cancel();
+  carga_.reset();
+  _galeria_thumbs.clear();
+
+  auto top = ctx_.root.child("toplevel");
+  galeria = top;
+  const int total = static_cast<int>(imagens.size());
+  ctx_.interp.eval({"wm", "title", top, "Resultados - " + std::to_string(total) + " imagens (clique pra abrir)"});
+  ctx_.interp.eval({"wm", "geometry", top, "860x620"});
+  auto canvas = top.child("canvas", {"-background", "#222", "-highlightthickness", 0});
+  canvas.pack({"-side", "left", "-fill", "both", "-expand", 1});
+  auto barra = top.child("ttk::scrollbar", {"-orient", "vertical", "-command", TclObj::list({canvas, "yview"})});
+  barra.pack({"-side", "right", "-fill", "y"});
+  canvas.configure({"-yscrollcommand", TclObj::list({barra, "set"})});
+  grade_ = canvas.child("ttk::frame");
+  canvas.call({"create", "window", 0, 0, "-window", grade_, "-anchor", "nw"});
+  grade_.bind("<Configure>", *cmd_regiao_, {}, {canvas});
+  canvas.bind("<MouseWheel>", *cmd_roda_, {tk::ev::delta}, {canvas});
+  canvas.bind("<Button-4>", *cmd_roda_, {}, {120, canvas});
+  canvas.bind("<Button-5>", *cmd_roda_, {}, {-120, canvas});
+  // Over the pictures and names the wheel does nothing, and does not reach the main window either.
+  for (const char* seq : {"<MouseWheel>", "<Button-4>", "<Button-5>"}) {
+    ctx_.interp.eval({"bind", top, seq, "break"});
+  }
+
+  mostradas_.assign(imagens.begin(), imagens.begin() + std::min(total, logica::GALERIA_MAX));
+  if (total > logica::GALERIA_MAX) {
+    grade_
+        .child("ttk::label",
+               {"-text", "(mostrando " + std::to_string(logica::GALERIA_MAX) + " de " + std::to_string(total) +
+                             " - abra a pasta pra ver tudo)"})
+        .grid({"-row", logica::GALERIA_MAX / logica::GALERIA_COLUNAS + 1, "-column", 0, "-columnspan",
+               logica::GALERIA_COLUNAS, "-pady", 6});
+  }
+  carga_ = std::make_unique<logica::CargaMiniaturas>(mostradas_, logica::GALERIA_LADO, engine::numero_de_workers());
+  _encher_galeria();
+}
+
+void PainelResultados::_encher_galeria() {
+  if (!carga_) return;
+  if (!galeria.exists()) {
+    // The window was closed before its pictures came: stop decoding them.
+    carga_.reset();
+    return;
+  }
+  for (auto& m : carga_->tirar(CELULAS_POR_VEZ)) {
+    if (!m.imagem) continue;  // its place stays empty
+    tk::Photo foto(ctx_.interp);
+    foto.put_rgba(m.imagem->linha(0), m.imagem->largura(), m.imagem->altura());
+    const std::string& caminho = mostradas_[static_cast<std::size_t>(m.indice)];
+    auto celula = grade_.child("ttk::frame", {"-padding", 4});
+    celula.grid({"-row", m.indice / logica::GALERIA_COLUNAS, "-column", m.indice % logica::GALERIA_COLUNAS,
+                 "-padx", 4, "-pady", 4});
+    auto imagem = celula.child("label", {"-image", foto, "-background", "#222", "-cursor", "hand2"});
+    imagem.pack();
+    imagem.bind("<Button-1>", *cmd_abrir_, {}, {caminho});
+    const std::string nome = plataforma::texto_utf8(plataforma::caminho_fs(caminho).filename());
+    celula.child("ttk::label", {"-text", logica::nome_na_galeria(nome)}).pack();
+    _galeria_thumbs.push_back(std::move(foto));
+  }
+  if (carga_->terminada()) {
+    carga_.reset();
+    return;
+  }
+  tique_ = tk::Timer(ctx_.interp, ESPERA_MINIATURAS_MS, [this] { _encher_galeria(); });
+}
+
+void PainelResultados::_exportar_csv() {
+  const std::string pasta = _pasta();
+  const auto imagens = logica::lista_resultados(pasta);
+  if (imagens.empty()) {
+    ctx_.dialogos().show_info("CSV", NENHUMA_IMAGEM);
+    return;
+  }
+  const auto arquivo = plataforma::caminho_fs(pasta) / plataforma::caminho_fs(logica::NOME_CSV);
+  const std::string nome = plataforma::texto_utf8(arquivo);
+  try {
+    // Whole or not at all: a spreadsheet never opens half a list.
+    models::detalhe::gravar_substituindo(arquivo, logica::texto_csv(imagens));
+  } catch (const std::exception& e) {
+    ctx_.info("!! Nao deu pra salvar o CSV -> " + nome + "  (" + e.what() + ")\n");
+    return;
+  }
+  ctx_.info("CSV salvo: " + nome + " (" + std::to_string(imagens.size()) + " linhas)\n");
+  ctx_._abrir_arquivo(pasta);
+}
 
 }  // namespace app

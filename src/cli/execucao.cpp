@@ -188,7 +188,7 @@ int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
     return SAIDA_FALHOU;
   }
   const bool parado = cancelado.load();
-  out << logica::linha_final(parado, contagem.contadas(), s.saida) << linha_resumo(contagem) << std::flush;
+  out << logica::linha_final(parado, contagem.contadas(), s.saida) << logica::linha_resumo(contagem) << std::flush;
   return codigo_de_saida(contagem, parado);
 }
 

@@ -1,4 +1,5 @@
-// The closing summary of marvessa-lote and its exit status, from what the run made of its images.
+// The exit status of marvessa-lote, from what the run made of its images (its summary line is shared
+// with the window: logica/eventos_texto.h).
 #pragma once
 
 #include <string>
@@ -6,10 +7,6 @@
 #include "engine/lote.h"
 
 namespace cli {
-
-// "Resumo: %d gravada(s), %d pulada(s) por ja existir, %d com falha\n"; the failures include the
-// images of mockups that could not be read, counted apart as " (%d sem mockup)" when there are any.
-std::string linha_resumo(const engine::ContagemLote& contagem);
 
 // 0 when every image was written or skipped as existing, 1 when any failed, 130 when cancelled.
 int codigo_de_saida(const engine::ContagemLote& contagem, bool cancelado);

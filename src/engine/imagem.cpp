@@ -225,4 +225,8 @@ Imagem materializar(const vips::VImage& rgba) {
   }
 }
 
+void fim_de_thread() {
+  if (g_iniciada.load()) vips_thread_shutdown();
+}
+
 }  // namespace engine

@@ -93,6 +93,10 @@ vips::VImage redimensionar(const vips::VImage& rgba, int largura, int altura);
 // Caps an image at max_mp pixels keeping its proportions (0 = no cap); the same image when under it.
 vips::VImage limitar_saida(const vips::VImage& base, std::int64_t max_mp = MAX_SAIDA_MP);
 
+// Releases the image library's buffers of the calling thread; called by a thread of ours that may
+// have opened images, as it ends. Nothing when no image was ever opened.
+void fim_de_thread();
+
 // Evaluates a (lazy) RGBA image into a buffer of our own.
 Imagem materializar(const vips::VImage& rgba);
 

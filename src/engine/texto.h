@@ -26,6 +26,14 @@ std::string minusculas_ascii(std::string_view t);
 // `t` with a..z turned into A..Z and every other byte left alone.
 std::string maiusculas_ascii(std::string_view t);
 
+// `t` with its letters in lower case: ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic (the
+// scripts of the file names we sort); other characters and bytes that are not UTF-8 stay as they are.
+std::string minusculas(std::string_view t);
+
+// True for a decimal digit of any script (Unicode's Nd) and for the superscript, subscript and
+// circled digits that Python's str.isdigit() also counts.
+bool eh_digito(char32_t c);
+
 // True when `t` begins with `prefixo`, letters compared without case (ASCII only).
 bool comeca_sem_caixa(std::string_view t, std::string_view prefixo);
 

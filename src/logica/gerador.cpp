@@ -3,12 +3,18 @@
 
 #include <utility>
 
+#include "engine/imagem.h"
+
 namespace logica {
 
 Gerador::~Gerador() {
   cancelar_.store(true);
   // A paused run wakes to see the cancel.
   pausado_.store(false);
+  if (thread_.joinable()) thread_.join();
+}
+
+void Gerador::aguardar() {
   if (thread_.joinable()) thread_.join();
 }
 
@@ -25,6 +31,8 @@ bool Gerador::iniciar(std::function<void()> tarefa) {
     } catch (...) {
       // The task reports its own failures through the queue; nothing may escape a thread.
     }
+    // The batch opened images on this thread: the library's per-thread buffers go with it.
+    engine::fim_de_thread();
     rodando_.store(false);
   });
   return true;

@@ -26,9 +26,17 @@ class Gerador {
   bool iniciar(std::function<void()> tarefa);
   // True from iniciar until the run's task has returned.
   bool rodando() const { return rodando_.load(); }
+  // Waits for the last run's thread to end. Only for a run whose final message has been taken: its
+  // thread has nothing left to do but end.
+  void aguardar();
 
   void cancelar() { cancelar_.store(true); }
   void pausar(bool sim) { pausado_.store(sim); }
+  // Clears both requests, once a run is over.
+  void limpar() {
+    cancelar_.store(false);
+    pausado_.store(false);
+  }
   // Read from the generation thread and the pool's workers.
   bool cancelado() const { return cancelar_.load(); }
   bool pausado() const { return pausado_.load(); }

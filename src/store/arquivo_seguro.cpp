@@ -2,10 +2,12 @@
 // disk mid-write leaves the old file, never a truncated one.
 #include "store/arquivo_seguro.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "plataforma/arquivos.h"
 #include "plataforma/plataforma.h"

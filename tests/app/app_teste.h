@@ -71,6 +71,7 @@ class Janela : public ::testing::Test {
   std::filesystem::path dados;  // the window's data folder: modelos.json and prefs.json
   std::shared_ptr<DialogosGravados> dialogos = std::make_shared<DialogosGravados>();
   std::vector<std::string> enderecos;       // what reached the browser
+  std::vector<std::string> abertos;         // files and folders handed to the desktop
   std::optional<std::string> falha_navegador;  // when set, the browser fails with this message
   std::unique_ptr<app::App> app;
 };

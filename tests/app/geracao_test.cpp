@@ -1,0 +1,264 @@
+// Runs from the window's buttons on a small real batch: states of the three buttons, pause and
+// cancel, the one-image test and its preview, and a window closed mid-run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/painel_geracao.h"
+#include "app/painel_mockups.h"
+#include "app_teste.h"
+#include "engine/imagem.h"
+#include "plataforma/plataforma.h"
+#include "tests/engine/fixtures.h"
+
+namespace {
+
+using app_teste::interp;
+namespace fs = std::filesystem;
+
+class Geracao : public app_teste::Janela {
+ protected:
+  // `n_mockups` photos of w x h and `n_artes` artworks, one art area, output into "saida".
+  app::App& preparar(int n_mockups, int n_artes, int w = 60, int h = 40) {
+    auto& a = abrir();
+    std::vector<std::string> mockups;
+    for (int i = 0; i < n_mockups; ++i) {
+      mockups.push_back(teste::salvar_cor(
+          plataforma::texto_utf8(pasta / "fotos" / ("m" + std::to_string(i) + ".jpg")), w, h,
+          {200, 200, 200, 255}));
+    }
+    for (int i = 0; i < n_artes; ++i) {
+      teste::salvar_cor(
+          plataforma::texto_utf8(pasta / "artes" / ("Arte " + std::to_string(i) + ".png")), 20, 20,
+          {0, 0, 200, 255});
+    }
+    a.lista_mockups.caminhos = mockups;
+    a.mockups()._atualiza_mockups();
+    a.lista_areas.slots = {teste::nova_area(
+        engine::TipoArea::arte, plataforma::texto_utf8(pasta / "artes"), 0.2, 0.2, 0.8, 0.8)};
+    a.geracao().pasta_saida.set(saida());
+    return a;
+  }
+  std::string saida() const { return plataforma::texto_utf8(pasta / "saida"); }
+  std::string texto(const tk::Widget& w, const char* opcao = "-text") {
+    return w.cget(opcao).text();
+  }
+  // Caption and state of the three run buttons.
+  std::vector<std::string> botoes() {
+    auto& g = app->geracao();
+    return {texto(g.btn_gerar), texto(g.btn_gerar, "-state"), texto(g.btn_teste, "-state"),
+            texto(g.btn_pausar), texto(g.btn_pausar, "-state")};
+  }
+  void clicar(const tk::Widget& botao) { interp().eval({botao, "invoke"}); }
+  // Runs the event loop until the run buttons are idle again (or a generous time runs out).
+  void ate_ficar_ocioso() {
+    for (int i = 0; i < 6000; ++i) {
+      interp().update();
+      if (botoes() == OCIOSO) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ADD_FAILURE() << "a execucao nao terminou";
+  }
+  std::string log() { return app->geracao().log.call({"get", "1.0", "end-1c"}).text(); }
+  std::vector<std::string> arquivos_de_saida() {
+    std::vector<std::string> v;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(pasta / "saida", ec)) {
+      if (e.is_regular_file()) v.push_back(plataforma::texto_utf8(e.path().filename()));
+    }
+    return v;
+  }
+
+  const std::vector<std::string> OCIOSO = {"GERAR MOCKUPS", "normal", "normal", "Pausar",
+                                           "disabled"};
+};
+
+TEST_F(Geracao, LoteCompletoPeloBotao) {
+  auto& a = preparar(2, 3);
+  EXPECT_EQ(botoes(), OCIOSO);
+  dialogos->resposta = "ok";
+  clicar(a.geracao().btn_gerar);
+  EXPECT_EQ(botoes(),
+            (std::vector<std::string>{"CANCELAR", "normal", "disabled", "Pausar", "normal"}));
+  ate_ficar_ocioso();
+  EXPECT_EQ(arquivos_de_saida().size(), 6u);
+  ASSERT_EQ(dialogos->mensagens.size(), 2u);
+  EXPECT_EQ(dialogos->mensagens[0].titulo, "Confirmar geracao");
+  EXPECT_EQ(dialogos->mensagens[0].texto,
+            "Vou gerar 6 imagem(ns).\n2 mockup(s) x 3 arte(s) por mockup.\nPasta: " + saida() +
+                "\nFormato: JPG (qualidade 92)\n\nContinuar?");
+  EXPECT_EQ(dialogos->mensagens[1].titulo, "Pronto");
+  EXPECT_EQ(dialogos->mensagens[1].texto, "Mockups gerados! Abrir a pasta?");
+  EXPECT_TRUE(abertos.empty());  // answered no
+  const std::string l = log();
+  EXPECT_EQ(l.rfind("Gerando...\n", 0), 0u) << l;
+  EXPECT_TRUE(l.ends_with("\nPronto! 6 em '" + saida() + "'\n")) << l;
+  EXPECT_NE(l.find("  ok -> Arte 2 2.jpg\n"), std::string::npos) << l;
+  EXPECT_EQ(a.geracao().prog.cget("-value").to_double(), 6.0);
+  EXPECT_EQ(texto(a.geracao().lbl_prog), "");
+
+  // Asked again with the folder now full: the overwrite warning, and "yes" opens the folder.
+  dialogos->mensagens.clear();
+  dialogos->resposta = "cancel";
+  clicar(a.geracao().btn_gerar);
+  EXPECT_EQ(botoes(), OCIOSO);
+  ASSERT_EQ(dialogos->mensagens.size(), 1u);
+  EXPECT_NE(dialogos->mensagens[0].texto.find("\n\nATENCAO:\n- A pasta ja tem 6 imagem(ns)."),
+            std::string::npos);
+}
+
+// Confirms every run and answers yes to the question at its end.
+struct DialogosSim : app_teste::DialogosGravados {
+  std::string message(tk::Icon i, tk::Buttons b, const std::string& t, const std::string& x,
+                      const std::string& p) override {
+    DialogosGravados::message(i, b, t, x, p);
+    return b == tk::Buttons::okcancel ? "ok" : "yes";
+  }
+};
+
+TEST_F(Geracao, PerguntaFinalAbreAPasta) {
+  dialogos = std::make_shared<DialogosSim>();
+  auto& a = preparar(1, 1);
+  clicar(a.geracao().btn_gerar);
+  ate_ficar_ocioso();
+  EXPECT_EQ(abertos, std::vector<std::string>{saida()});
+}
+
+TEST_F(Geracao, PausarDepoisCancelar) {
+  auto& a = preparar(2, 6);
+  dialogos->resposta = "ok";
+  clicar(a.geracao().btn_gerar);
+  clicar(a.geracao().btn_pausar);
+  EXPECT_EQ(botoes(),
+            (std::vector<std::string>{"CANCELAR", "normal", "disabled", "Continuar", "normal"}));
+  clicar(a.geracao().btn_gerar);  // cancels while paused
+  EXPECT_EQ(botoes(), (std::vector<std::string>{"Cancelando...", "disabled", "disabled",
+                                                "Continuar", "disabled"}));
+  ate_ficar_ocioso();
+  const auto feitos = arquivos_de_saida().size();
+  EXPECT_LT(feitos, 12u);
+  const std::string l = log();
+  EXPECT_NE(l.find("Pausado.\n"), std::string::npos) << l;
+  EXPECT_TRUE(
+      l.ends_with("\nParado. " + std::to_string(feitos) + " gerado(s) em '" + saida() + "'\n"))
+      << l;
+  EXPECT_EQ(dialogos->mensagens.size(), 1u);  // the confirmation only: a cancelled run asks nothing
+}
+
+TEST_F(Geracao, PausarERetomar) {
+  auto& a = preparar(1, 2);
+  dialogos->resposta = "ok";
+  clicar(a.geracao().btn_gerar);
+  clicar(a.geracao().btn_pausar);
+  clicar(a.geracao().btn_pausar);
+  EXPECT_EQ(botoes(),
+            (std::vector<std::string>{"CANCELAR", "normal", "disabled", "Pausar", "normal"}));
+  ate_ficar_ocioso();
+  // Said at once, before the run's own first line has come through the queue.
+  EXPECT_EQ(log().rfind("Pausado.\nRetomando...\nGerando...\n", 0), 0u) << log();
+  EXPECT_EQ(arquivos_de_saida().size(), 2u);
+}
+
+TEST_F(Geracao, TesteAbreAPrevia) {
+  auto& a = preparar(2, 3, 1200, 800);
+  clicar(a.geracao().btn_teste);
+  EXPECT_EQ(botoes(), (std::vector<std::string>{"GERAR MOCKUPS", "disabled", "disabled", "Pausar",
+                                                "disabled"}));
+  ate_ficar_ocioso();
+  EXPECT_TRUE(dialogos->mensagens.empty());  // no confirmation for a test
+  EXPECT_EQ(arquivos_de_saida(), std::vector<std::string>{"Arte 0 1.jpg"});
+  EXPECT_TRUE(log().ends_with(
+      "Gerando 1 teste...\n  ok -> Arte 0 1.jpg\n\nTeste gerado. Abrindo pra conferir...\n"))
+      << log();
+  const auto& top = a.geracao().janela_teste;
+  ASSERT_TRUE(top.exists());
+  EXPECT_EQ(interp().eval({"wm", "title", top}).text(), "Previa do teste - Arte 0 1.jpg");
+  const auto rotulos = textos(top.path());
+  EXPECT_NE(std::find(rotulos.begin(), rotulos.end(), "Arte 0 1.jpg  (1200x800)"), rotulos.end());
+  EXPECT_EQ(a.geracao()._preview_ph.width(), 900);  // fitted in 900 x 680
+  EXPECT_EQ(a.geracao()._preview_ph.height(), 600);
+  // "Abrir no visualizador" hands the file to the desktop; the window stays.
+  const std::string imagem = saida() + "/Arte 0 1.jpg";
+  for (const auto& b : interp().eval({"winfo", "children", top}).elements()) {
+    for (const auto& w : interp().eval({"winfo", "children", b}).elements()) {
+      if (interp().eval({"winfo", "class", w}).text() == "TButton" &&
+          interp().eval({w, "cget", "-text"}).text() == "Abrir no visualizador") {
+        interp().eval({w, "invoke"});
+      }
+    }
+  }
+  EXPECT_EQ(abertos, std::vector<std::string>{imagem});
+  abertos.clear();
+  interp().eval({"focus", "-force", top});
+  interp().eval({"event", "generate", top, "<Escape>"});
+  interp().update();
+  EXPECT_FALSE(top.exists());
+
+  // A file that cannot be read is handed to the desktop instead.
+  teste::escrever_texto(saida() + "/quebrada.jpg", "nao e jpeg");
+  a.geracao()._preview_teste(saida() + "/quebrada.jpg");
+  EXPECT_EQ(abertos, std::vector<std::string>{saida() + "/quebrada.jpg"});
+}
+
+TEST_F(Geracao, NadaComecaSemValidarOuComQualidadeInvalida) {
+  auto& a = preparar(1, 1);
+  a.geracao().qualidade.set("abc");
+  for (const auto* b : {&a.geracao().btn_gerar, &a.geracao().btn_teste}) {
+    clicar(*b);
+    EXPECT_EQ(botoes(), OCIOSO);
+  }
+  EXPECT_TRUE(dialogos->mensagens.empty());
+
+  a.lista_areas.slots.front().caminho = "";
+  clicar(a.geracao().btn_teste);
+  ASSERT_EQ(dialogos->mensagens.size(), 1u);
+  EXPECT_EQ(dialogos->mensagens[0].titulo, "Faltou");
+  EXPECT_EQ(dialogos->mensagens[0].texto, "A area 'Area' nao tem imagem/pasta.");
+
+  // An empty art folder: nothing to make.
+  a.geracao().qualidade.set(90);
+  fs::create_directories(pasta / "vazia");
+  a.lista_areas.slots.front().caminho = plataforma::texto_utf8(pasta / "vazia");
+  clicar(a.geracao().btn_gerar);
+  ASSERT_EQ(dialogos->mensagens.size(), 2u);
+  EXPECT_EQ(dialogos->mensagens[1].titulo, "Nada pra gerar");
+  EXPECT_EQ(botoes(), OCIOSO);
+}
+
+TEST_F(Geracao, RodadaNaoVeEdicoesDepoisDoInicio) {
+  auto& a = preparar(2, 2);
+  dialogos->resposta = "ok";
+  clicar(a.geracao().btn_gerar);
+  a.lista_mockups.caminhos.clear();
+  a.lista_areas.slots.clear();
+  a.geracao().pasta_saida.set(plataforma::texto_utf8(pasta / "outra"));
+  ate_ficar_ocioso();
+  EXPECT_EQ(arquivos_de_saida().size(), 4u);
+  EXPECT_FALSE(fs::exists(pasta / "outra"));
+}
+
+TEST_F(Geracao, FecharNoMeioNaoDeixaMeiaImagem) {
+  auto& a = preparar(2, 12, 1600, 1200);
+  dialogos->resposta = "ok";
+  clicar(a.geracao().btn_gerar);
+  // Wait for the first counted image, then close the window.
+  for (int i = 0; i < 4000 && a.geracao().prog.cget("-value").to_double() == 0; ++i) {
+    interp().update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  app.reset();
+  const auto arquivos = arquivos_de_saida();
+  EXPECT_FALSE(arquivos.empty());
+  EXPECT_LT(arquivos.size(), 24u);
+  for (const auto& nome : arquivos) {
+    EXPECT_TRUE(nome.starts_with("Arte ") && nome.ends_with(".jpg"))
+        << nome;  // no temporary file left
+    const auto img = engine::abrir_imagem(saida() + "/" + nome).decodificar();
+    EXPECT_EQ(img.largura(), 1600) << nome;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// The message protocol of a run: what a full, a cancelled, a failed and a test run post, in order,
+// with a stand-in batch.
+#include "logica/rodada.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <variant>
+
+#include "tests/engine/fixtures.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using engine::EventoLote;
+using engine::TipoEvento;
+
+// A message as text, so a whole run compares in one line.
+std::string descrever(const logica::MensagemWorker& m) {
+  if (auto* l = std::get_if<logica::MsgLog>(&m)) return "log:" + l->texto;
+  if (auto* p = std::get_if<logica::MsgProgresso>(&m))
+    return "prog2:" + std::to_string(p->feito) + "/" + std::to_string(p->total);
+  if (auto* f = std::get_if<logica::MsgFim>(&m)) return "fim:" + f->saida.value_or("<nada>");
+  return "fim_teste:" + std::get<logica::MsgFimTeste>(m).imagem.value_or("<nada>");
+}
+
+// Runs `_worker` on the runner's thread and collects every message up to the final one.
+std::vector<std::string> rodar(logica::Gerador& g, const logica::EntradasRodada& e,
+                               logica::FuncaoLote lote) {
+  EXPECT_TRUE(g.iniciar([&g, e, lote] { logica::_worker(e, g, lote); }));
+  std::vector<std::string> msgs;
+  for (int i = 0; i < 4000; ++i) {
+    while (auto m = g.fila().tirar()) {
+      msgs.push_back(descrever(*m));
+      if (!std::holds_alternative<logica::MsgLog>(*m) &&
+          !std::holds_alternative<logica::MsgProgresso>(*m)) {
+        g.aguardar();
+        EXPECT_FALSE(g.fila().tirar().has_value()) << "mensagem depois da final";
+        return msgs;
+      }
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  ADD_FAILURE() << "a execucao nao terminou";
+  return msgs;
+}
+
+// What a batch of `n` written images returns.
+engine::ContagemLote gravadas(int n) {
+  engine::ContagemLote c;
+  c.gravadas = n;
+  return c;
+}
+
+// A batch of two images that reports like the real one.
+engine::ContagemLote dois(const std::vector<std::string>&, const std::vector<engine::Area>&, const std::string&,
+         const engine::OpcoesLote& op) {
+  for (int i = 1; i <= 2; ++i) {
+    op.evento(EventoLote{TipoEvento::gravada, "a " + std::to_string(i) + ".jpg", {}});
+    op.evento(EventoLote{TipoEvento::progresso, {}, {}, i, 2});
+  }
+  return gravadas(2);
+}
+
+TEST(Rodada, Completa) {
+  logica::Gerador g;
+  logica::EntradasRodada e;
+  e.saida = "/s";
+  EXPECT_EQ(rodar(g, e, dois),
+            (std::vector<std::string>{"log:Gerando...\n", "log:  ok -> a 1.jpg\n", "prog2:1/2",
+                                      "log:  ok -> a 2.jpg\n", "prog2:2/2",
+                                      "log:\nPronto! 2 em '/s'\n", "fim:/s"}));
+}
+
+TEST(Rodada, FalhasVemAntesDaUltimaLinha) {
+  logica::Gerador g;
+  logica::EntradasRodada e;
+  e.saida = "/s";
+  const auto msgs = rodar(g, e, [](const auto&, const auto&, const auto&, const auto&) {
+    engine::ContagemLote c = gravadas(3);
+    c.falhas = 1;
+    c.sem_mockup = 2;
+    return c;
+  });
+  ASSERT_GE(msgs.size(), 2u);
+  EXPECT_EQ(msgs[msgs.size() - 2],
+            "log:Resumo: 3 gravada(s), 0 pulada(s) por ja existir, 3 com falha (2 sem mockup)\n"
+            "\nPronto! 4 em '/s'\n");
+}
+
+TEST(Rodada, EntradasChegamAoLote) {
+  logica::Gerador g;
+  logica::EntradasRodada e;
+  e.mockups = {"/m/a.jpg"};
+  e.slots = {teste::nova_area(engine::TipoArea::arte, "/artes", 0, 0, 1, 1)};
+  e.saida = "/s";
+  e.formato = "png";
+  e.qualidade = 70;
+  e.nomeacao = "mockup";
+  e.pular_existentes = true;
+  e.agrupar_arte = true;
+  engine::OpcoesLote visto;
+  rodar(g, e,
+        [&](const auto& m, const auto& s, const std::string& saida, const engine::OpcoesLote& op) {
+          EXPECT_EQ(m, e.mockups);
+          EXPECT_EQ(s, e.slots);
+          EXPECT_EQ(saida, "/s");
+          visto = op;
+          return gravadas(0);
+        });
+  EXPECT_EQ(visto.fmt, "png");
+  EXPECT_EQ(visto.qual, 70);
+  EXPECT_EQ(visto.nomeacao, "mockup");
+  EXPECT_TRUE(visto.pular_existentes);
+  EXPECT_TRUE(visto.agrupar_por_arte);
+  EXPECT_EQ(visto.limite, std::nullopt);
+  EXPECT_TRUE(visto.paralelo);
+}
+
+TEST(Rodada, Cancelada) {
+  logica::Gerador g;
+  logica::EntradasRodada e;
+  e.saida = "/s";
+  std::atomic<bool> dentro{false};
+  // The user pauses, then cancels, as the window does it.
+  std::thread usuario([&] {
+    while (!dentro.load()) std::this_thread::sleep_for(1ms);
+    g.pausar(true);
+    g.cancelar();
+    g.pausar(false);
+  });
+  const auto msgs =
+      rodar(g, e, [&](const auto&, const auto&, const auto&, const engine::OpcoesLote& op) {
+        op.evento(EventoLote{TipoEvento::gravada, "a 1.jpg", {}});
+        op.evento(EventoLote{TipoEvento::progresso, {}, {}, 1, 3});
+        dentro.store(true);
+        while (!op.cancelar()) std::this_thread::sleep_for(1ms);
+        op.evento(EventoLote{TipoEvento::cancelado, {}, {}});
+        return gravadas(1);
+      });
+  usuario.join();
+  EXPECT_EQ(msgs, (std::vector<std::string>{"log:Gerando...\n", "log:  ok -> a 1.jpg\n",
+                                            "prog2:1/3", "log:\n** Cancelado pelo usuario **\n",
+                                            "log:\nParado. 1 gerado(s) em '/s'\n", "fim:/s"}));
+}
+
+TEST(Rodada, FalhaDaExecucaoInteira) {
+  for (bool teste : {false, true}) {
+    logica::Gerador g;
+    logica::EntradasRodada e;
+    e.saida = "/s";
+    e.teste = teste;
+    const auto msgs =
+        rodar(g, e, [](const auto&, const auto&, const auto&, const engine::OpcoesLote& op) -> engine::ContagemLote {
+          op.evento(EventoLote{TipoEvento::progresso, {}, {}, 1, 1});
+          throw std::runtime_error("Pasta de artes sem imagens: /a");
+        });
+    EXPECT_EQ(msgs, (std::vector<std::string>{
+                        teste ? "log:Gerando 1 teste...\n" : "log:Gerando...\n", "prog2:1/1",
+                        "log:\n!!! ERRO !!!\nPasta de artes sem imagens: /a\n", "fim:<nada>"}));
+  }
+}
+
+TEST(Rodada, TesteMostraAImagemMaisNovaDaPasta) {
+  teste::PastaTemp pasta;
+  teste::escrever_texto(pasta / "sub/velha.png", "x");
+  teste::escrever_texto(pasta / "nova.jpg", "x");
+  teste::escrever_texto(pasta / "notas.txt", "x");
+  std::filesystem::last_write_time(
+      pasta / "sub/velha.png",
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  logica::EntradasRodada e;
+  e.saida = pasta.caminho().string();
+  e.teste = true;
+  e.limite = 1;
+  std::optional<int> limite;
+  logica::Gerador g;
+  auto msgs = rodar(g, e, [&](const auto&, const auto&, const auto&, const engine::OpcoesLote& op) {
+    limite = op.limite;
+    op.evento(EventoLote{TipoEvento::gravada, "nova.jpg", {}});
+    op.evento(EventoLote{TipoEvento::progresso, {}, {}, 1, 4});
+    return gravadas(1);
+  });
+  EXPECT_EQ(limite, 1);
+  EXPECT_EQ(msgs,
+            (std::vector<std::string>{"log:Gerando 1 teste...\n", "log:  ok -> nova.jpg\n",
+                                      "prog2:1/4", "log:\nTeste gerado. Abrindo pra conferir...\n",
+                                      "fim_teste:" + (pasta / "nova.jpg")}));
+
+  // Nothing in the folder: the test ends without an image.
+  e.saida = (pasta / "vazia");
+  msgs = rodar(g, e, [](const auto&, const auto&, const auto&, const auto&) { return gravadas(1); });
+  EXPECT_EQ(msgs.back(), "fim_teste:<nada>");
+}
+
+}  // namespace
