@@ -13,7 +13,7 @@ namespace app {
 
 void Servicos::usar_pasta_dados(const std::string& pasta) {
   const auto p = plataforma::caminho_fs(pasta);
-  arq_modelos = plataforma::texto_utf8(p / "modelos.json");
+  arq_modelos = models::ARQ_MODELOS(pasta);
   arq_prefs = plataforma::texto_utf8(p / "prefs.json");
 }
 
@@ -27,7 +27,7 @@ Contexto::Contexto(tk::Interp& ip, Servicos s) : interp(ip), root(tk::Widget::ro
   if (!servicos.dialogos) servicos.dialogos = std::make_shared<tk::TkDialogs>(interp);
   if (!servicos.abrir_endereco) servicos.abrir_endereco = plataforma::abrir_endereco;
   if (!servicos.abrir_arquivo) servicos.abrir_arquivo = plataforma::abrir_arquivo;
-  if (servicos.arq_modelos.empty() || servicos.arq_prefs.empty()) servicos.usar_pasta_dados(models::pasta_config());
+  if (servicos.arq_modelos.empty() || servicos.arq_prefs.empty()) servicos.usar_pasta_dados(models::abrir_pasta_dados());
   if (!servicos.relogio) servicos.relogio = logica::relogio_real();
   const auto familias = tk::font_families(interp);
   familia_ui_ = plataforma::familia_fonte(plataforma::Fonte::interface, familias);

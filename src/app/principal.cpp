@@ -80,9 +80,10 @@ std::string texto_do_erro(const std::exception_ptr& erro) {
 
 void principal(const char* argv0) {
   engine::iniciar();
-  // The data folder and the files in it are fixed before any window exists; this also creates the folder.
+  // The data folder and the files in it are fixed before any window exists; this also creates the
+  // folder and clears what a killed run of ours left in it.
   Servicos servicos;
-  servicos.usar_pasta_dados(models::pasta_config());
+  servicos.usar_pasta_dados(models::abrir_pasta_dados());
   auto interp = tk::Interp::start(argv0);
   {
     App app(*interp, std::move(servicos));

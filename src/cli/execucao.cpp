@@ -31,9 +31,10 @@ namespace {
 // The stored snapshot of a library model, by exact name.
 nlohmann::ordered_json snapshot_da_biblioteca(const std::string& nome, std::ostream& err) {
   models::Biblioteca bib;
+  std::string arquivo;
   try {
-    models::ARQ_MODELOS();  // fixes the library path, as the window does at start
-    bib = models::carregar_biblioteca(models::AoLerIlegivel::deixar);
+    arquivo = models::ARQ_MODELOS(models::abrir_pasta_dados());
+    bib = models::carregar_biblioteca(arquivo, models::AoLerIlegivel::deixar);
   } catch (const std::exception& e) {
     throw ErroModelo(std::string("Nao deu pra abrir a pasta de dados: ") + e.what());
   }
@@ -47,7 +48,7 @@ nlohmann::ordered_json snapshot_da_biblioteca(const std::string& nome, std::ostr
   }
   std::sort(nomes.begin(), nomes.end());
   if (nomes.empty()) {
-    if (bib.aviso.empty()) msg += "\nNenhum modelo salvo em " + models::ARQ_MODELOS();
+    if (bib.aviso.empty()) msg += "\nNenhum modelo salvo em " + arquivo;
   } else {
     msg += "\nModelos salvos:";
     for (const auto& n : nomes) msg += "\n  " + n;
@@ -72,9 +73,10 @@ nlohmann::ordered_json snapshot_do_arquivo(const std::string& arquivo) {
 
 int listar_modelos(std::ostream& out, std::ostream& err) {
   models::Biblioteca bib;
+  std::string arquivo;
   try {
-    models::ARQ_MODELOS();
-    bib = models::carregar_biblioteca(models::AoLerIlegivel::deixar);
+    arquivo = models::ARQ_MODELOS(models::abrir_pasta_dados());
+    bib = models::carregar_biblioteca(arquivo, models::AoLerIlegivel::deixar);
   } catch (const std::exception& e) {
     err << "Nao deu pra abrir a pasta de dados: " << e.what() << "\n";
     return SAIDA_USO;
@@ -83,7 +85,7 @@ int listar_modelos(std::ostream& out, std::ostream& err) {
   std::vector<std::string> nomes;
   for (const auto& [n, _] : bib.modelos.items()) nomes.push_back(n);
   std::sort(nomes.begin(), nomes.end());
-  if (nomes.empty() && bib.aviso.empty()) err << "Nenhum modelo salvo em " << models::ARQ_MODELOS() << "\n";
+  if (nomes.empty() && bib.aviso.empty()) err << "Nenhum modelo salvo em " << arquivo << "\n";
   for (const auto& n : nomes) out << n << "\n";
   // An empty list from a library that could not be read is no answer.
   return bib.aviso.empty() ? SAIDA_PRONTO : SAIDA_USO;

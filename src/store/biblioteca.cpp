@@ -63,14 +63,6 @@ std::string guardar_ilegivel(const fs::path& arquivo, const std::string& motivo)
 
 }  // namespace
 
-Biblioteca carregar_biblioteca(AoLerIlegivel ilegivel) {
-  try {
-    return carregar_biblioteca(ARQ_MODELOS(), ilegivel);
-  } catch (...) {
-    return {};
-  }
-}
-
 Biblioteca carregar_biblioteca(const std::string& arquivo, AoLerIlegivel ilegivel) {
   const fs::path caminho = plataforma::caminho_fs(arquivo);
   if (!existe(caminho)) return {};
@@ -99,10 +91,6 @@ Biblioteca carregar_biblioteca(const std::string& arquivo, AoLerIlegivel ilegive
                   "). Ela nao sera substituida enquanto estiver assim.\n";
   }
   return vazia;
-}
-
-std::string salvar_biblioteca(const Modelos& modelos, const std::string& ultimo) {
-  return salvar_biblioteca(ARQ_MODELOS(), modelos, ultimo);
 }
 
 std::string salvar_biblioteca(const std::string& arquivo, const Modelos& modelos,

@@ -15,10 +15,13 @@ using Modelos = nlohmann::ordered_json;
 // when it cannot (std::runtime_error when the system names no home folder).
 std::string pasta_config();
 
-// Full path of modelos.json, fixed by the first call (which creates the data folder and removes the
-// temporaries a killed run left there) for the whole run: call it once at start, before the window
-// exists. Throws like pasta_config while not fixed.
-const std::string& ARQ_MODELOS();
+// Opens the data folder for a run of a program: pasta_config(), with the temporary files a killed
+// run of ours left there removed. Called once by each program at start; the paths it gives are then
+// handed down (the window's services, the batch command). Throws like pasta_config.
+std::string abrir_pasta_dados();
+
+// Full path of the model library in the data folder `pasta_dados`.
+std::string ARQ_MODELOS(const std::string& pasta_dados);
 
 // What carregar_biblioteca found in the library file.
 struct Biblioteca {
@@ -33,20 +36,18 @@ enum class AoLerIlegivel {
   deixar,           // a command that only reads: touch nothing
 };
 
-// Reads ARQ_MODELOS(). Never throws: a missing file gives an empty library; a file that exists but
+// Reads the library file `arquivo`. Never throws: a missing file gives an empty library; a file that exists but
 // is not a readable library (not JSON, not UTF-8, too deep, wrong types) is renamed aside
 // (modelos.json.ilegivel-<data-hora>) when asked, and reported in `aviso`. A file that cannot be
 // opened at all is left where it is and reported. Snapshots themselves are not checked here:
 // ler_snapshot does that when one is applied.
-Biblioteca carregar_biblioteca(AoLerIlegivel ilegivel = AoLerIlegivel::guardar_de_lado);
 Biblioteca carregar_biblioteca(const std::string& arquivo,
                                AoLerIlegivel ilegivel = AoLerIlegivel::guardar_de_lado);
 
-// Replaces ARQ_MODELOS() whole with {"modelos": ..., "ultimo": ...} through a temporary file renamed
+// Replaces the library file `arquivo` whole with {"modelos": ..., "ultimo": ...} through a temporary file renamed
 // over it, so a failure leaves the old file intact. An unreadable file found there is set aside first
 // (the returned text reports it, else ""); one that cannot be opened is never replaced. Throws on
 // any failure (std::exception with the reason).
-std::string salvar_biblioteca(const Modelos& modelos, const std::string& ultimo = "");
 std::string salvar_biblioteca(const std::string& arquivo, const Modelos& modelos,
                               const std::string& ultimo = "");
 

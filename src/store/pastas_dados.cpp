@@ -1,4 +1,4 @@
-// The per-user data folder and the library path fixed at start.
+// The per-user data folder and the library path in it.
 #include <filesystem>
 
 #include "plataforma/pastas.h"
@@ -25,21 +25,15 @@ std::string pasta_config() {
   return plataforma::texto_utf8(pasta);
 }
 
-namespace {
-
-// The library's path, after clearing what a killed run left in the data folder.
-std::string abrir_pasta_de_dados() {
-  const fs::path pasta = plataforma::caminho_fs(pasta_config());
-  for (const char* nome : {"modelos.json", "prefs.json"}) detalhe::remover_temporarios_de(pasta / nome);
-  return plataforma::texto_utf8(pasta / "modelos.json");
+std::string abrir_pasta_dados() {
+  const std::string pasta = pasta_config();
+  const fs::path p = plataforma::caminho_fs(pasta);
+  for (const char* nome : {"modelos.json", "prefs.json"}) detalhe::remover_temporarios_de(p / nome);
+  return pasta;
 }
 
-}  // namespace
-
-const std::string& ARQ_MODELOS() {
-  // A failed first call leaves it unset, so the next call tries again.
-  static const std::string arquivo = abrir_pasta_de_dados();
-  return arquivo;
+std::string ARQ_MODELOS(const std::string& pasta_dados) {
+  return plataforma::texto_utf8(plataforma::caminho_fs(pasta_dados) / "modelos.json");
 }
 
 }  // namespace models

@@ -1,4 +1,4 @@
-// The data folder and the library path fixed at start.
+// The data folder, opening it for a run, and the library path in it.
 #include "store/models.h"
 
 #include <gtest/gtest.h>
@@ -8,22 +8,6 @@
 namespace {
 
 namespace fs = teste::fs;
-
-// ARQ_MODELOS is fixed once per process: fix it here, under a temporary APPDATA, before any test.
-teste::PastaTemporaria* g_appdata_fixo = nullptr;
-
-class FixarArqModelos : public ::testing::Environment {
- public:
-  void SetUp() override {
-    g_appdata_fixo = new teste::PastaTemporaria;
-    const auto antigo = teste::ler_env("APPDATA");
-    teste::definir_env("APPDATA", g_appdata_fixo->raiz().string());
-    models::ARQ_MODELOS();
-    teste::definir_env("APPDATA", antigo);
-  }
-  void TearDown() override { delete g_appdata_fixo; }
-};
-[[maybe_unused]] const auto* const g_ambiente = ::testing::AddGlobalTestEnvironment(new FixarArqModelos);
 
 class PastaConfig : public teste::AmbienteIsolado {};
 
@@ -61,19 +45,18 @@ TEST_F(PastaConfig, FalhaQuandoUmArquivoOcupaOLugar) {
   EXPECT_THROW(models::pasta_config(), fs::filesystem_error);
 }
 
-TEST_F(PastaConfig, ArqModelosFicaFixoNoPrimeiroUso) {
-  const fs::path esperado = g_appdata_fixo->raiz() / "Marvessa" / "modelos.json";
-  EXPECT_EQ(fs::path(models::ARQ_MODELOS()), esperado);
-  EXPECT_TRUE(fs::is_directory(esperado.parent_path())) << "fixing the path creates the data folder";
-  // This test's APPDATA differs: the path stays where it was fixed, and save and load use it.
-  models::Modelos modelos = models::Modelos::object();
-  modelos["Kit"] = models::Modelos::object();
-  EXPECT_EQ(models::salvar_biblioteca(modelos, "Kit"), "");
-  EXPECT_TRUE(fs::exists(esperado));
-  const auto lida = models::carregar_biblioteca();
-  EXPECT_EQ(lida.modelos, modelos);
-  EXPECT_EQ(lida.ultimo, "Kit");
-  EXPECT_FALSE(fs::exists(appdata_ / "Marvessa" / "modelos.json"));
+TEST_F(PastaConfig, AbrirAPastaDeDadosLimpaSoNossosTemporariosOrfaos) {
+  teste::definir_env("APPDATA", appdata_.string());
+  const fs::path dados = appdata_ / "Marvessa";
+  fs::create_directories(dados);
+  teste::escrever(dados / "modelos.json.tmp-2000000000-00aa11bb22cc33dd", "meia biblioteca");
+  teste::escrever(dados / "modelos.json.bak", "do usuario");
+  fs::last_write_time(dados / "modelos.json.tmp-2000000000-00aa11bb22cc33dd",
+                      fs::file_time_type::clock::now() - std::chrono::minutes(5));
+  EXPECT_EQ(fs::path(models::abrir_pasta_dados()), dados);
+  EXPECT_FALSE(fs::exists(dados / "modelos.json.tmp-2000000000-00aa11bb22cc33dd"));
+  EXPECT_TRUE(fs::exists(dados / "modelos.json.bak"));
+  EXPECT_EQ(fs::path(models::ARQ_MODELOS(dados.string())), dados / "modelos.json");
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
       if (a == "--aba" && i + 1 < argc) aba_gerar = std::string(argv[++i]) == "gerar";
     }
     app::Servicos servicos;
-    servicos.usar_pasta_dados(models::pasta_config());
+    servicos.usar_pasta_dados(models::abrir_pasta_dados());
     auto interp = tk::Interp::start(argv[0]);
     app::App janela(*interp, std::move(servicos));
     janela.geracao().pasta_saida.set(s.saida);
