@@ -65,16 +65,28 @@ std::optional<double> RegraSlider::lido(std::string_view texto) const {
   return arredondar(std::clamp(v, mn, mx), 4);
 }
 
-std::optional<engine::Area> empurrada(const engine::Area& a, double dx, double dy) {
-  dx = std::max(-a.x0, std::min(1 - a.x1, dx));
-  dy = std::max(-a.y0, std::min(1 - a.y1, dy));
-  if (dx == 0 && dy == 0) return std::nullopt;
+namespace {
+
+// How far the box may go along one axis: never past 0 nor past 1 (a box already past an edge comes
+// back).
+double livre(double d, double ini, double fim) { return std::max(-ini, std::min(1 - fim, d)); }
+
+}  // namespace
+
+engine::Area deslocada(const engine::Area& a, double dx, double dy) {
+  dx = livre(dx, a.x0, a.x1);
+  dy = livre(dy, a.y0, a.y1);
   engine::Area n = a;
   n.x0 = arredondar(a.x0 + dx, 4);
   n.x1 = arredondar(a.x1 + dx, 4);
   n.y0 = arredondar(a.y0 + dy, 4);
   n.y1 = arredondar(a.y1 + dy, 4);
   return n;
+}
+
+std::optional<engine::Area> empurrada(const engine::Area& a, double dx, double dy) {
+  if (livre(dx, a.x0, a.x1) == 0 && livre(dy, a.y0, a.y1) == 0) return std::nullopt;
+  return deslocada(a, dx, dy);
 }
 
 }  // namespace logica

@@ -37,6 +37,10 @@ struct RegraSlider {
   std::optional<double> lido(std::string_view texto) const;
 };
 
+// The box moved by (dx, dy), each as far as keeps the unturned box on the photo along its axis,
+// edges rounded to 4 decimals.
+engine::Area deslocada(const engine::Area& a, double dx, double dy);
+
 // The box after an arrow-key nudge by (dx, dy), kept on the photo along each axis; nothing when the
 // area cannot move at all.
 std::optional<engine::Area> empurrada(const engine::Area& a, double dx, double dy);

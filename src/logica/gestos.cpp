@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "logica/edicao_area.h"
 #include "logica/numeros.h"
 
 namespace logica {
@@ -59,14 +60,7 @@ std::optional<int> _area_em(const Vista& v, const std::vector<engine::Area>& slo
 }
 
 engine::Area movida(const engine::Area& o, double fx0, double fy0, double fx, double fy) {
-  const double dx = std::max(-o.x0, std::min(1 - o.x1, fx - fx0));
-  const double dy = std::max(-o.y0, std::min(1 - o.y1, fy - fy0));
-  engine::Area a = o;
-  a.x0 = arredondar(o.x0 + dx, 4);
-  a.x1 = arredondar(o.x1 + dx, 4);
-  a.y0 = arredondar(o.y0 + dy, 4);
-  a.y1 = arredondar(o.y1 + dy, 4);
-  return a;
+  return deslocada(o, fx - fx0, fy - fy0);
 }
 
 engine::Area redimensionada(const engine::Area& a, double px, double py, double mx, double my) {
