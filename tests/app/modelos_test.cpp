@@ -329,6 +329,15 @@ TEST_F(Modelos, GravacaoQueFalhaDizPorqueEDeixaBibliotecaEComboComoEstavam) {
   EXPECT_EQ(a.modelos().modelos, antes);
   EXPECT_EQ(a.modelos().modelo_atual.text(), "A");
   EXPECT_TRUE(log().ends_with("): o modelo 'A' nao foi excluido.\n")) << log();
+
+  // Loading still puts the model into the window; the log says it will not come back at the next
+  // start.
+  a.geracao().formato.set("jpg");
+  a.modelos()._carregar_modelo();
+  EXPECT_EQ(a.geracao().formato.text(), "png");
+  EXPECT_TRUE(
+      log().ends_with("): o modelo 'A' foi carregado, mas nao sera o aberto na proxima vez.\n"))
+      << log();
   EXPECT_FALSE(fs::exists(dados));
 }
 
