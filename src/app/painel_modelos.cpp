@@ -148,7 +148,9 @@ bool PainelModelos::_aplicar_config(const nlohmann::ordered_json& c) {
   if (!s.template_atual.empty()) campos.escolher_template(s.template_atual);
   areas_.recarregar.avisar();
   areas_.mudou.avisar();
-  ctx_.info(logica::aviso_mockups_ausentes(logica::mockups_ausentes(mockups_.caminhos)));
+  const std::string aviso =
+      logica::aviso_mockups_ausentes(logica::mockups_ausentes(mockups_.caminhos));
+  if (!aviso.empty()) ctx_.info(aviso);
   return true;
 }
 
