@@ -4,6 +4,7 @@
 //
 //   bench_janela [pasta-de-trabalho] [repeticoes] [log|galeria|lote]
 #include <algorithm>
+#include <optional>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,10 @@ class DialogosSim : public tk::Dialogs {
   std::string choose_directory(const std::string&, const std::string&,
                                const std::string&) override {
     return "";
+  }
+  std::optional<std::string> ask_string(const std::string&, const std::string&, const std::string&,
+                                        const std::string&) override {
+    return std::nullopt;
   }
 };
 

@@ -50,7 +50,7 @@ void App::_build() {
   nb.call({"add", col2, "-text", "  2. Gerar  "});
 
   // ---- the panels, in the order they stand ----
-  modelos_ = std::make_unique<PainelModelos>(ctx_, col);
+  modelos_ = std::make_unique<PainelModelos>(ctx_, col, lista_mockups, lista_areas, preview);
   ui::separador(col);
   mockups_ = std::make_unique<PainelMockups>(ctx_, col, lista_mockups, preview);
   ui::separador(col);
@@ -71,6 +71,25 @@ void App::_build() {
     areas_->_carregar_editor();
   });
   areas_->ao_novo_modo = [this] { canvas_->_entrar_desenho(); };
+  modelos_->campos = {
+      .ler =
+          [this](models::Snapshot& s) {
+            s.saida = geracao_->pasta_saida.text();
+            s.formato = geracao_->formato.text();
+            s.qualidade = qualidade_do_campo(geracao_->qualidade);
+            s.nomeacao = geracao_->nomeacao.text();
+            s.template_atual = mockups_->template_atual.text();
+          },
+      .por_saida =
+          [this](const models::Snapshot& s) {
+            geracao_->pasta_saida.set(s.saida);
+            geracao_->formato.set(s.formato);
+            geracao_->qualidade.set(s.qualidade);
+            geracao_->nomeacao.set(s.nomeacao);
+          },
+      .escolher_template = [this](const std::string& nome) { mockups_->template_atual.set(nome); },
+      .atualiza_mockups = [this] { mockups_->_atualiza_mockups(); },
+  };
   canvas_->canvas.bind("<Delete>", cmd_([this] { areas_->_remover(); }));
   tema_->ao_aplicar([this](const Paleta& p) {
     root.configure({"-background", TclObj(p.bg)});

@@ -1,23 +1,71 @@
-// The models bar. The combo box is filled here; new, save, load, delete and apply come with the
-// model commands and do nothing yet.
+// The models bar: new, save, load and delete, the snapshot of the window and applying one back.
 #include "app/painel_modelos.h"
 
-#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <stdexcept>
 #include <vector>
+
+#include "engine/area.h"
+#include "engine/texto.h"
+#include "logica/modelos.h"
 
 namespace app {
 
-PainelModelos::PainelModelos(Contexto& ctx, const tk::Widget& pai)
-    : modelo_atual(ctx.interp, ""), ctx_(ctx), cmd_(ctx.interp) {
-  auto lf = pai.child("ttk::labelframe", {"-text", "Meus modelos (configuracoes salvas)", "-padding", ui::par(8, 5)});
+namespace {
+
+// Clears a flag when the command that set it ends, however it ends.
+class Ocupado {
+ public:
+  explicit Ocupado(bool& flag) : flag_(flag) { flag_ = true; }
+  ~Ocupado() { flag_ = false; }
+  Ocupado(const Ocupado&) = delete;
+  Ocupado& operator=(const Ocupado&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+int qualidade_do_campo(const tk::Var& campo) {
+  // Tcl's own reading of a number, as the spin box has it: an integer, else a real cut to one.
+  try {
+    const long long q = campo.to_int();
+    if (q >= std::numeric_limits<int>::min() && q <= std::numeric_limits<int>::max())
+      return static_cast<int>(q);
+  } catch (const tk::TclError&) {
+    try {
+      const double q = std::trunc(campo.to_double());
+      if (q >= std::numeric_limits<int>::min() && q <= std::numeric_limits<int>::max())
+        return static_cast<int>(q);
+    } catch (const tk::TclError&) {
+    }
+  }
+  throw std::runtime_error("a qualidade '" + campo.text() + "' nao e um numero");
+}
+
+PainelModelos::PainelModelos(Contexto& ctx, const tk::Widget& pai, logica::ListaMockups& mockups,
+                             logica::ListaAreas& areas, logica::Preview& preview)
+    : modelo_atual(ctx.interp, ""),
+      ctx_(ctx),
+      mockups_(mockups),
+      areas_(areas),
+      preview_(preview),
+      cmd_(ctx.interp) {
+  auto lf = pai.child("ttk::labelframe",
+                      {"-text", "Meus modelos (configuracoes salvas)", "-padding", ui::par(8, 5)});
   lf.pack({"-fill", "x"});
   cb_modelo = lf.child("ttk::combobox", {"-textvariable", modelo_atual, "-state", "readonly"});
   cb_modelo.pack({"-fill", "x"});
   cb_modelo.bind("<<ComboboxSelected>>", cmd_([this] { _carregar_modelo(); }));
-  ui::dica(lf, "Escolha um modelo na lista pra carregar. Ou:").pack({"-anchor", "w", "-pady", ui::par(5, 3)});
+  ui::dica(lf, "Escolha um modelo na lista pra carregar. Ou:")
+      .pack({"-anchor", "w", "-pady", ui::par(5, 3)});
   auto linha = lf.child("ttk::frame");
   linha.pack({"-fill", "x"});
-  ui::botao(linha, "+ Novo", cmd_([this] { _novo_modelo(); })).pack({"-side", "left", "-fill", "x", "-expand", 1});
+  ui::botao(linha, "+ Novo", cmd_([this] { _novo_modelo(); }))
+      .pack({"-side", "left", "-fill", "x", "-expand", 1});
   ui::botao(linha, "Salvar modelo", cmd_([this] { _salvar_modelo(); }))
       .pack({"-side", "left", "-fill", "x", "-expand", 1, "-padx", 4});
   ui::botao(linha, "Excluir", cmd_([this] { _excluir_modelo(); }))
@@ -35,24 +83,150 @@ void PainelModelos::carregar_biblioteca() {
 void PainelModelos::restaurar_ultimo() {
   if (_ultimo.empty() || !modelos.contains(_ultimo)) return;
   modelo_atual.set(_ultimo);
-  _aplicar_config(modelos[_ultimo]);
+  if (_aplicar_config(modelos[_ultimo])) {
+    aplicado_ = _ultimo;
+  } else {
+    modelo_atual.set("");  // the window starts empty: no model is shown as loaded
+  }
 }
 
 void PainelModelos::_refresh_modelos_cb() {
-  std::vector<std::string> nomes;
-  if (modelos.is_object()) {
-    for (const auto& item : modelos.items()) nomes.push_back(item.key());
-  }
-  // Byte order of UTF-8 is code point order: upper case before lower case, accents after z.
-  std::sort(nomes.begin(), nomes.end());
+  const auto nomes = logica::nomes_em_ordem(modelos);
   std::vector<tk::TclObj> valores(nomes.begin(), nomes.end());
   cb_modelo.configure({"-values", tk::TclObj::list(valores)});
 }
 
-void PainelModelos::_novo_modelo() {}
-void PainelModelos::_salvar_modelo() {}
-void PainelModelos::_carregar_modelo() {}
-void PainelModelos::_excluir_modelo() {}
-void PainelModelos::_aplicar_config(const nlohmann::ordered_json&) {}
+void PainelModelos::_novo_modelo() {
+  if (ocupado_) return;
+  const Ocupado ocupado(ocupado_);
+  if (!areas_.slots.empty() || !mockups_.caminhos.empty()) {
+    if (!ctx_.dialogos().ask_yes_no(
+            "Novo modelo", "Limpar as areas e os mockups atuais pra comecar um modelo novo?")) {
+      return;
+    }
+  }
+  modelo_atual.set("");
+  aplicado_.clear();
+  mockups_.caminhos.clear();
+  areas_.slots.clear();
+  areas_.sel.reset();
+  preview_.esvaziar();
+  campos.atualiza_mockups();
+  areas_.recarregar.avisar();
+  areas_.mudou.avisar();
+  ctx_.info("Modelo novo (em branco). Escolha os mockups e desenhe as areas.\n");
+}
+
+nlohmann::ordered_json PainelModelos::_config_atual() const {
+  models::Snapshot s;
+  campos.ler(s);
+  s.mockups = mockups_.caminhos;
+  if (s.mockups.empty()) s.template_atual.clear();
+  s.areas = areas_.slots;
+  return models::montar_snapshot(s);
+}
+
+bool PainelModelos::_aplicar_config(const nlohmann::ordered_json& c) {
+  models::Snapshot s;
+  try {
+    // Every member is read and checked before anything in the window changes.
+    s = models::ler_snapshot(
+        c, [](const std::string& pasta) { return engine::listar_imagens(pasta); });
+  } catch (const models::SnapshotInvalido& e) {
+    ctx_.info(std::string(e.what()) + "\n");
+    return false;
+  }
+  mockups_.caminhos = std::move(s.mockups);
+  campos.por_saida(s);
+  areas_.slots = std::move(s.areas);
+  areas_.sel.reset();
+  preview_.esvaziar();
+  // A stored choice that is listed is kept by the refresh, so the canvas decodes only that photo;
+  // one that is not listed is put back after it.
+  if (!s.template_atual.empty()) campos.escolher_template(s.template_atual);
+  campos.atualiza_mockups();
+  if (!s.template_atual.empty()) campos.escolher_template(s.template_atual);
+  areas_.recarregar.avisar();
+  areas_.mudou.avisar();
+  const std::string aviso =
+      logica::aviso_mockups_ausentes(logica::mockups_ausentes(mockups_.caminhos));
+  if (!aviso.empty()) ctx_.info(aviso);
+  return true;
+}
+
+bool PainelModelos::_gravar(const models::Modelos& nova, const std::string& ultimo,
+                            const std::string& o_que) {
+  try {
+    const std::string aviso = models::salvar_biblioteca(ctx_.servicos.arq_modelos, nova, ultimo);
+    if (!aviso.empty()) ctx_.info(aviso);
+    return true;
+  } catch (const std::exception& e) {
+    ctx_.info("Nao deu pra gravar a biblioteca de modelos (" + std::string(e.what()) +
+              "): " + o_que + "\n");
+    return false;
+  }
+}
+
+void PainelModelos::_salvar_modelo() {
+  if (ocupado_) return;
+  const Ocupado ocupado(ocupado_);
+  const auto resposta = ctx_.dialogos().ask_string(
+      "Salvar modelo",
+      "Nome do modelo (ex: Oversized, Moletom, Kit feminino):", modelo_atual.text(), ".");
+  if (!resposta) return;
+  const std::string nome = engine::aparar(*resposta);
+  if (nome.empty()) return;
+  if (modelos.contains(nome) &&
+      !ctx_.dialogos().ask_yes_no("Ja existe", "Sobrescrever o modelo '" + nome + "'?")) {
+    return;
+  }
+  nlohmann::ordered_json snapshot;
+  try {
+    snapshot = _config_atual();
+  } catch (const std::exception& e) {
+    ctx_.info("Modelo '" + nome + "' nao foi salvo: " + e.what() + ".\n");
+    return;
+  }
+  // The library and the combo change only once the file holds the change.
+  models::Modelos nova = modelos;
+  nova[nome] = std::move(snapshot);
+  if (!_gravar(nova, nome, "o modelo '" + nome + "' nao foi salvo.")) return;
+  modelos = std::move(nova);
+  modelo_atual.set(nome);
+  aplicado_ = nome;
+  _refresh_modelos_cb();
+  ctx_.info("Modelo '" + nome + "' salvo.\n");
+}
+
+void PainelModelos::_carregar_modelo() {
+  const std::string nome = modelo_atual.text();
+  if (!modelos.contains(nome)) return;
+  if (!_aplicar_config(modelos[nome])) {
+    modelo_atual.set(aplicado_);
+    return;
+  }
+  aplicado_ = nome;
+  if (!_gravar(modelos, nome,
+               "o modelo '" + nome + "' foi carregado, mas nao sera o aberto na proxima vez.")) {
+    return;
+  }
+  ctx_.info("Modelo '" + nome + "' carregado.\n");
+}
+
+void PainelModelos::_excluir_modelo() {
+  if (ocupado_) return;
+  const Ocupado ocupado(ocupado_);
+  const std::string nome = modelo_atual.text();
+  if (!modelos.contains(nome)) return;
+  if (!ctx_.dialogos().ask_yes_no("Excluir", "Apagar o modelo '" + nome + "'?")) return;
+  models::Modelos nova = modelos;
+  nova.erase(nome);
+  if (!_gravar(nova, "", "o modelo '" + nome + "' nao foi excluido.")) return;
+  modelos = std::move(nova);
+  modelo_atual.set("");
+  aplicado_.clear();
+  _refresh_modelos_cb();
+  ctx_.info("Modelo '" + nome + "' excluido.\n");
+}
 
 }  // namespace app

@@ -1,34 +1,70 @@
-// The models bar: the combo of saved models and the new, save and delete commands.
+// The models bar: the combo of saved models and the new, save, load and delete commands.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/contexto.h"
+#include "logica/lista_areas.h"
+#include "logica/lista_mockups.h"
+#include "logica/preview.h"
 #include "store/models.h"
+#include "store/snapshot.h"
 #include "tk/var.h"
 #include "tk/widget.h"
 
 namespace app {
 
+// The members of a model that other panels own, reached through functions App wires in.
+struct CamposModelo {
+  // Reads the output folder (as typed), format, quality, naming label and "Ver no quadro:" choice
+  // into `s`; throws std::exception with the reason when the quality field holds no number.
+  std::function<void(models::Snapshot& s)> ler;
+  // Puts the output folder, format, quality and naming label of a checked snapshot into their
+  // fields.
+  std::function<void(const models::Snapshot& s)> por_saida;
+  // Makes `nome` the "Ver no quadro:" choice, listed or not, without redrawing.
+  std::function<void(const std::string& nome)> escolher_template;
+  // Refreshes the mockup section from the shared list (summary, entries, choice), which redraws.
+  std::function<void()> atualiza_mockups;
+};
+
+// The quality field read as a whole number, a fractional entry cut toward zero; throws
+// std::runtime_error with a Portuguese reason when it holds no number that fits.
+int qualidade_do_campo(const tk::Var& campo);
+
 // Owns the model library in memory and the widgets that show and change it.
 class PainelModelos {
  public:
-  // Builds the "Meus modelos" frame at the end of `pai`.
-  PainelModelos(Contexto& ctx, const tk::Widget& pai);
+  // Builds the "Meus modelos" frame at the end of `pai`; applying a model changes the shared lists.
+  PainelModelos(Contexto& ctx, const tk::Widget& pai, logica::ListaMockups& mockups,
+                logica::ListaAreas& areas, logica::Preview& preview);
 
-  // Start-up: reads the library (an unreadable file is set aside and said in the log) and fills the combo.
+  // Start-up: reads the library (an unreadable file is set aside and said in the log) and fills the
+  // combo.
   void carregar_biblioteca();
-  // Start-up: applies the model used last, when it still exists, without writing the library.
+  // Start-up: applies the model used last, when it still exists, without writing the library. A
+  // model that cannot be applied leaves the window empty and says why in the log.
   void restaurar_ultimo();
 
+  // The combo's entries: the model names in character-code order.
   void _refresh_modelos_cb();
+  // "+ Novo": empties the mockups and the areas (asking first when there are any); writes nothing.
   void _novo_modelo();
+  // A new stored snapshot of the window's state, sharing nothing with it. Throws when the quality
+  // field holds no number.
+  nlohmann::ordered_json _config_atual() const;
+  // Puts the snapshot `c` into the window, all of it or, when it is refused, nothing (the reason
+  // goes to the log); true when applied.
+  bool _aplicar_config(const nlohmann::ordered_json& c);
   void _salvar_modelo();
   void _carregar_modelo();
   void _excluir_modelo();
-  void _aplicar_config(const nlohmann::ordered_json& c);
+
+  // Set by App before the first command.
+  CamposModelo campos;
 
   tk::Var modelo_atual;
   tk::Widget cb_modelo;
@@ -36,8 +72,19 @@ class PainelModelos {
   std::string _ultimo;
 
  private:
+  // Writes `nova` with `ultimo` into the library file; on a failure logs why (`o_que` names what
+  // was not done) and returns false, and the caller leaves its state as it was.
+  bool _gravar(const models::Modelos& nova, const std::string& ultimo, const std::string& o_que);
+
   Contexto& ctx_;
+  logica::ListaMockups& mockups_;
+  logica::ListaAreas& areas_;
+  logica::Preview& preview_;
   Comandos cmd_;
+  // The model the window shows: what the combo goes back to when a chosen model is refused.
+  std::string aplicado_;
+  // True while a command waits on one of its dialogs, whose event loop can run Ctrl+S again.
+  bool ocupado_ = false;
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // Message boxes and the standard file and folder choosers, behind an interface tests replace.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ class Dialogs {
   // A folder, or "" when cancelled; `inicial` may be "".
   virtual std::string choose_directory(const std::string& titulo, const std::string& inicial,
                                        const std::string& pai) = 0;
+  // A one-line text prompt with OK and Cancel: the entry starts with `inicial`, selected so that
+  // typing replaces it; Enter confirms and Escape cancels. Nothing when cancelled or closed, and
+  // when a prompt of `pai` is already open.
+  virtual std::optional<std::string> ask_string(const std::string& titulo, const std::string& texto,
+                                                const std::string& inicial, const std::string& pai) = 0;
 
   void show_error(const std::string& titulo, const std::string& texto, const std::string& pai = ".") {
     message(Icon::error, Buttons::ok, titulo, texto, pai);
@@ -51,7 +57,7 @@ class Dialogs {
   }
 };
 
-// The real dialogs: tk_messageBox, tk_getOpenFile and tk_chooseDirectory.
+// The real dialogs: tk_messageBox, tk_getOpenFile, tk_chooseDirectory and a prompt of our own.
 class TkDialogs : public Dialogs {
  public:
   explicit TkDialogs(Interp& interp) : interp_(interp) {}
@@ -63,6 +69,9 @@ class TkDialogs : public Dialogs {
                         const std::string& pai) override;
   std::string choose_directory(const std::string& titulo, const std::string& inicial,
                                const std::string& pai) override;
+  // The prompt is the toplevel <pai>.mv_pergunta (".mv_pergunta" for the main window).
+  std::optional<std::string> ask_string(const std::string& titulo, const std::string& texto,
+                                        const std::string& inicial, const std::string& pai) override;
 
  private:
   Interp& interp_;

@@ -22,7 +22,8 @@ tk::Interp& interp();
 void definir_env(const char* nome, const std::string& valor);
 
 // Dialogs recorded instead of shown: every message box answers `resposta`, the choosers answer
-// `diretorio` and `arquivos` ("" and none: cancelled) and leave their titles in `titulos`.
+// `diretorio` and `arquivos` ("" and none: cancelled) and leave their titles in `titulos`; the text
+// prompt answers `digitado` (none: cancelled) and is kept in `perguntas`.
 class DialogosGravados : public tk::Dialogs {
  public:
   struct Mensagem {
@@ -33,6 +34,11 @@ class DialogosGravados : public tk::Dialogs {
   std::string diretorio;
   std::vector<std::string> arquivos;
   std::vector<std::string> titulos;
+  struct Pergunta {
+    std::string titulo, texto, inicial, pai;
+  };
+  std::vector<Pergunta> perguntas;
+  std::optional<std::string> digitado;
 
   std::string message(tk::Icon, tk::Buttons, const std::string& titulo, const std::string& texto,
                       const std::string& pai) override {
@@ -51,6 +57,11 @@ class DialogosGravados : public tk::Dialogs {
   std::string choose_directory(const std::string& titulo, const std::string&, const std::string&) override {
     titulos.push_back(titulo);
     return diretorio;
+  }
+  std::optional<std::string> ask_string(const std::string& titulo, const std::string& enunciado,
+                                        const std::string& inicial, const std::string& pai) override {
+    perguntas.push_back({titulo, enunciado, inicial, pai});
+    return digitado;
   }
 };
 

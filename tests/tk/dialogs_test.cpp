@@ -1,9 +1,11 @@
-// The real message box: its text and title arrive literally, and the pressed button comes back.
+// The real message box and text prompt: their texts arrive literally, and the answer comes back.
 #include "tk/dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "tk/timer.h"
 #include "tk_teste.h"
@@ -34,6 +36,80 @@ TEST(TkDialogs, CaixaDeMensagemMostraOTextoLiteral) {
   EXPECT_EQ(visto, texto);
   EXPECT_EQ(titulo_visto, titulo);
   EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+// The widgets of Tk class `classe` under `raiz`, at any depth.
+std::vector<std::string> da_classe(tk::Interp& ip, const std::string& raiz, const std::string& classe) {
+  std::vector<std::string> achados;
+  for (const auto& filho : ip.eval({"winfo", "children", raiz}).elements()) {
+    if (ip.eval({"winfo", "class", filho}).text() == classe) achados.push_back(filho.text());
+    for (auto& neto : da_classe(ip, filho.text(), classe)) achados.push_back(std::move(neto));
+  }
+  return achados;
+}
+
+TEST(TkDialogs, PerguntaDeTextoLiteralComEnterEscapeECancelar) {
+  auto& ip = tk_teste::interp();
+  const std::string hostil = "Kit [exec touch pwned] {a} $b \"c\" 50%x";
+  struct Caso {
+    const char* acao;  // what the user does once the prompt shows
+    std::optional<std::string> esperado;
+  };
+  const Caso casos[] = {
+      {"ok", hostil},         // the initial value as it came
+      {"digitar", "Mo"},      // typing replaces the selected text; Enter confirms
+      {"escape", std::nullopt},
+      {"cancelar", std::nullopt},
+      {"destruir", std::nullopt},  // the window closed under it: the wait ends
+  };
+  tk::TkDialogs dialogos(ip);
+  for (const auto& c : casos) {
+    std::string titulo_visto, texto_visto, valor_visto;
+    bool selecionado = false;
+    std::optional<std::string> segunda = "nao perguntou";
+    std::function<void()> olhar;
+    tk::Timer vigia;
+    olhar = [&] {
+      if (!ip.eval({"winfo", "exists", ".mv_pergunta"}).to_bool() ||
+          !ip.eval({"winfo", "viewable", ".mv_pergunta"}).to_bool()) {
+        vigia = tk::Timer(ip, 10, olhar);
+        return;
+      }
+      ip.update_idletasks();
+      const auto entrada = da_classe(ip, ".mv_pergunta", "TEntry").at(0);
+      titulo_visto = ip.eval({"wm", "title", ".mv_pergunta"}).text();
+      texto_visto = ip.eval({da_classe(ip, ".mv_pergunta", "TLabel").at(0), "cget", "-text"}).text();
+      valor_visto = ip.eval({entrada, "get"}).text();
+      selecionado = ip.eval({entrada, "selection", "present"}).to_bool();
+      segunda = dialogos.ask_string("outra", "outra", "", ".");  // one prompt at a time
+      const std::string acao = c.acao;
+      ip.eval({"focus", "-force", entrada});
+      if (acao == "ok" || acao == "cancelar") {
+        for (const auto& b : da_classe(ip, ".mv_pergunta", "TButton")) {
+          if (ip.eval({b, "cget", "-text"}).text() == (acao == "ok" ? "OK" : "Cancelar")) ip.eval({b, "invoke"});
+        }
+      } else if (acao == "digitar") {
+        ip.eval({"event", "generate", entrada, "<KeyPress>", "-keysym", "M"});
+        ip.eval({"event", "generate", entrada, "<KeyPress>", "-keysym", "o"});
+        ip.eval({"event", "generate", entrada, "<KeyPress>", "-keysym", "Return"});
+      } else if (acao == "escape") {
+        ip.eval({"event", "generate", entrada, "<KeyPress>", "-keysym", "Escape"});
+      } else {
+        ip.eval({"destroy", ".mv_pergunta"});
+      }
+    };
+    vigia = tk::Timer(ip, 10, olhar);
+    const auto resposta = dialogos.ask_string("Salvar [exec touch pwned]", "Nome {x} $y:", hostil, ".");
+    EXPECT_EQ(resposta, c.esperado) << c.acao;
+    EXPECT_EQ(titulo_visto, "Salvar [exec touch pwned]");
+    EXPECT_EQ(texto_visto, "Nome {x} $y:");
+    EXPECT_EQ(valor_visto, hostil);
+    EXPECT_TRUE(selecionado);
+    EXPECT_EQ(segunda, std::nullopt);
+    EXPECT_FALSE(ip.eval({"winfo", "exists", ".mv_pergunta"}).to_bool());
+  }
+  EXPECT_FALSE(std::filesystem::exists("pwned"));
+  EXPECT_TRUE(tk_teste::erros_de_fundo().empty());
 }
 
 }  // namespace
