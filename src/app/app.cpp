@@ -20,12 +20,13 @@ namespace app {
 namespace {
 
 // Sequences bound on "all" by the App, removed again when it goes.
-constexpr const char* TECLAS_GLOBAIS[] = {"<Control-z>", "<Control-Z>", "<Control-s>", "<Control-S>",
-                                          "<MouseWheel>", "<Button-4>", "<Button-5>"};
+constexpr const char* TECLAS_GLOBAIS[] = {"<Control-z>", "<Control-Z>",  "<Control-s>",
+                                          "<Control-S>", "<MouseWheel>", "<Button-4>",
+                                          "<Button-5>"};
 
 // The wheel sequences of the platforms: Windows and macOS send <MouseWheel>, X11 buttons 4 and 5.
-constexpr const char* SEQ_RODA[] = {"<MouseWheel>", "<Button-4>", "<Button-5>", "<Shift-MouseWheel>",
-                                    "<Shift-Button-4>", "<Shift-Button-5>"};
+constexpr const char* SEQ_RODA[] = {"<MouseWheel>",       "<Button-4>",       "<Button-5>",
+                                    "<Shift-MouseWheel>", "<Shift-Button-4>", "<Shift-Button-5>"};
 
 }  // namespace
 
@@ -42,8 +43,8 @@ App::App(tk::Interp& interp, Servicos servicos)
   interp.eval({"wm", "geometry", root, "1120x740"});
   interp.eval({"wm", "minsize", root, 1000, 560});
 
-  // 3-5. State, Tk variables and widgets: each panel makes its own; ends with the editor disabled and
-  // the theme applied (which saves it and renders).
+  // 3-5. State, Tk variables and widgets: each panel makes its own; ends with the editor disabled
+  // and the theme applied (which saves it and renders).
   _build();
 
   // 6-7. The model library, and the model used last without writing the library.
@@ -61,7 +62,8 @@ App::App(tk::Interp& interp, Servicos servicos)
   tk::bind(interp, "all", "<Control-s>", salvar);
   tk::bind(interp, "all", "<Control-S>", salvar);
   const auto& roda = cmd_.evento([this](tk::Call& c) {
-    // A wheel amount that is not a whole number scrolls nothing, like any other failure of the wheel.
+    // A wheel amount that is not a whole number scrolls nothing, like any other failure of the
+    // wheel.
     try {
       _roda_config(static_cast<int>(c.arg(0).to_int()));
     } catch (const tk::TclError&) {
@@ -71,9 +73,9 @@ App::App(tk::Interp& interp, Servicos servicos)
   // X11 reports the wheel as buttons 4 (away from the user) and 5: one notch each.
   tk::bind(interp, "all", "<Button-4>", roda, {}, {120});
   tk::bind(interp, "all", "<Button-5>", roda, {}, {-120});
-  // ttk's combo and spin boxes step their value under the wheel. Over the settings column that would
-  // change the format, the quality, or load a model (and rewrite the library) while the user only
-  // scrolls; without their class bindings the wheel reaches "all" and scrolls the column.
+  // ttk's combo and spin boxes step their value under the wheel. Over the settings column that
+  // would change the format, the quality, or load a model (and rewrite the library) while the user
+  // only scrolls; without their class bindings the wheel reaches "all" and scrolls the column.
   for (const char* classe : {"TCombobox", "TSpinbox"}) {
     for (const char* seq : SEQ_RODA) tk::unbind(interp, classe, seq);
   }
@@ -84,10 +86,12 @@ App::App(tk::Interp& interp, Servicos servicos)
 
 App::~App() {
   for (const char* seq : TECLAS_GLOBAIS) ctx_.interp.try_eval({"bind", "all", seq, ""});
-  // Our widgets go before the commands and variables they name (the panels, destroyed after this body).
+  // Our widgets go before the commands and variables they name (the panels, destroyed after this
+  // body).
   try {
     if (root.exists()) {
-      for (const auto& filho : root.winfo("children").elements()) ctx_.interp.try_eval({"destroy", filho});
+      for (const auto& filho : root.winfo("children").elements())
+        ctx_.interp.try_eval({"destroy", filho});
     }
   } catch (...) {
   }
@@ -97,8 +101,8 @@ void App::_ajustar_altura() {
   try {
     ctx_.interp.update_idletasks();
     auto conteudo = std::max(col.winfo("reqheight").to_int(), col2.winfo("reqheight").to_int());
-    // The 52 pixels of margin cover the tabs only; the shop button above them needs its own room, or
-    // the end of the settings column would sit below the window's edge.
+    // The 52 pixels of margin cover the tabs only; the shop button above them needs its own room,
+    // or the end of the settings column would sit below the window's edge.
     if (loja_->btn_comprar) conteudo += loja_->btn_comprar.winfo("reqheight").to_int() + 10;
     const auto tela = root.winfo("screenheight").to_int();
     const int altura = logica::altura_janela(static_cast<int>(conteudo), static_cast<int>(tela));

@@ -1,5 +1,5 @@
-// The main window: App builds the frame of the window, makes one panel per feature, shares the lists
-// they all show, and wires them together. Behaviour lives in the panels.
+// The main window: App builds the frame of the window, makes one panel per feature, shares the
+// lists they all show, and wires them together. Behaviour lives in the panels.
 #pragma once
 
 #include <memory>
@@ -26,8 +26,8 @@ class PainelTema;
 // The one main window, on the UI thread.
 class App {
  public:
-  // Builds the whole window on `interp`'s root and runs the start-up sequence. Throws on a failure of
-  // start-up (the caller shows it in the start-up error box).
+  // Builds the whole window on `interp`'s root and runs the start-up sequence. Throws on a failure
+  // of start-up (the caller shows it in the start-up error box).
   explicit App(tk::Interp& interp, Servicos servicos = {});
   ~App();
   App(const App&) = delete;

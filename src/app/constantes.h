@@ -12,7 +12,8 @@
 namespace app {
 
 // File-type filter of every image file chooser.
-inline const std::vector<tk::FileType> TIPOS_ARQ = {{"Imagens", {"*.png", "*.jpg", "*.jpeg", "*.webp"}}};
+inline const std::vector<tk::FileType> TIPOS_ARQ = {
+    {"Imagens", {"*.png", "*.jpg", "*.jpeg", "*.webp"}}};
 
 // The "Nome do arquivo:" labels live with the model file, which stores them.
 using models::LABELS_NOME;

@@ -21,13 +21,17 @@ const tk::Command& Comandos::operator()(std::function<void()> fn) {
   return itens_.emplace_back(interp_, [fn = std::move(fn)](tk::Call&) { fn(); });
 }
 
-const tk::Command& Comandos::evento(tk::Callback fn) { return itens_.emplace_back(interp_, std::move(fn)); }
+const tk::Command& Comandos::evento(tk::Callback fn) {
+  return itens_.emplace_back(interp_, std::move(fn));
+}
 
-Contexto::Contexto(tk::Interp& ip, Servicos s) : interp(ip), root(tk::Widget::root(ip)), servicos(std::move(s)) {
+Contexto::Contexto(tk::Interp& ip, Servicos s)
+    : interp(ip), root(tk::Widget::root(ip)), servicos(std::move(s)) {
   if (!servicos.dialogos) servicos.dialogos = std::make_shared<tk::TkDialogs>(interp);
   if (!servicos.abrir_endereco) servicos.abrir_endereco = plataforma::abrir_endereco;
   if (!servicos.abrir_arquivo) servicos.abrir_arquivo = plataforma::abrir_arquivo;
-  if (servicos.arq_modelos.empty() || servicos.arq_prefs.empty()) servicos.usar_pasta_dados(models::abrir_pasta_dados());
+  if (servicos.arq_modelos.empty() || servicos.arq_prefs.empty())
+    servicos.usar_pasta_dados(models::abrir_pasta_dados());
   if (!servicos.relogio) servicos.relogio = logica::relogio_real();
   const auto familias = tk::font_families(interp);
   familia_ui_ = plataforma::familia_fonte(plataforma::Fonte::interface, familias);
@@ -39,7 +43,9 @@ tk::TclObj Contexto::fonte(int pontos, bool negrito) const {
   return tk::TclObj::list({familia_ui_, pontos});
 }
 
-tk::TclObj Contexto::fonte_mono(int pontos) const { return tk::TclObj::list({familia_mono_, pontos}); }
+tk::TclObj Contexto::fonte_mono(int pontos) const {
+  return tk::TclObj::list({familia_mono_, pontos});
+}
 
 void Contexto::_abrir_arquivo(const std::string& caminho) const {
   try {
@@ -51,7 +57,9 @@ void Contexto::_abrir_arquivo(const std::string& caminho) const {
 
 namespace ui {
 
-tk::TclObj par(int antes, int depois) { return tk::TclObj::list({antes, depois}); }
+tk::TclObj par(int antes, int depois) {
+  return tk::TclObj::list({antes, depois});
+}
 
 tk::Widget botao(const tk::Widget& pai, const std::string& texto, const tk::Command& cmd,
                  std::vector<tk::TclObj> extra) {

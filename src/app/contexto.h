@@ -63,8 +63,8 @@ class Contexto {
   tk::TclObj fonte(int pontos, bool negrito = false) const;
   tk::TclObj fonte_mono(int pontos) const;
 
-  // Appends text to the log pane as it is (callers end their lines with "\n"). Set by the panel that
-  // owns the log pane; before that, text goes nowhere.
+  // Appends text to the log pane as it is (callers end their lines with "\n"). Set by the panel
+  // that owns the log pane; before that, text goes nowhere.
   std::function<void(const std::string&)> info = [](const std::string&) {};
 
   // Opens a file or folder with the desktop, ignoring failures.

@@ -17,12 +17,15 @@ void descendentes(tk::Interp& interp, const tk::TclObj& w, std::vector<tk::TclOb
   }
 }
 
-const char* texto_ancora(engine::Ancora a) { return a == engine::Ancora::topo ? "topo" : "centro"; }
+const char* texto_ancora(engine::Ancora a) {
+  return a == engine::Ancora::topo ? "topo" : "centro";
+}
 
 }  // namespace
 
-void PainelAreas::_slider(const tk::Widget& pai, const std::string& rotulo, tk::Var& var, double mn, double mx,
-                          const std::string& campo, bool is_pct, std::optional<double> passo) {
+void PainelAreas::_slider(const tk::Widget& pai, const std::string& rotulo, tk::Var& var, double mn,
+                          double mx, const std::string& campo, bool is_pct,
+                          std::optional<double> passo) {
   auto s = std::make_unique<Slider>();
   Slider& r = *s;
   r.campo = campo;
@@ -32,18 +35,21 @@ void PainelAreas::_slider(const tk::Widget& pai, const std::string& rotulo, tk::
   auto linha = pai.child("ttk::frame");
   linha.pack({"-fill", "x", "-pady", 2});
   linha.child("ttk::label", {"-text", rotulo, "-width", 9}).pack({"-side", "left"});
-  r.escala = linha.child("ttk::scale", {"-from", mn, "-to", mx, "-orient", "horizontal", "-variable", var,
-                                        "-command", cmd_([this, &r] { _slider_mover(r); })});
+  r.escala =
+      linha.child("ttk::scale", {"-from", mn, "-to", mx, "-orient", "horizontal", "-variable", var,
+                                 "-command", cmd_([this, &r] { _slider_mover(r); })});
   r.escala.pack({"-side", "left", "-fill", "x", "-expand", 1, "-padx", 4});
   r.texto = tk::Var(ctx_.interp, "");
-  r.entrada = linha.child("ttk::entry", {"-width", 5, "-justify", "right", "-textvariable", r.texto});
+  r.entrada =
+      linha.child("ttk::entry", {"-width", 5, "-justify", "right", "-textvariable", r.texto});
   r.entrada.pack({"-side", "left", "-padx", ui::par(2, 0)});
   const auto& confirmar = cmd_([this, &r] { _slider_confirmar(r); });
   r.entrada.bind("<Return>", confirmar);
   r.entrada.bind("<FocusOut>", confirmar);
   ui::botao(linha, "\u2013", cmd_([this, &r] { _slider_passo(r, -1); }), {"-width", 2})
       .pack({"-side", "left", "-padx", 2});
-  ui::botao(linha, "+", cmd_([this, &r] { _slider_passo(r, 1); }), {"-width", 2}).pack({"-side", "left"});
+  ui::botao(linha, "+", cmd_([this, &r] { _slider_passo(r, 1); }), {"-width", 2})
+      .pack({"-side", "left"});
 
   // The entry follows the variable, whoever writes it (also while the editor is being filled).
   auto mostrar = [&r] {
@@ -75,7 +81,8 @@ void PainelAreas::_atualiza_editor_estado() {
     }
   }
   if (ativo) {
-    btn_fonte.configure({"-text", e_tipo.text() == "fixo" ? "Escolher imagem..." : "Escolher pasta..."});
+    btn_fonte.configure(
+        {"-text", e_tipo.text() == "fixo" ? "Escolher imagem..." : "Escolher pasta..."});
   }
 }
 
@@ -91,7 +98,8 @@ void PainelAreas::_carregar_editor() {
     e_x1.set(s->x1);
     e_y1.set(s->y1);
     e_angulo.set(s->angulo);
-    lbl_fonte.configure({"-text", s->fonte().empty() ? std::string("(nada)") : engine::nome_arquivo(s->fonte())});
+    lbl_fonte.configure(
+        {"-text", s->fonte().empty() ? std::string("(nada)") : engine::nome_arquivo(s->fonte())});
   } else {
     e_nome.set("");
     lbl_fonte.configure({"-text", "(nada)"});
@@ -153,7 +161,9 @@ void PainelAreas::_slider_aplicar(Slider& s) {
   }
 }
 
-void PainelAreas::_slider_mover(Slider& s) { _slider_aplicar(s); }
+void PainelAreas::_slider_mover(Slider& s) {
+  _slider_aplicar(s);
+}
 
 void PainelAreas::_slider_passo(Slider& s, int sinal) {
   double v = 0;

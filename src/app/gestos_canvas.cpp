@@ -24,12 +24,13 @@ void PainelCanvas::_press(int x, int y) {
   const auto [cx, cy] = _cxy(x, y);
   if (gestos.estado.modo == "desenho") {
     gestos.estado._p0 = {cx, cy};
-    _draw = canvas.call({"create", "rectangle", cx, cy, cx, cy, "-outline", "#ffcc00", "-width", 2, "-dash",
-                         tk::TclObj::list({4, 2})});
+    _draw = canvas.call({"create", "rectangle", cx, cy, cx, cy, "-outline", "#ffcc00", "-width", 2,
+                         "-dash", tk::TclObj::list({4, 2})});
     return;
   }
   switch (gestos.pressionar(cx, cy)) {
-    case logica::Gestos::Inicio::resize: break;
+    case logica::Gestos::Inicio::resize:
+      break;
     case logica::Gestos::Inicio::mover:
       areas_.recarregar.avisar();
       _render();
@@ -76,8 +77,11 @@ void PainelCanvas::_release(int x, int y) {
     return;
   }
   switch (gestos.soltar()) {
-    case logica::Gestos::Fim::nada: break;
-    case logica::Gestos::Fim::pan: canvas.configure({"-cursor", ""}); break;
+    case logica::Gestos::Fim::nada:
+      break;
+    case logica::Gestos::Fim::pan:
+      canvas.configure({"-cursor", ""});
+      break;
     case logica::Gestos::Fim::edicao:
       areas_.recarregar.avisar();
       _render();

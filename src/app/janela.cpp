@@ -38,11 +38,14 @@ void App::_build() {
   lcanvas.configure({"-yscrollcommand", TclObj::list({barra.path(), "set"})});
   barra.configure({"-command", TclObj::list({lcanvas.path(), "yview"})});
   col = lcanvas.child("ttk::frame", {"-padding", ui::par(10, 8)});
-  const std::string item_col = lcanvas.call({"create", "window", 0, 0, "-window", col, "-anchor", "nw"}).text();
-  col.bind("<Configure>", cmd_([this] { lcanvas.configure({"-scrollregion", lcanvas.call({"bbox", "all"})}); }));
+  const std::string item_col =
+      lcanvas.call({"create", "window", 0, 0, "-window", col, "-anchor", "nw"}).text();
+  col.bind("<Configure>", cmd_([this] {
+             lcanvas.configure({"-scrollregion", lcanvas.call({"bbox", "all"})});
+           }));
   lcanvas.bind("<Configure>", cmd_.evento([this, item_col](tk::Call& c) {
-                 lcanvas.call({"itemconfigure", item_col, "-width", c.arg(0)});
-               }),
+    lcanvas.call({"itemconfigure", item_col, "-width", c.arg(0)});
+  }),
                {tk::ev::width});
 
   // Tab 2: the generation column.
@@ -57,7 +60,8 @@ void App::_build() {
   areas_ = std::make_unique<PainelAreas>(ctx_, col, lista_areas, lista_mockups, preview);
   geracao_ = std::make_unique<PainelGeracao>(ctx_, col2, lista_mockups, lista_areas);
   ctx_.info = [this](const std::string& texto) { geracao_->_info(texto); };
-  resultados_ = std::make_unique<PainelResultados>(ctx_, col2, [this] { return geracao_->pasta_saida.text(); });
+  resultados_ = std::make_unique<PainelResultados>(ctx_, col2,
+                                                   [this] { return geracao_->pasta_saida.text(); });
   canvas_ = std::make_unique<PainelCanvas>(ctx_, coluna_canvas, lista_areas, preview,
                                            [this] { return mockups_->_template_path(); });
   tema_ = std::make_unique<PainelTema>(ctx_, canvas_->barra_zoom, tema_salvo_);

@@ -13,12 +13,14 @@ namespace {
 
 // The working copy's logo for `curto`, or "" when it has none.
 std::string logo_de(const engine::LogosPorMockup& mapa, const std::string& curto) {
-  const auto it = std::find_if(mapa.begin(), mapa.end(), [&](const auto& par) { return par.first == curto; });
+  const auto it =
+      std::find_if(mapa.begin(), mapa.end(), [&](const auto& par) { return par.first == curto; });
   return it == mapa.end() ? std::string() : it->second;
 }
 
 void definir(engine::LogosPorMockup& mapa, const std::string& curto, const std::string& logo) {
-  const auto it = std::find_if(mapa.begin(), mapa.end(), [&](const auto& par) { return par.first == curto; });
+  const auto it =
+      std::find_if(mapa.begin(), mapa.end(), [&](const auto& par) { return par.first == curto; });
   if (it != mapa.end()) {
     it->second = logo;
   } else {
@@ -32,7 +34,8 @@ void PainelAreas::_logo_por_mockup_dialog() {
   const auto* s = areas_.selecionada();
   if (!s) return;
   if (s->tipo != engine::TipoArea::fixo) {
-    ctx_.dialogos().show_info(std::string(config::NOME_APP), "Isso vale so pra area do tipo 'Logo fixo'.");
+    ctx_.dialogos().show_info(std::string(config::NOME_APP),
+                              "Isso vale so pra area do tipo 'Logo fixo'.");
     return;
   }
   if (mockups_.caminhos.empty()) {
@@ -41,7 +44,8 @@ void PainelAreas::_logo_por_mockup_dialog() {
     return;
   }
   // The dialog edits a copy; "Salvar" puts it back, anything else drops it.
-  auto copia = std::make_shared<engine::LogosPorMockup>(s->por_mockup.value_or(engine::LogosPorMockup{}));
+  auto copia =
+      std::make_shared<engine::LogosPorMockup>(s->por_mockup.value_or(engine::LogosPorMockup{}));
 
   if (janela_logos && janela_logos.exists()) janela_logos.destroy();
   cmd_janela_.limpar();
@@ -52,7 +56,8 @@ void PainelAreas::_logo_por_mockup_dialog() {
   interp.eval({"wm", "transient", top, ctx_.root});
 
   top.child("ttk::label", {"-text",
-                           "Escolha qual logo entra em cada foto-base.\nDeixe em (padrao) pra usar a logo normal da area.",
+                           "Escolha qual logo entra em cada foto-base.\nDeixe em (padrao) pra usar "
+                           "a logo normal da area.",
                            "-justify", "left"})
       .pack({"-anchor", "w", "-padx", 12, "-pady", 10});
   auto linhas = top.child("ttk::frame");
@@ -63,11 +68,14 @@ void PainelAreas::_logo_por_mockup_dialog() {
     linha.pack({"-fill", "x", "-pady", 3});
     linha.child("ttk::label", {"-text", curto, "-width", 20}).pack({"-side", "left"});
     const std::string atual = logo_de(*copia, curto);
-    auto rotulo = linha.child("ttk::label", {"-text", atual.empty() ? std::string("(padrao)") : engine::nome_arquivo(atual),
-                                             "-foreground", "#777", "-width", 22});
+    auto rotulo =
+        linha.child("ttk::label",
+                    {"-text", atual.empty() ? std::string("(padrao)") : engine::nome_arquivo(atual),
+                     "-foreground", "#777", "-width", 22});
     rotulo.pack({"-side", "left", "-padx", 6});
     ui::botao(linha, "Escolher...", cmd_janela_([this, copia, curto, rotulo] {
-                const std::string logo = ctx_.dialogos().open_file("Logo para " + curto, TIPOS_ARQ, janela_logos.path());
+                const std::string logo =
+                    ctx_.dialogos().open_file("Logo para " + curto, TIPOS_ARQ, janela_logos.path());
                 if (logo.empty()) return;
                 definir(*copia, curto, logo);
                 rotulo.configure({"-text", engine::nome_arquivo(logo)});
@@ -100,7 +108,8 @@ void PainelAreas::_logo_por_mockup_dialog() {
               if (janela_logos.exists()) janela_logos.destroy();
             }))
       .pack({"-side", "right", "-padx", 6});
-  // Modal: the main window takes no input while the dialog is open. The grab needs a viewable window.
+  // Modal: the main window takes no input while the dialog is open. The grab needs a viewable
+  // window.
   interp.update_idletasks();
   interp.try_eval({"grab", "set", top});
 }

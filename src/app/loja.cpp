@@ -20,14 +20,18 @@ int divide_para_baixo(int a, int b) {
 }  // namespace
 
 ConfigLoja ConfigLoja::embutida() {
-  return {std::string(config::LOJA_SITE), std::string(config::LOJA_WHATSAPP), std::string(config::LOJA_MSG)};
+  return {std::string(config::LOJA_SITE), std::string(config::LOJA_WHATSAPP),
+          std::string(config::LOJA_MSG)};
 }
 
-bool ConfigLoja::tem_loja() const { return !engine::aparar(site).empty() || !engine::aparar(whatsapp).empty(); }
+bool ConfigLoja::tem_loja() const {
+  return !engine::aparar(site).empty() || !engine::aparar(whatsapp).empty();
+}
 
 std::string endereco_site(std::string_view url) {
   std::string u = engine::aparar(url);
-  if (!engine::comeca_sem_caixa(u, "http://") && !engine::comeca_sem_caixa(u, "https://")) u = "https://" + u;
+  if (!engine::comeca_sem_caixa(u, "http://") && !engine::comeca_sem_caixa(u, "https://"))
+    u = "https://" + u;
   return u;
 }
 
@@ -42,8 +46,8 @@ std::string so_digitos(std::string_view numero) {
 std::string codificar_url(std::string_view texto) {
   std::string saida;
   for (unsigned char c : texto) {
-    bool livre = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                 c == '.' || c == '_' || c == '~' || c == '/';
+    bool livre = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                 c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
     if (livre) {
       saida += static_cast<char>(c);
     } else {

@@ -37,8 +37,8 @@ std::string so_digitos(std::string_view numero);
 // (upper-case hex), so a blank becomes %20.
 std::string codificar_url(std::string_view texto);
 
-// The click-to-chat address for `numero` with the first message `msg` (`msg` empty: the built-in one;
-// blanks only: an empty text).
+// The click-to-chat address for `numero` with the first message `msg` (`msg` empty: the built-in
+// one; blanks only: an empty text).
 std::string endereco_whatsapp(std::string_view numero, std::string_view msg);
 
 // Top-left corner of the shop window centred over a main window at (x, y) of size largura x altura:

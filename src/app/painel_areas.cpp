@@ -6,7 +6,6 @@
 #include "engine/area.h"
 #include "logica/edicao_area.h"
 
-
 namespace app {
 
 using tk::TclObj;
@@ -34,9 +33,11 @@ PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaArea
     ui::titulo(ctx, linha, "2. Areas").pack({"-side", "left"});
     // Packed from the right edge inwards, so they read left to right as listed in the window.
     ui::botao(linha, "+ Nova area", cmd_([this] { _novo_modo(); })).pack({"-side", "right"});
-    ui::botao(linha, "Duplicar", cmd_([this] { _duplicar(); })).pack({"-side", "right", "-padx", 4});
+    ui::botao(linha, "Duplicar", cmd_([this] { _duplicar(); }))
+        .pack({"-side", "right", "-padx", 4});
     ui::botao(linha, "Remover", cmd_([this] { _remover(); })).pack({"-side", "right"});
-    ui::botao(linha, "\u21B6 Desfazer", cmd_([this] { _undo(); })).pack({"-side", "right", "-padx", 4});
+    ui::botao(linha, "\u21B6 Desfazer", cmd_([this] { _undo(); }))
+        .pack({"-side", "right", "-padx", 4});
   }
   lista = pai.child("listbox", {"-height", 4, "-exportselection", 0});
   lista.pack({"-fill", "x", "-pady", 4});
@@ -56,7 +57,8 @@ PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaArea
   {
     auto l = linha_editor();
     rotulo8(l, "Nome:");
-    l.child("ttk::entry", {"-textvariable", e_nome}).pack({"-side", "left", "-fill", "x", "-expand", 1});
+    l.child("ttk::entry", {"-textvariable", e_nome})
+        .pack({"-side", "left", "-fill", "x", "-expand", 1});
     e_nome.watch([this] {
       if (!_loading) _editar("nome", e_nome.text());
     });
@@ -65,9 +67,11 @@ PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaArea
     auto l = linha_editor();
     rotulo8(l, "Tipo:");
     const auto& troca = cmd_([this] { _troca_tipo(); });
-    l.child("ttk::radiobutton", {"-text", "Logo fixo", "-value", "fixo", "-variable", e_tipo, "-command", troca})
+    l.child("ttk::radiobutton",
+            {"-text", "Logo fixo", "-value", "fixo", "-variable", e_tipo, "-command", troca})
         .pack({"-side", "left"});
-    l.child("ttk::radiobutton", {"-text", "Arte (pasta)", "-value", "arte", "-variable", e_tipo, "-command", troca})
+    l.child("ttk::radiobutton",
+            {"-text", "Arte (pasta)", "-value", "arte", "-variable", e_tipo, "-command", troca})
         .pack({"-side", "left"});
   }
   {
@@ -83,11 +87,11 @@ PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaArea
   {
     auto l = linha_editor();
     rotulo8(l, "Ancora:");
-    l.child("ttk::radiobutton", {"-text", "Topo", "-value", "topo", "-variable", e_ancora, "-command",
-                                 cmd_([this] { _editar("ancora", "topo"); })})
+    l.child("ttk::radiobutton", {"-text", "Topo", "-value", "topo", "-variable", e_ancora,
+                                 "-command", cmd_([this] { _editar("ancora", "topo"); })})
         .pack({"-side", "left"});
-    l.child("ttk::radiobutton", {"-text", "Centro", "-value", "centro", "-variable", e_ancora, "-command",
-                                 cmd_([this] { _editar("ancora", "centro"); })})
+    l.child("ttk::radiobutton", {"-text", "Centro", "-value", "centro", "-variable", e_ancora,
+                                 "-command", cmd_([this] { _editar("ancora", "centro"); })})
         .pack({"-side", "left"});
   }
   _slider(box, "Angulo", e_angulo, -180, 180, "angulo", false);
@@ -126,7 +130,9 @@ void PainelAreas::_sel_lista() {
   areas_.mudou.avisar();
 }
 
-void PainelAreas::_novo_modo() { ao_novo_modo(); }
+void PainelAreas::_novo_modo() {
+  ao_novo_modo();
+}
 
 void PainelAreas::_depois_de_mudar(bool lista_tambem) {
   if (lista_tambem) _refresh_lista();

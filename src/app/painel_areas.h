@@ -23,16 +23,18 @@ struct Slider {
   std::string campo;
   tk::Var* var = nullptr;
   logica::RegraSlider regra;
-  tk::Var texto;  // what the entry shows: a variable, so it follows even while the editor is disabled
+  tk::Var
+      texto;  // what the entry shows: a variable, so it follows even while the editor is disabled
   tk::Widget escala, entrada;
 };
 
-// Edits the shared area list: adds, duplicates, removes, undoes, and edits the selected area's fields.
+// Edits the shared area list: adds, duplicates, removes, undoes, and edits the selected area's
+// fields.
 class PainelAreas {
  public:
   // Builds the "2. Areas" section and the "Area selecionada" editor at the end of `pai`.
-  PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaAreas& areas, logica::ListaMockups& mockups,
-              logica::Preview& preview);
+  PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaAreas& areas,
+              logica::ListaMockups& mockups, logica::Preview& preview);
 
   // Rebuilds the list box from the records, selecting the selected area's line.
   void _refresh_lista();
@@ -44,7 +46,8 @@ class PainelAreas {
   void _duplicar();
   // Fills the editor from the selected record; edits are ignored while it does.
   void _carregar_editor();
-  // Enables every widget of the editor, at any depth, when an area is selected; disables them otherwise.
+  // Enables every widget of the editor, at any depth, when an area is selected; disables them
+  // otherwise.
   void _atualiza_editor_estado();
   void _toggle_fino();
   // Writes one field of the selected area (merging quick edits into one undo step) and redraws.
@@ -71,7 +74,8 @@ class PainelAreas {
 
  private:
   void _slider(const tk::Widget& pai, const std::string& rotulo, tk::Var& var, double mn, double mx,
-               const std::string& campo, bool is_pct = true, std::optional<double> passo = std::nullopt);
+               const std::string& campo, bool is_pct = true,
+               std::optional<double> passo = std::nullopt);
   void _slider_mover(Slider& s);
   void _slider_passo(Slider& s, int sinal);
   void _slider_confirmar(Slider& s);

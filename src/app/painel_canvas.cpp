@@ -11,7 +11,8 @@ namespace app {
 
 using tk::TclObj;
 
-PainelCanvas::PainelCanvas(Contexto& ctx, const tk::Widget& pai, logica::ListaAreas& areas, logica::Preview& preview,
+PainelCanvas::PainelCanvas(Contexto& ctx, const tk::Widget& pai, logica::ListaAreas& areas,
+                           logica::Preview& preview,
                            std::function<std::optional<std::string>()> template_path)
     : gestos(areas, vista),
       _tkimg(ctx.interp),
@@ -21,24 +22,29 @@ PainelCanvas::PainelCanvas(Contexto& ctx, const tk::Widget& pai, logica::ListaAr
       paleta_(&paleta_de("escuro")),
       template_path_(std::move(template_path)),
       cmd_(ctx.interp) {
-  ui::dica(pai, "Arraste pra desenhar uma area. Clique numa area pra selecionar.").pack({"-anchor", "w"});
+  ui::dica(pai, "Arraste pra desenhar uma area. Clique numa area pra selecionar.")
+      .pack({"-anchor", "w"});
   barra_zoom = pai.child("ttk::frame");
   barra_zoom.pack({"-fill", "x", "-pady", 4});
-  ui::botao(barra_zoom, "\u2013", cmd_([this] { _zoom_out(); }), {"-width", 3}).pack({"-side", "left"});
-  ui::botao(barra_zoom, "+", cmd_([this] { _zoom_in(); }), {"-width", 3}).pack({"-side", "left", "-padx", 4});
+  ui::botao(barra_zoom, "\u2013", cmd_([this] { _zoom_out(); }), {"-width", 3})
+      .pack({"-side", "left"});
+  ui::botao(barra_zoom, "+", cmd_([this] { _zoom_in(); }), {"-width", 3})
+      .pack({"-side", "left", "-padx", 4});
   ui::botao(barra_zoom, "Ajustar", cmd_([this] { _zoom_fit(); })).pack({"-side", "left"});
   lbl_zoom = barra_zoom.child("ttk::label", {"-text", "100%"});
   lbl_zoom.pack({"-side", "left", "-padx", 8});
 
   auto quadro = pai.child("ttk::frame");
   quadro.pack({"-fill", "both", "-expand", 1});
-  canvas = quadro.child("canvas", {"-width", logica::CANVAS_W, "-height", logica::CANVAS_H, "-background", "#2b2b2b",
-                                   "-highlightthickness", 1, "-highlightbackground", "#555", "-takefocus", 1});
-  auto vsb = quadro.child("ttk::scrollbar", {"-orient", "vertical", "-command", TclObj::list({canvas.path(), "yview"})});
-  auto hsb =
-      quadro.child("ttk::scrollbar", {"-orient", "horizontal", "-command", TclObj::list({canvas.path(), "xview"})});
-  canvas.configure(
-      {"-yscrollcommand", TclObj::list({vsb.path(), "set"}), "-xscrollcommand", TclObj::list({hsb.path(), "set"})});
+  canvas = quadro.child(
+      "canvas", {"-width", logica::CANVAS_W, "-height", logica::CANVAS_H, "-background", "#2b2b2b",
+                 "-highlightthickness", 1, "-highlightbackground", "#555", "-takefocus", 1});
+  auto vsb = quadro.child("ttk::scrollbar", {"-orient", "vertical", "-command",
+                                             TclObj::list({canvas.path(), "yview"})});
+  auto hsb = quadro.child("ttk::scrollbar", {"-orient", "horizontal", "-command",
+                                             TclObj::list({canvas.path(), "xview"})});
+  canvas.configure({"-yscrollcommand", TclObj::list({vsb.path(), "set"}), "-xscrollcommand",
+                    TclObj::list({hsb.path(), "set"})});
   canvas.grid({"-row", 0, "-column", 0, "-sticky", "nsew"});
   vsb.grid({"-row", 0, "-column", 1, "-sticky", "ns"});
   hsb.grid({"-row", 1, "-column", 0, "-sticky", "ew"});
@@ -49,8 +55,8 @@ PainelCanvas::PainelCanvas(Contexto& ctx, const tk::Widget& pai, logica::ListaAr
   auto ligar_par = [this](const char* sequencia, void (PainelCanvas::*tratar)(int, int),
                           std::vector<tk::EventField> campos) {
     canvas.bind(sequencia, cmd_.evento([this, tratar](tk::Call& c) {
-                  (this->*tratar)(static_cast<int>(c.arg(0).to_int()), static_cast<int>(c.arg(1).to_int()));
-                }),
+      (this->*tratar)(static_cast<int>(c.arg(0).to_int()), static_cast<int>(c.arg(1).to_int()));
+    }),
                 std::move(campos));
   };
   ligar_par("<ButtonPress-1>", &PainelCanvas::_press, {tk::ev::x, tk::ev::y});
@@ -69,21 +75,22 @@ PainelCanvas::PainelCanvas(Contexto& ctx, const tk::Widget& pai, logica::ListaAr
     const char* tecla;
     double dx, dy;
   };
-  const Seta setas[] = {{"<Left>", -0.01, 0},       {"<Right>", 0.01, 0},       {"<Up>", 0, -0.01},
-                        {"<Down>", 0, 0.01},        {"<Shift-Left>", -0.05, 0}, {"<Shift-Right>", 0.05, 0},
+  const Seta setas[] = {{"<Left>", -0.01, 0},       {"<Right>", 0.01, 0},
+                        {"<Up>", 0, -0.01},         {"<Down>", 0, 0.01},
+                        {"<Shift-Left>", -0.05, 0}, {"<Shift-Right>", 0.05, 0},
                         {"<Shift-Up>", 0, -0.05},   {"<Shift-Down>", 0, 0.05}};
   for (const auto& s : setas) {
     canvas.bind(s.tecla, cmd_.evento([this, dx = s.dx, dy = s.dy](tk::Call& c) {
-                  _nudge_area(dx, dy);
-                  c.stop_event();
-                }));
+      _nudge_area(dx, dy);
+      c.stop_event();
+    }));
   }
 }
 
 void PainelCanvas::aplicar_paleta(const Paleta& p) {
   paleta_ = &p;
-  canvas.configure({"-background", TclObj(p.canvas), "-highlightbackground", TclObj(p.line), "-highlightcolor",
-                    TclObj(p.line)});
+  canvas.configure({"-background", TclObj(p.canvas), "-highlightbackground", TclObj(p.line),
+                    "-highlightcolor", TclObj(p.line)});
   _render();
 }
 
@@ -104,15 +111,18 @@ void PainelCanvas::_render() {
   if (q.estado != logica::Quadro::Estado::ok) {
     canvas.configure({"-scrollregion", TclObj::list({0, 0, cw, ch})});
     if (q.estado == logica::Quadro::Estado::sem_mockup) {
-      canvas.call({"create", "text", cw / 2, ch / 2, "-anchor", "center", "-justify", "center", "-width",
-                   std::max(240, cw - 80), "-fill", TclObj(paleta_->mut), "-font", ctx_.fonte(12), "-text",
-                   "Comece escolhendo os mockups em \u201c1. Mockups\u201d.\n\nDepois arraste aqui no quadro pra "
+      canvas.call({"create", "text", cw / 2, ch / 2, "-anchor", "center", "-justify", "center",
+                   "-width", std::max(240, cw - 80), "-fill", TclObj(paleta_->mut), "-font",
+                   ctx_.fonte(12), "-text",
+                   "Comece escolhendo os mockups em \u201c1. Mockups\u201d.\n\nDepois arraste aqui "
+                   "no quadro pra "
                    "criar uma area\ne aponte a arte (pasta) ou o logo dela."});
     } else {
-      canvas.call({"create", "text", cw / 2, ch / 2, "-anchor", "center", "-justify", "center", "-width",
-                   std::max(200, cw - 40), "-fill", "#bbb", "-text",
+      canvas.call({"create", "text", cw / 2, ch / 2, "-anchor", "center", "-justify", "center",
+                   "-width", std::max(200, cw - 40), "-fill", "#bbb", "-text",
                    "Mockup nao encontrado:\n" + engine::nome_arquivo(*caminho) +
-                       "\n\nO arquivo foi movido ou apagado.\nUse 'Pasta...' ou 'Arquivos...' pra apontar de "
+                       "\n\nO arquivo foi movido ou apagado.\nUse 'Pasta...' ou 'Arquivos...' pra "
+                       "apontar de "
                        "novo,\nou o X do 'Ver:' pra remover este."});
     }
     return;
@@ -137,12 +147,12 @@ void PainelCanvas::_render() {
     }
     poligono.insert(poligono.end(), {"-outline", cor, "-width", selecionada ? 3 : 1, "-fill", ""});
     canvas.call(poligono);
-    canvas.call({"create", "text", c[0].x + 3, c[0].y + 8, "-anchor", "w", "-fill", cor, "-font", fonte_rotulo,
-                 "-text", area.nome});
+    canvas.call({"create", "text", c[0].x + 3, c[0].y + 8, "-anchor", "w", "-fill", cor, "-font",
+                 fonte_rotulo, "-text", area.nome});
     if (selecionada) {
       for (const auto& p : c) {
-        canvas.call({"create", "rectangle", p.x - 5, p.y - 5, p.x + 5, p.y + 5, "-fill", COR_SELECIONADA, "-outline",
-                     "#222"});
+        canvas.call({"create", "rectangle", p.x - 5, p.y - 5, p.x + 5, p.y + 5, "-fill",
+                     COR_SELECIONADA, "-outline", "#222"});
       }
     }
   }
@@ -152,7 +162,9 @@ std::pair<double, double> PainelCanvas::_cxy(int x, int y) const {
   return {canvas.call({"canvasx", x}).to_double(), canvas.call({"canvasy", y}).to_double()};
 }
 
-void PainelCanvas::_upd_zoom() { lbl_zoom.configure({"-text", vista.texto_zoom()}); }
+void PainelCanvas::_upd_zoom() {
+  lbl_zoom.configure({"-text", vista.texto_zoom()});
+}
 
 void PainelCanvas::_zoom_in() {
   vista._zoom_in();

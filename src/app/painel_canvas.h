@@ -1,4 +1,5 @@
-// The preview: the zoom bar, the canvas with the chosen photo and its areas, and the mouse gestures.
+// The preview: the zoom bar, the canvas with the chosen photo and its areas, and the mouse
+// gestures.
 #pragma once
 
 #include <functional>
@@ -20,10 +21,10 @@ namespace app {
 // Shows the chosen photo with the shared area list and edits the areas by direct manipulation.
 class PainelCanvas {
  public:
-  // Builds the hint, the zoom bar and the canvas at the end of `pai`. `template_path` gives the path
-  // of the photo chosen for the canvas, or nothing.
-  PainelCanvas(Contexto& ctx, const tk::Widget& pai, logica::ListaAreas& areas, logica::Preview& preview,
-               std::function<std::optional<std::string>()> template_path);
+  // Builds the hint, the zoom bar and the canvas at the end of `pai`. `template_path` gives the
+  // path of the photo chosen for the canvas, or nothing.
+  PainelCanvas(Contexto& ctx, const tk::Widget& pai, logica::ListaAreas& areas,
+               logica::Preview& preview, std::function<std::optional<std::string>()> template_path);
 
   // Redraws the canvas whole.
   void _render();

@@ -36,11 +36,13 @@ PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::Lista
   cmd_destruir_ = &cmd_.evento([](tk::Call& c) { c.interp().try_eval({"destroy", c.arg(0)}); });
   cmd_abrir_ = &cmd_.evento([this](tk::Call& c) { ctx_._abrir_arquivo(c.text(0)); });
   ui::titulo(ctx, pai, "3. Gerar").pack({"-anchor", "w"});
-  ui::dica(pai, "Salvar os mockups prontos na pasta:").pack({"-anchor", "w", "-pady", ui::par(6, 0)});
+  ui::dica(pai, "Salvar os mockups prontos na pasta:")
+      .pack({"-anchor", "w", "-pady", ui::par(6, 0)});
   {
     auto l = pai.child("ttk::frame");
     l.pack({"-fill", "x", "-pady", ui::par(2, 0)});
-    l.child("ttk::entry", {"-textvariable", pasta_saida}).pack({"-side", "left", "-fill", "x", "-expand", 1});
+    l.child("ttk::entry", {"-textvariable", pasta_saida})
+        .pack({"-side", "left", "-fill", "x", "-expand", 1});
     ui::botao(l, "...", cmd_([this] { _pick_into(pasta_saida); }), {"-width", 3})
         .pack({"-side", "left", "-padx", ui::par(4, 0)});
   }
@@ -48,8 +50,8 @@ PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::Lista
     auto l = pai.child("ttk::frame");
     l.pack({"-fill", "x", "-pady", ui::par(8, 0)});
     l.child("ttk::label", {"-text", "Formato:"}).pack({"-side", "left"});
-    l.child("ttk::combobox",
-            {"-textvariable", formato, "-values", TclObj::list({"jpg", "png"}), "-state", "readonly", "-width", 5})
+    l.child("ttk::combobox", {"-textvariable", formato, "-values", TclObj::list({"jpg", "png"}),
+                              "-state", "readonly", "-width", 5})
         .pack({"-side", "left", "-padx", 4});
     l.child("ttk::label", {"-text", "Qual:"}).pack({"-side", "left"});
     l.child("ttk::spinbox", {"-textvariable", qualidade, "-from", 60, "-to", 100, "-width", 5})
@@ -61,21 +63,22 @@ PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::Lista
     l.child("ttk::label", {"-text", "Nome do arquivo:"}).pack({"-side", "left"});
     std::vector<TclObj> rotulos;
     for (const auto& [rotulo, chave] : LABELS_NOME) rotulos.emplace_back(rotulo);
-    l.child("ttk::combobox",
-            {"-textvariable", nomeacao, "-values", TclObj::list(rotulos), "-state", "readonly", "-width", 24})
+    l.child("ttk::combobox", {"-textvariable", nomeacao, "-values", TclObj::list(rotulos), "-state",
+                              "readonly", "-width", 24})
         .pack({"-side", "left", "-padx", 4});
   }
   {
     auto l = pai.child("ttk::frame");
     l.pack({"-fill", "x", "-pady", ui::par(6, 0)});
-    l.child("ttk::checkbutton",
-            {"-text", "Pular arquivos que ja existem (continuar lote)", "-variable", pular_existentes})
+    l.child("ttk::checkbutton", {"-text", "Pular arquivos que ja existem (continuar lote)",
+                                 "-variable", pular_existentes})
         .pack({"-side", "left"});
   }
   {
     auto l = pai.child("ttk::frame");
     l.pack({"-fill", "x"});
-    l.child("ttk::checkbutton", {"-text", "Agrupar por arte (uma subpasta por arte)", "-variable", agrupar_arte})
+    l.child("ttk::checkbutton",
+            {"-text", "Agrupar por arte (uma subpasta por arte)", "-variable", agrupar_arte})
         .pack({"-side", "left"});
   }
   {
@@ -85,7 +88,8 @@ PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::Lista
     btn_gerar.pack({"-side", "left", "-fill", "x", "-expand", 1, "-ipady", 6});
     btn_teste = ui::botao(l, "Testar 1", cmd_([this] { _gerar_teste(); }), {"-width", 8});
     btn_teste.pack({"-side", "left", "-padx", ui::par(4, 0)});
-    btn_pausar = ui::botao(l, "Pausar", cmd_([this] { _toggle_pausa(); }), {"-width", 10, "-state", "disabled"});
+    btn_pausar = ui::botao(l, "Pausar", cmd_([this] { _toggle_pausa(); }),
+                           {"-width", 10, "-state", "disabled"});
     btn_pausar.pack({"-side", "left", "-padx", ui::par(4, 0)});
   }
   {
@@ -96,13 +100,16 @@ PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::Lista
     lbl_prog = l.child("ttk::label", {"-text", "", "-width", 20});
     lbl_prog.pack({"-side", "left", "-padx", ui::par(6, 0)});
   }
-  // No focus ring: X11's default one is a light frame around the dark pane, and the pane is read-only.
-  log = pai.child("text", {"-height", 8, "-state", "disabled", "-background", "#111", "-foreground", "#ddd",
-                           "-font", ctx.fonte_mono(8), "-highlightthickness", 0});
+  // No focus ring: X11's default one is a light frame around the dark pane, and the pane is
+  // read-only.
+  log = pai.child("text", {"-height", 8, "-state", "disabled", "-background", "#111", "-foreground",
+                           "#ddd", "-font", ctx.fonte_mono(8), "-highlightthickness", 0});
   log.pack({"-fill", "both", "-expand", 1, "-pady", ui::par(6, 0)});
 }
 
-PainelGeracao::~PainelGeracao() { tique_.cancel(); }
+PainelGeracao::~PainelGeracao() {
+  tique_.cancel();
+}
 
 void PainelGeracao::_info(const std::string& texto) {
   log.configure({"-state", "normal"});
@@ -113,8 +120,8 @@ void PainelGeracao::_info(const std::string& texto) {
 
 void PainelGeracao::aplicar_paleta(const Paleta& p) {
   paleta_ = p;
-  log.configure({"-background", TclObj(p.log_bg), "-foreground", TclObj(p.log_fg), "-insertbackground",
-                 TclObj(p.log_fg)});
+  log.configure({"-background", TclObj(p.log_bg), "-foreground", TclObj(p.log_fg),
+                 "-insertbackground", TclObj(p.log_fg)});
 }
 
 void PainelGeracao::_pick_into(tk::Var& var) {
@@ -144,7 +151,8 @@ bool PainelGeracao::_confirmar_prevoo(const std::string& saida, const logica::En
   }
   const auto c = logica::montar_confirmacao(r, saida, e.formato, e.qualidade, e.pular_existentes);
   const auto icone = c.avisos.empty() ? tk::Icon::question : tk::Icon::warning;
-  return ctx_.dialogos().message(icone, tk::Buttons::okcancel, "Confirmar geracao", c.mensagem(), ".") == "ok";
+  return ctx_.dialogos().message(icone, tk::Buttons::okcancel, "Confirmar geracao", c.mensagem(),
+                                 ".") == "ok";
 }
 
 std::optional<logica::EntradasRodada> PainelGeracao::_ler_entradas(bool teste) const {
@@ -252,8 +260,8 @@ void PainelGeracao::_tratar(const logica::MensagemWorker& m) {
 }
 
 void PainelGeracao::_tick() {
-  // Armed first, so that a failure below never ends the poll. Re-arming from inside its own callback
-  // is safe (tk::Timer).
+  // Armed first, so that a failure below never ends the poll. Re-arming from inside its own
+  // callback is safe (tk::Timer).
   tique_ = tk::Timer(ctx_.interp, 120, [this] { _tick(); });
   // The question at the end of a run is modal and runs the event loop, where this timer fires
   // again: messages then wait for the outer poll, which goes on once the question is answered.

@@ -21,7 +21,8 @@ namespace app {
 class PainelGeracao {
  public:
   // Builds the "3. Gerar" column (up to the log pane) at the end of `pai`.
-  PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::ListaMockups& mockups, logica::ListaAreas& areas);
+  PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::ListaMockups& mockups,
+                logica::ListaAreas& areas);
   ~PainelGeracao();
 
   // Appends `texto` to the log pane as it is (callers end their lines with "\n").
@@ -31,8 +32,8 @@ class PainelGeracao {
 
   // True when a run may start; otherwise the "Faltou" box has said why.
   bool _validar_geracao();
-  // Shows the preflight summary of a full run into `saida`; true when confirmed (or when the analysis
-  // itself failed).
+  // Shows the preflight summary of a full run into `saida`; true when confirmed (or when the
+  // analysis itself failed).
   bool _confirmar_prevoo(const std::string& saida, const logica::EntradasRodada& e);
   // "GERAR MOCKUPS" while idle: validate, confirm, start a full run.
   void _gerar();
@@ -48,7 +49,8 @@ class PainelGeracao {
   std::string _fmt_eta(int feito, int total) const;
   // The 120 ms poll of the worker queue: once now, then re-armed for the life of the window.
   void _tick();
-  // Shows the test's image in a window of its own; opens it with the desktop when it cannot be read.
+  // Shows the test's image in a window of its own; opens it with the desktop when it cannot be
+  // read.
   void _preview_teste(const std::string& caminho);
 
   // Recolours the log pane (a plain Tk widget) and remembers the palette for the test preview.

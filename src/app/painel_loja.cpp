@@ -19,12 +19,32 @@ constexpr const char* AZUL_ATIVO = "#1d4ed8";
 
 }  // namespace
 
-PainelLoja::PainelLoja(Contexto& ctx, const tk::Widget& pai) : ctx_(ctx), cmd_(ctx.interp), cmd_janela_(ctx.interp) {
+PainelLoja::PainelLoja(Contexto& ctx, const tk::Widget& pai)
+    : ctx_(ctx), cmd_(ctx.interp), cmd_janela_(ctx.interp) {
   if (!ctx.servicos.loja.tem_loja()) return;
-  btn_comprar = pai.child("button", {"-text", "\U0001F6D2  COMPRAR TRELVO", "-background", VERDE, "-foreground",
-                                     "white", "-activebackground", VERDE_ATIVO, "-activeforeground", "white",
-                                     "-font", ctx_.fonte(11, true), "-relief", "flat", "-borderwidth", 0,
-                                     "-highlightthickness", 0, "-cursor", "hand2", "-pady", 8, "-command",
+  btn_comprar = pai.child("button", {"-text",
+                                     "\U0001F6D2  COMPRAR TRELVO",
+                                     "-background",
+                                     VERDE,
+                                     "-foreground",
+                                     "white",
+                                     "-activebackground",
+                                     VERDE_ATIVO,
+                                     "-activeforeground",
+                                     "white",
+                                     "-font",
+                                     ctx_.fonte(11, true),
+                                     "-relief",
+                                     "flat",
+                                     "-borderwidth",
+                                     0,
+                                     "-highlightthickness",
+                                     0,
+                                     "-cursor",
+                                     "hand2",
+                                     "-pady",
+                                     8,
+                                     "-command",
                                      cmd_([this] { _abrir_comprar(); })});
   btn_comprar.pack({"-fill", "x", "-padx", 6, "-pady", tk::TclObj::list({6, 4})});
 }
@@ -52,7 +72,8 @@ void PainelLoja::_abrir_comprar() {
                                static_cast<int>(root.winfo("rooty").to_int()),
                                static_cast<int>(root.winfo("width").to_int()),
                                static_cast<int>(root.winfo("height").to_int()));
-    interp.eval({"wm", "geometry", top, tamanho + "+" + std::to_string(x) + "+" + std::to_string(y)});
+    interp.eval(
+        {"wm", "geometry", top, tamanho + "+" + std::to_string(x) + "+" + std::to_string(y)});
   } catch (const std::exception&) {
     interp.try_eval({"wm", "geometry", top, tamanho});
   }
@@ -65,29 +86,70 @@ void PainelLoja::_abrir_comprar() {
   top.bind("<Map>", pegar);
   interp.try_eval({"grab", "set", top});
 
-  top.child("label", {"-text", "\U0001F6D2  Comprar Trelvo", "-background", FUNDO, "-foreground", "#e2e8f0",
-                      "-font", ctx_.fonte(16, true)})
+  top.child("label", {"-text", "\U0001F6D2  Comprar Trelvo", "-background", FUNDO, "-foreground",
+                      "#e2e8f0", "-font", ctx_.fonte(16, true)})
       .pack({"-pady", tk::TclObj::list({20, 4})});
   top.child("label", {"-text", "Peca seu Trelvo impresso direto com a gente:", "-background", FUNDO,
                       "-foreground", "#94a3b8", "-font", ctx_.fonte(10)})
       .pack({"-pady", tk::TclObj::list({0, 16})});
 
-  auto botao_grande = [&](const char* texto, const char* cor, const char* ativa, std::function<void()> fn) {
-    top.child("button", {"-text", texto, "-background", cor, "-foreground", "white", "-activebackground", ativa,
-                         "-activeforeground", "white", "-font", ctx_.fonte(11, true), "-relief", "flat",
-                         "-borderwidth", 0, "-highlightthickness", 0, "-cursor", "hand2", "-pady", 10,
-                         "-command", comando(std::move(fn))})
+  auto botao_grande = [&](const char* texto, const char* cor, const char* ativa,
+                          std::function<void()> fn) {
+    top.child("button", {"-text",
+                         texto,
+                         "-background",
+                         cor,
+                         "-foreground",
+                         "white",
+                         "-activebackground",
+                         ativa,
+                         "-activeforeground",
+                         "white",
+                         "-font",
+                         ctx_.fonte(11, true),
+                         "-relief",
+                         "flat",
+                         "-borderwidth",
+                         0,
+                         "-highlightthickness",
+                         0,
+                         "-cursor",
+                         "hand2",
+                         "-pady",
+                         10,
+                         "-command",
+                         comando(std::move(fn))})
         .pack({"-fill", "x", "-padx", 34, "-pady", 6});
   };
   if (!site.empty()) {
-    botao_grande("\U0001F6D2  Abrir a loja (site)", AZUL, AZUL_ATIVO, [this, site] { _abrir_site(site); });
+    botao_grande("\U0001F6D2  Abrir a loja (site)", AZUL, AZUL_ATIVO,
+                 [this, site] { _abrir_site(site); });
   }
   if (!numero.empty()) {
-    botao_grande("\U0001F4AC  Falar no WhatsApp", VERDE, VERDE_ATIVO, [this, numero] { _abrir_whatsapp(numero); });
+    botao_grande("\U0001F4AC  Falar no WhatsApp", VERDE, VERDE_ATIVO,
+                 [this, numero] { _abrir_whatsapp(numero); });
   }
-  top.child("button", {"-text", "Fechar", "-background", FUNDO, "-foreground", "#94a3b8", "-activebackground",
-                       FUNDO, "-activeforeground", "#e2e8f0", "-font", ctx_.fonte(10), "-relief", "flat",
-                       "-borderwidth", 0, "-highlightthickness", 0, "-cursor", "hand2", "-command",
+  top.child("button", {"-text",
+                       "Fechar",
+                       "-background",
+                       FUNDO,
+                       "-foreground",
+                       "#94a3b8",
+                       "-activebackground",
+                       FUNDO,
+                       "-activeforeground",
+                       "#e2e8f0",
+                       "-font",
+                       ctx_.fonte(10),
+                       "-relief",
+                       "flat",
+                       "-borderwidth",
+                       0,
+                       "-highlightthickness",
+                       0,
+                       "-cursor",
+                       "hand2",
+                       "-command",
                        comando([this] {
                          if (janela_loja.exists()) janela_loja.destroy();
                        })})
@@ -99,8 +161,9 @@ void PainelLoja::_abrir_site(const std::string& url) {
   try {
     ctx_.servicos.abrir_endereco(endereco);
   } catch (const std::exception& e) {
-    ctx_.dialogos().show_error("Comprar Trelvo", std::string("Nao consegui abrir o site:\n") + e.what(),
-                         janela_loja && janela_loja.exists() ? janela_loja.path() : ".");
+    ctx_.dialogos().show_error("Comprar Trelvo",
+                               std::string("Nao consegui abrir o site:\n") + e.what(),
+                               janela_loja && janela_loja.exists() ? janela_loja.path() : ".");
   }
 }
 
@@ -109,8 +172,9 @@ void PainelLoja::_abrir_whatsapp(const std::string& numero) {
   try {
     ctx_.servicos.abrir_endereco(endereco);
   } catch (const std::exception& e) {
-    ctx_.dialogos().show_error("Comprar Trelvo", std::string("Nao consegui abrir o WhatsApp:\n") + e.what(),
-                         janela_loja && janela_loja.exists() ? janela_loja.path() : ".");
+    ctx_.dialogos().show_error("Comprar Trelvo",
+                               std::string("Nao consegui abrir o WhatsApp:\n") + e.what(),
+                               janela_loja && janela_loja.exists() ? janela_loja.path() : ".");
   }
 }
 

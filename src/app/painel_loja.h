@@ -18,7 +18,8 @@ class PainelLoja {
   void _abrir_comprar();
   // Hands the shop's site to the browser; a failure becomes an error box.
   void _abrir_site(const std::string& url);
-  // Opens the WhatsApp chat with `numero`'s digits and the first message; a failure becomes an error box.
+  // Opens the WhatsApp chat with `numero`'s digits and the first message; a failure becomes an
+  // error box.
   void _abrir_whatsapp(const std::string& numero);
 
   tk::Widget btn_comprar;

@@ -19,7 +19,8 @@ PainelMockups::PainelMockups(Contexto& ctx, const tk::Widget& pai, logica::Lista
       preview_(preview),
       cmd_(ctx.interp) {
   ui::titulo(ctx, pai, "1. Mockups").pack({"-anchor", "w"});
-  ui::dica(pai, "As imagens-base (ex: fotos das camisetas). A arte sera aplicada nelas.").pack({"-anchor", "w"});
+  ui::dica(pai, "As imagens-base (ex: fotos das camisetas). A arte sera aplicada nelas.")
+      .pack({"-anchor", "w"});
   {
     auto linha = pai.child("ttk::frame");
     linha.pack({"-fill", "x", "-pady", ui::par(4, 2)});
@@ -30,11 +31,13 @@ PainelMockups::PainelMockups(Contexto& ctx, const tk::Widget& pai, logica::Lista
     ui::botao(linha, "Limpar tudo", cmd_([this] { _limpar_mockups(); }))
         .pack({"-side", "left", "-fill", "x", "-expand", 1});
   }
-  pai.child("ttk::label", {"-textvariable", resumo_mockups, "-style", "Muted.TLabel"}).pack({"-anchor", "w"});
+  pai.child("ttk::label", {"-textvariable", resumo_mockups, "-style", "Muted.TLabel"})
+      .pack({"-anchor", "w"});
   auto linha = pai.child("ttk::frame");
   linha.pack({"-fill", "x", "-pady", ui::par(4, 0)});
   linha.child("ttk::label", {"-text", "Ver no quadro:"}).pack({"-side", "left"});
-  cb_template = linha.child("ttk::combobox", {"-textvariable", template_atual, "-state", "readonly", "-width", 20});
+  cb_template = linha.child("ttk::combobox",
+                            {"-textvariable", template_atual, "-state", "readonly", "-width", 20});
   cb_template.pack({"-side", "left", "-padx", 4});
   cb_template.bind("<<ComboboxSelected>>", cmd_([this] { template_mudou.avisar(); }));
   ui::botao(linha, "Remover este", cmd_([this] { _remover_mockup(); })).pack({"-side", "left"});
@@ -80,14 +83,16 @@ void PainelMockups::_limpar_mockups() {
 void PainelMockups::_remover_mockup() {
   const std::string escolha = template_atual.text();
   if (escolha.empty()) return;
-  std::erase_if(mockups_.caminhos, [&](const std::string& c) { return engine::nome_arquivo(c) == escolha; });
+  std::erase_if(mockups_.caminhos,
+                [&](const std::string& c) { return engine::nome_arquivo(c) == escolha; });
   preview_.esvaziar_foto();
   _atualiza_mockups();
 }
 
 void PainelMockups::_atualiza_mockups() {
   const auto& lista = mockups_.caminhos;
-  resumo_mockups.set(lista.empty() ? std::string("nenhum mockup") : std::to_string(lista.size()) + " mockup(s)");
+  resumo_mockups.set(lista.empty() ? std::string("nenhum mockup")
+                                   : std::to_string(lista.size()) + " mockup(s)");
   std::vector<tk::TclObj> nomes;
   bool escolha_listada = false;
   const std::string escolha = template_atual.text();

@@ -17,7 +17,8 @@ namespace app {
 class PainelMockups {
  public:
   // Builds the "1. Mockups" section at the end of `pai`.
-  PainelMockups(Contexto& ctx, const tk::Widget& pai, logica::ListaMockups& mockups, logica::Preview& preview);
+  PainelMockups(Contexto& ctx, const tk::Widget& pai, logica::ListaMockups& mockups,
+                logica::Preview& preview);
 
   void _add_pasta();
   void _add_arquivos();

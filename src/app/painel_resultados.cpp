@@ -20,14 +20,16 @@ namespace {
 
 // How often the gallery looks for decoded pictures: often enough that rows appear as they come.
 constexpr int ESPERA_MINIATURAS_MS = 15;
-// Cells made per round at most, so that a burst of decoded pictures never holds the event loop long.
+// Cells made per round at most, so that a burst of decoded pictures never holds the event loop
+// long.
 constexpr std::size_t CELULAS_POR_VEZ = 6;
 
 const char* const NENHUMA_IMAGEM = "Nenhuma imagem na pasta.\nGere os mockups primeiro.";
 
 }  // namespace
 
-PainelResultados::PainelResultados(Contexto& ctx, const tk::Widget& pai, std::function<std::string()> pasta_saida)
+PainelResultados::PainelResultados(Contexto& ctx, const tk::Widget& pai,
+                                   std::function<std::string()> pasta_saida)
     : ctx_(ctx), pasta_saida_(std::move(pasta_saida)), cmd_(ctx.interp) {
   auto l = pai.child("ttk::frame");
   l.pack({"-fill", "x", "-pady", ui::par(4, 0)});
@@ -37,7 +39,8 @@ PainelResultados::PainelResultados(Contexto& ctx, const tk::Widget& pai, std::fu
   cmd_abrir_ = &cmd_.evento([this](tk::Call& c) { ctx_._abrir_arquivo(c.text(0)); });
   cmd_regiao_ = &cmd_.evento([](tk::Call& c) {
     const TclObj canvas = c.arg(0);
-    c.interp().try_eval({canvas, "configure", "-scrollregion", c.interp().eval({canvas, "bbox", "all"})});
+    c.interp().try_eval(
+        {canvas, "configure", "-scrollregion", c.interp().eval({canvas, "bbox", "all"})});
   });
   cmd_roda_ = &cmd_.evento([](tk::Call& c) {
     // The wheel here moves the gallery only, never the settings column of the main window.
@@ -51,7 +54,9 @@ PainelResultados::PainelResultados(Contexto& ctx, const tk::Widget& pai, std::fu
   });
 }
 
-PainelResultados::~PainelResultados() { tique_.cancel(); }
+PainelResultados::~PainelResultados() {
+  tique_.cancel();
+}
 
 std::string PainelResultados::_pasta() const {
   return logica::pasta_dos_resultados(pasta_saida_(), config::pasta_saida_padrao());
@@ -81,11 +86,13 @@ void PainelResultados::_galeria() {
   auto top = ctx_.root.child("toplevel");
   galeria = top;
   const int total = static_cast<int>(imagens.size());
-  ctx_.interp.eval({"wm", "title", top, "Resultados - " + std::to_string(total) + " imagens (clique pra abrir)"});
+  ctx_.interp.eval({"wm", "title", top,
+                    "Resultados - " + std::to_string(total) + " imagens (clique pra abrir)"});
   ctx_.interp.eval({"wm", "geometry", top, "860x620"});
   auto canvas = top.child("canvas", {"-background", "#222", "-highlightthickness", 0});
   canvas.pack({"-side", "left", "-fill", "both", "-expand", 1});
-  auto barra = top.child("ttk::scrollbar", {"-orient", "vertical", "-command", TclObj::list({canvas, "yview"})});
+  auto barra = top.child("ttk::scrollbar",
+                         {"-orient", "vertical", "-command", TclObj::list({canvas, "yview"})});
   barra.pack({"-side", "right", "-fill", "y"});
   canvas.configure({"-yscrollcommand", TclObj::list({barra, "set"})});
   grade_ = canvas.child("ttk::frame");
@@ -103,12 +110,13 @@ void PainelResultados::_galeria() {
   if (total > logica::GALERIA_MAX) {
     grade_
         .child("ttk::label",
-               {"-text", "(mostrando " + std::to_string(logica::GALERIA_MAX) + " de " + std::to_string(total) +
-                             " - abra a pasta pra ver tudo)"})
-        .grid({"-row", logica::GALERIA_MAX / logica::GALERIA_COLUNAS + 1, "-column", 0, "-columnspan",
-               logica::GALERIA_COLUNAS, "-pady", 6});
+               {"-text", "(mostrando " + std::to_string(logica::GALERIA_MAX) + " de " +
+                             std::to_string(total) + " - abra a pasta pra ver tudo)"})
+        .grid({"-row", logica::GALERIA_MAX / logica::GALERIA_COLUNAS + 1, "-column", 0,
+               "-columnspan", logica::GALERIA_COLUNAS, "-pady", 6});
   }
-  carga_ = std::make_unique<logica::CargaMiniaturas>(mostradas_, logica::GALERIA_LADO, engine::numero_de_workers());
+  carga_ = std::make_unique<logica::CargaMiniaturas>(mostradas_, logica::GALERIA_LADO,
+                                                     engine::numero_de_workers());
   _encher_galeria();
 }
 
@@ -125,9 +133,10 @@ void PainelResultados::_encher_galeria() {
     foto.put_rgba(m.imagem->linha(0), m.imagem->largura(), m.imagem->altura());
     const std::string& caminho = mostradas_[static_cast<std::size_t>(m.indice)];
     auto celula = grade_.child("ttk::frame", {"-padding", 4});
-    celula.grid({"-row", m.indice / logica::GALERIA_COLUNAS, "-column", m.indice % logica::GALERIA_COLUNAS,
-                 "-padx", 4, "-pady", 4});
-    auto imagem = celula.child("label", {"-image", foto, "-background", "#222", "-cursor", "hand2"});
+    celula.grid({"-row", m.indice / logica::GALERIA_COLUNAS, "-column",
+                 m.indice % logica::GALERIA_COLUNAS, "-padx", 4, "-pady", 4});
+    auto imagem =
+        celula.child("label", {"-image", foto, "-background", "#222", "-cursor", "hand2"});
     imagem.pack();
     imagem.bind("<Button-1>", *cmd_abrir_, {}, {caminho});
     const std::string nome = plataforma::texto_utf8(plataforma::caminho_fs(caminho).filename());

@@ -17,7 +17,8 @@ namespace app {
 // Looks at what runs wrote into the output folder.
 class PainelResultados {
  public:
-  // Builds the row of three buttons at the end of `pai`. `pasta_saida` gives the output folder field.
+  // Builds the row of three buttons at the end of `pai`. `pasta_saida` gives the output folder
+  // field.
   PainelResultados(Contexto& ctx, const tk::Widget& pai, std::function<std::string()> pasta_saida);
   ~PainelResultados();
 

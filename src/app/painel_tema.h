@@ -21,7 +21,8 @@ class PainelTema {
   // Calls `fn` with the palette each time a theme is applied, after the ttk styles are set.
   void ao_aplicar(std::function<void(const Paleta&)> fn) { ao_aplicar_.push_back(std::move(fn)); }
 
-  // Styles the window with the palette of `nome` (dark for an unknown name), saves `nome` and redraws.
+  // Styles the window with the palette of `nome` (dark for an unknown name), saves `nome` and
+  // redraws.
   void _aplicar_tema(const std::string& nome);
   // The theme button: "claro" after "escuro", "escuro" after anything else.
   void _toggle_tema();

@@ -23,12 +23,13 @@ namespace {
 std::string nome_do_tipo(const std::type_info& tipo) {
 #if defined(__GNUG__)
   int estado = 0;
-  std::unique_ptr<char, void (*)(void*)> nome(abi::__cxa_demangle(tipo.name(), nullptr, nullptr, &estado),
-                                              std::free);
+  std::unique_ptr<char, void (*)(void*)> nome(
+      abi::__cxa_demangle(tipo.name(), nullptr, nullptr, &estado), std::free);
   if (estado == 0 && nome) {
     // libstdc++'s inline ABI namespace says nothing to a reader of the trace.
     std::string texto = nome.get();
-    for (auto pos = texto.find("__cxx11::"); pos != std::string::npos; pos = texto.find("__cxx11::")) {
+    for (auto pos = texto.find("__cxx11::"); pos != std::string::npos;
+         pos = texto.find("__cxx11::")) {
       texto.erase(pos, 9);
     }
     return texto;
@@ -57,7 +58,8 @@ bool mostrar_caixa_de_erro(const char* argv0, const std::string& trace) {
   try {
     auto interp = tk::Interp::start(argv0);
     interp->eval({"wm", "withdraw", "."});
-    tk::TkDialogs(*interp).message(tk::Icon::error, tk::Buttons::ok, "Erro ao abrir o programa", trace, ".");
+    tk::TkDialogs(*interp).message(tk::Icon::error, tk::Buttons::ok, "Erro ao abrir o programa",
+                                   trace, ".");
     return true;
   } catch (...) {
     return false;

@@ -6,13 +6,13 @@
 
 namespace app {
 
-// Fixes the data folder, opens the main window with its App and runs the event loop until the window
-// is closed. Throws when start-up fails.
+// Fixes the data folder, opens the main window with its App and runs the event loop until the
+// window is closed. Throws when start-up fails.
 void principal(const char* argv0);
 
 // Runs `principal` under the start-up guard: a failure is shown in the error box "Erro ao abrir o
-// programa" with its full trace (or, without a display, on standard output with a prompt for Enter).
-// Returns the process's exit status.
+// programa" with its full trace (or, without a display, on standard output with a prompt for
+// Enter). Returns the process's exit status.
 int executar(const char* argv0);
 
 // The full text of an exception: each nested level with its type and message, and Tcl's own trace

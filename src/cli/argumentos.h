@@ -9,13 +9,13 @@ namespace cli {
 
 // What the command line asks for.
 struct Argumentos {
-  bool ajuda = false;               // --ajuda: print the help and stop
-  bool listar = false;              // --listar: print the library's model names and stop
-  std::string modelo;               // name of a model of the library
-  std::string arquivo;              // or a file holding one model snapshot
-  std::optional<std::string> saida; // output folder instead of the model's
+  bool ajuda = false;                  // --ajuda: print the help and stop
+  bool listar = false;                 // --listar: print the library's model names and stop
+  std::string modelo;                  // name of a model of the library
+  std::string arquivo;                 // or a file holding one model snapshot
+  std::optional<std::string> saida;    // output folder instead of the model's
   std::optional<std::string> formato;  // "jpg" or "png" instead of the model's
-  std::optional<int> qualidade;     // 1 to 100 instead of the model's
+  std::optional<int> qualidade;        // 1 to 100 instead of the model's
   bool pular_existentes = false;
   bool agrupar_por_arte = false;
 };

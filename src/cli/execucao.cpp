@@ -62,7 +62,8 @@ nlohmann::ordered_json snapshot_do_arquivo(const std::string& arquivo) {
   try {
     texto = models::detalhe::ler_arquivo(plataforma::caminho_fs(arquivo));
   } catch (const models::detalhe::ErroAoAbrir& e) {
-    throw ErroModelo("Nao deu pra abrir o arquivo de modelo '" + arquivo + "' (" + e.motivo() + ").");
+    throw ErroModelo("Nao deu pra abrir o arquivo de modelo '" + arquivo + "' (" + e.motivo() +
+                     ").");
   }
   try {
     return models::ler_json(texto, models::Topo::objeto);
@@ -98,9 +99,8 @@ models::Snapshot carregar_modelo(const Argumentos& a, std::ostream& err) {
       a.arquivo.empty() ? snapshot_da_biblioteca(a.modelo, err) : snapshot_do_arquivo(a.arquivo);
   models::Snapshot s;
   try {
-    s = models::ler_snapshot(c, [](const std::string& pasta) {
-      return engine::listar_imagens(pasta);
-    });
+    s = models::ler_snapshot(
+        c, [](const std::string& pasta) { return engine::listar_imagens(pasta); });
   } catch (const std::exception& e) {
     throw ErroModelo(std::string("O modelo nao pode ser lido: ") + e.what());
   }
@@ -108,7 +108,8 @@ models::Snapshot carregar_modelo(const Argumentos& a, std::ostream& err) {
     if (a.saida->empty()) {
       s.saida = config::pasta_saida_padrao();
     } else {
-      // A relative folder on the command line means the current one's, as every shell tool reads it.
+      // A relative folder on the command line means the current one's, as every shell tool reads
+      // it.
       std::error_code ec;
       const fs::path p = fs::absolute(plataforma::caminho_fs(*a.saida), ec);
       s.saida = ec ? *a.saida : plataforma::texto_utf8(p);
@@ -190,7 +191,8 @@ int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
     return SAIDA_FALHOU;
   }
   const bool parado = cancelado.load();
-  out << logica::linha_final(parado, contagem.contadas(), s.saida) << logica::linha_resumo(contagem) << std::flush;
+  out << logica::linha_final(parado, contagem.contadas(), s.saida) << logica::linha_resumo(contagem)
+      << std::flush;
   return codigo_de_saida(contagem, parado);
 }
 

@@ -14,9 +14,9 @@
 namespace cli {
 
 // Exit statuses of marvessa-lote.
-inline constexpr int SAIDA_PRONTO = 0;     // every image written or skipped as existing
-inline constexpr int SAIDA_FALHOU = 1;     // the run failed, an image failed, or nothing to make
-inline constexpr int SAIDA_USO = 2;        // bad usage, or the model cannot be found or read
+inline constexpr int SAIDA_PRONTO = 0;  // every image written or skipped as existing
+inline constexpr int SAIDA_FALHOU = 1;  // the run failed, an image failed, or nothing to make
+inline constexpr int SAIDA_USO = 2;     // bad usage, or the model cannot be found or read
 inline constexpr int SAIDA_CANCELADO = 130;
 
 // The model named on the command line cannot be found or read; what() is the message for the user.
@@ -34,9 +34,9 @@ models::Snapshot carregar_modelo(const Argumentos& a, std::ostream& err);
 // flag: lets a test hold a batch at a known point. The shipped command passes none.
 using AoEvento = std::function<void(const engine::EventoLote&, const std::atomic<bool>& cancelado)>;
 
-// Does what `a` asks and returns the exit status. Log lines and summaries go to `out`, progress lines
-// and problems (a failed run's reason among them) to `err`. `cancelado` is set (by a signal handler) to stop the batch between images;
-// the calling thread is the batch's generation thread.
+// Does what `a` asks and returns the exit status. Log lines and summaries go to `out`, progress
+// lines and problems (a failed run's reason among them) to `err`. `cancelado` is set (by a signal
+// handler) to stop the batch between images; the calling thread is the batch's generation thread.
 int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
              const std::atomic<bool>& cancelado, const AoEvento& ao_evento = {});
 

@@ -1,7 +1,6 @@
 // marvessa-lote's main body: the command line, the Ctrl+C handler and the run.
 #include "cli/principal.h"
 
-#include "engine/imagem.h"
 #include <atomic>
 #include <csignal>
 #include <iostream>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "cli/argumentos.h"
+#include "engine/imagem.h"
 #include "logica/eventos_texto.h"
 #include "plataforma/plataforma.h"
 

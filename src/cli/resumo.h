@@ -1,5 +1,5 @@
-// The exit status of marvessa-lote, from what the run made of its images (its summary line is shared
-// with the window: logica/eventos_texto.h).
+// The exit status of marvessa-lote, from what the run made of its images (its summary line is
+// shared with the window: logica/eventos_texto.h).
 #pragma once
 
 #include <string>

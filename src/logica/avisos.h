@@ -1,4 +1,5 @@
-// Change notices between the window's parts: whoever shows shared data listens, whoever edits it tells.
+// Change notices between the window's parts: whoever shows shared data listens, whoever edits it
+// tells.
 #pragma once
 
 #include <functional>

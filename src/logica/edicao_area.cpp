@@ -47,7 +47,9 @@ long long RegraSlider::mostrado(double valor) const {
   return static_cast<long long>(std::nearbyint(is_pct ? valor * 100.0 : valor));
 }
 
-double RegraSlider::aplicado(double valor) const { return arredondar(valor, is_pct ? 4 : 1); }
+double RegraSlider::aplicado(double valor) const {
+  return arredondar(valor, is_pct ? 4 : 1);
+}
 
 double RegraSlider::passo_de(double valor, int sinal) const {
   return arredondar(std::clamp(valor + sinal * passo, mn, mx), 4);
@@ -69,7 +71,9 @@ namespace {
 
 // How far the box may go along one axis: never past 0 nor past 1 (a box already past an edge comes
 // back).
-double livre(double d, double ini, double fim) { return std::max(-ini, std::min(1 - fim, d)); }
+double livre(double d, double ini, double fim) {
+  return std::max(-ini, std::min(1 - fim, d));
+}
 
 }  // namespace
 

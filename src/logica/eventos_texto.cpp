@@ -41,8 +41,9 @@ std::string linha_final(bool parado, int n, const std::string& saida) {
 }
 
 std::string linha_resumo(const engine::ContagemLote& c) {
-  std::string linha = "Resumo: " + std::to_string(c.gravadas) + " gravada(s), " + std::to_string(c.puladas) +
-                      " pulada(s) por ja existir, " + std::to_string(c.falhas + c.sem_mockup) + " com falha";
+  std::string linha = "Resumo: " + std::to_string(c.gravadas) + " gravada(s), " +
+                      std::to_string(c.puladas) + " pulada(s) por ja existir, " +
+                      std::to_string(c.falhas + c.sem_mockup) + " com falha";
   if (c.sem_mockup > 0) linha += " (" + std::to_string(c.sem_mockup) + " sem mockup)";
   return linha + "\n";
 }

@@ -19,7 +19,8 @@ struct MsgProgresso {
   int feito = 0;
   int total = 0;
 };
-// Last message of a full run, or of any run that failed: the output folder, or none after a failure.
+// Last message of a full run, or of any run that failed: the output folder, or none after a
+// failure.
 struct MsgFim {
   std::optional<std::string> saida;
 };

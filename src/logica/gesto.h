@@ -22,10 +22,11 @@ struct AcaoCanvas {
 struct EstadoGesto {
   std::string modo = "select";  // "select", or "desenho" while a new area is being drawn
   std::optional<AcaoCanvas> _acao;
-  std::optional<std::pair<double, double>> _p0;                       // press point
-  std::optional<std::tuple<double, double, engine::Area>> _mover_ini;  // press fractions and the area then
-  std::optional<std::pair<double, double>> _resize_fixo;               // the corner that stays put
-  std::optional<std::vector<engine::Area>> _gesture_snap;              // the area list at the press
+  std::optional<std::pair<double, double>> _p0;  // press point
+  std::optional<std::tuple<double, double, engine::Area>>
+      _mover_ini;                                          // press fractions and the area then
+  std::optional<std::pair<double, double>> _resize_fixo;   // the corner that stays put
+  std::optional<std::vector<engine::Area>> _gesture_snap;  // the area list at the press
 };
 
 }  // namespace logica

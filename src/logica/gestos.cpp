@@ -14,10 +14,12 @@ namespace logica {
 
 namespace {
 
-constexpr double RAIO_ALCA = 8;     // pixels, on each axis
+constexpr double RAIO_ALCA = 8;       // pixels, on each axis
 constexpr double MEIO_MINIMO = 0.02;  // smallest half extent a resize leaves
 
-double radianos(double graus) { return graus * std::numbers::pi / 180.0; }
+double radianos(double graus) {
+  return graus * std::numbers::pi / 180.0;
+}
 
 }  // namespace
 
@@ -39,7 +41,8 @@ std::optional<int> _handle_em(const Vista& v, const engine::Area& s, double cx, 
   return std::nullopt;
 }
 
-std::optional<int> _area_em(const Vista& v, const std::vector<engine::Area>& slots, double cx, double cy) {
+std::optional<int> _area_em(const Vista& v, const std::vector<engine::Area>& slots, double cx,
+                            double cy) {
   const auto [fx, fy] = v._to_frac(cx, cy);
   std::optional<int> melhor;
   double menor = 0;
@@ -120,7 +123,8 @@ Gestos::Fim Gestos::soltar() {
   const auto tipo = estado._acao->tipo;
   estado._acao.reset();
   if (tipo == AcaoCanvas::Tipo::pan) return Fim::pan;
-  if (estado._gesture_snap && *estado._gesture_snap != areas_.slots) areas_.empilhar(std::move(*estado._gesture_snap));
+  if (estado._gesture_snap && *estado._gesture_snap != areas_.slots)
+    areas_.empilhar(std::move(*estado._gesture_snap));
   estado._gesture_snap.reset();
   estado._mover_ini.reset();
   estado._resize_fixo.reset();

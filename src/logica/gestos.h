@@ -1,5 +1,6 @@
-// The canvas gestures outside draw mode, as a state machine over the shared area list: press, motion,
-// release. The canvas panel only translates Tk events into these calls and does what they answer.
+// The canvas gestures outside draw mode, as a state machine over the shared area list: press,
+// motion, release. The canvas panel only translates Tk events into these calls and does what they
+// answer.
 #pragma once
 
 #include <optional>
@@ -22,13 +23,15 @@ std::optional<int> _handle_em(const Vista& v, const engine::Area& s, double cx, 
 
 // The area under canvas point (cx, cy) (clamped onto the photo), inside its turned box in fraction
 // space; of several, the smallest (half-extent product), then the earliest. Nothing when none.
-std::optional<int> _area_em(const Vista& v, const std::vector<engine::Area>& slots, double cx, double cy);
+std::optional<int> _area_em(const Vista& v, const std::vector<engine::Area>& slots, double cx,
+                            double cy);
 
 // The box after moving `o` by the pointer's offset (fx - fx0, fy - fy0), kept within 0..1.
 engine::Area movida(const engine::Area& o, double fx0, double fy0, double fx, double fy);
 
 // The box rebuilt from the fixed corner (px, py) and the pointer (mx, my), turned by `a`'s angle:
-// half extents at least 0.02, centred on the midpoint (so dragging past the fixed corner mirrors it).
+// half extents at least 0.02, centred on the midpoint (so dragging past the fixed corner mirrors
+// it).
 engine::Area redimensionada(const engine::Area& a, double px, double py, double mx, double my);
 
 // Press, motion and release of the left button outside draw mode.
@@ -41,7 +44,8 @@ class Gestos {
   // A press at canvas point (cx, cy): a handle of the selected area, else an area (selected now),
   // else a pan of the view.
   Inicio pressionar(double cx, double cy);
-  // A motion to canvas point (cx, cy) during a move or resize: true when the selected record changed.
+  // A motion to canvas point (cx, cy) during a move or resize: true when the selected record
+  // changed.
   bool arrastar(double cx, double cy);
   // What a release ended.
   enum class Fim { nada, pan, edicao };

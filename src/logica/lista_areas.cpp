@@ -8,7 +8,9 @@ engine::Area* ListaAreas::selecionada() {
   return &slots[static_cast<std::size_t>(*sel)];
 }
 
-void ListaAreas::_push_undo() { empilhar(slots); }
+void ListaAreas::_push_undo() {
+  empilhar(slots);
+}
 
 void ListaAreas::empilhar(std::vector<engine::Area> copia) {
   pilha_.push_back(std::move(copia));

@@ -19,14 +19,16 @@ engine::Imagem copia(const engine::Imagem& img) {
   return c;
 }
 
-// `img` resized to largura x altura with the Lanczos filter, or itself when it already has that size.
+// `img` resized to largura x altura with the Lanczos filter, or itself when it already has that
+// size.
 engine::Imagem redimensionada(engine::Imagem img, int largura, int altura) {
   if (img.largura() == largura && img.altura() == altura) return img;
   return engine::materializar(engine::redimensionar(img.como_vips(), largura, altura));
 }
 
 // What an area shows on the photo at `caminho`: its kind as stored and its effective source (the
-// per-mockup logo, the default logo or the art folder), plus the mockup's short name for a fixed logo.
+// per-mockup logo, the default logo or the art folder), plus the mockup's short name for a fixed
+// logo.
 struct Fonte {
   std::pair<engine::TipoArea, std::string> chave;
   std::string mockup;
@@ -45,8 +47,8 @@ Fonte fonte_de(const engine::Area& area, const std::optional<std::string>& camin
 
 }  // namespace
 
-std::shared_ptr<const engine::Imagem> Preview::_art_preview(const engine::Area& area,
-                                                             const std::optional<std::string>& caminho) {
+std::shared_ptr<const engine::Imagem> Preview::_art_preview(
+    const engine::Area& area, const std::optional<std::string>& caminho) {
   const Fonte f = fonte_de(area, caminho);
   const auto& chave = f.chave;
   const std::string& mockup = f.mockup;
@@ -56,8 +58,8 @@ std::shared_ptr<const engine::Imagem> Preview::_art_preview(const engine::Area& 
     if (const auto aberta = engine::primeira_imagem(area, mockup)) {
       const vips::VImage rgba = aberta->rgba();
       const auto [w, h] = caber(rgba.width(), rgba.height(), MAX_ARTE_PREVIEW, MAX_ARTE_PREVIEW);
-      imagem = std::make_shared<const engine::Imagem>(
-          engine::materializar(w == rgba.width() && h == rgba.height() ? rgba : engine::redimensionar(rgba, w, h)));
+      imagem = std::make_shared<const engine::Imagem>(engine::materializar(
+          w == rgba.width() && h == rgba.height() ? rgba : engine::redimensionar(rgba, w, h)));
     }
   } catch (const std::exception&) {
     // A source that gives no image is drawn as outline and name only; it is not tried again until
@@ -68,15 +70,16 @@ std::shared_ptr<const engine::Imagem> Preview::_art_preview(const engine::Area& 
   return imagem;
 }
 
-Quadro Preview::compor(const std::optional<std::string>& caminho, const std::vector<engine::Area>& areas, int cw,
-                       int ch, double zoom) {
+Quadro Preview::compor(const std::optional<std::string>& caminho,
+                       const std::vector<engine::Area>& areas, int cw, int ch, double zoom) {
   Quadro q;
   if (!caminho) return q;
   const ChaveBase chave{*caminho, zoom_da_chave(zoom), cw, ch};
   if (!_base_cache || _base_cache->first != chave) {
     if (!_src_cache || _src_cache->first != *caminho) {
       try {
-        _src_cache.emplace(*caminho, engine::abrir_reduzida(*caminho, MAX_FOTO_PREVIEW, MAX_FOTO_PREVIEW));
+        _src_cache.emplace(*caminho,
+                           engine::abrir_reduzida(*caminho, MAX_FOTO_PREVIEW, MAX_FOTO_PREVIEW));
       } catch (const std::exception&) {
         // Both caches keep what they had; the next render tries the file again.
         q.estado = Quadro::Estado::nao_encontrado;
@@ -99,18 +102,21 @@ Quadro Preview::compor(const std::optional<std::string>& caminho, const std::vec
     if (!arte) continue;
     try {
       const auto [tipo, fonte] = fonte_de(area, caminho).chave;
-      const engine::Geometria g = engine::geometria_colocacao(arte->largura(), arte->altura(), area, w, h);
+      const engine::Geometria g =
+          engine::geometria_colocacao(arte->largura(), arte->altura(), area, w, h);
       // Keyed by what the placed pixels depend on, not by where they land: dragging an area moves
       // its placed artwork instead of scaling and turning it again on every motion. A placement
       // larger than the photo is made only where it lands, so it is kept for that spot alone.
-      std::string chave_posto = std::to_string(static_cast<int>(tipo)) + '\n' + fonte + '\n' + std::to_string(g.nw) +
-                          'x' + std::to_string(g.nh) + '@' + std::to_string(area.angulo);
+      std::string chave_posto = std::to_string(static_cast<int>(tipo)) + '\n' + fonte + '\n' +
+                                std::to_string(g.nw) + 'x' + std::to_string(g.nh) + '@' +
+                                std::to_string(area.angulo);
       if (static_cast<std::int64_t>(g.nw) * g.nh > static_cast<std::int64_t>(w) * h) {
-        chave_posto += '/' + std::to_string(g.cxc) + ',' + std::to_string(g.cyc) + '/' + std::to_string(w) + 'x' +
-                 std::to_string(h);
+        chave_posto += '/' + std::to_string(g.cxc) + ',' + std::to_string(g.cyc) + '/' +
+                       std::to_string(w) + 'x' + std::to_string(h);
       }
       auto& posto = colocados_[chave_posto];
-      if (!posto) posto = std::make_shared<engine::Colocado>(engine::colocar(arte->como_vips(), area, w, h));
+      if (!posto)
+        posto = std::make_shared<engine::Colocado>(engine::colocar(arte->como_vips(), area, w, h));
       const auto [px, py] = g.canto(posto->largura(), posto->altura());
       posto->mover_para(px, py);
       usados.insert(chave_posto);

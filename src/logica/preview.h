@@ -1,5 +1,6 @@
-// The preview's picture: the chosen photo fitted to the canvas and zoomed, with every area's artwork
-// composited by the batch's own placement, and the caches that keep a render from reading files.
+// The preview's picture: the chosen photo fitted to the canvas and zoomed, with every area's
+// artwork composited by the batch's own placement, and the caches that keep a render from reading
+// files.
 #pragma once
 
 #include <map>
@@ -34,14 +35,14 @@ class Preview {
   // The picture of the photo at `caminho` (nothing: no photo chosen) for a canvas of cw x ch at
   // `zoom`, with `areas` composited in list order. Reads files only when the photo or an area's
   // source is not cached.
-  Quadro compor(const std::optional<std::string>& caminho, const std::vector<engine::Area>& areas, int cw,
-                int ch, double zoom);
+  Quadro compor(const std::optional<std::string>& caminho, const std::vector<engine::Area>& areas,
+                int cw, int ch, double zoom);
 
-  // The preview image of an area's source for the photo at `caminho`: its logo (per-mockup or default)
-  // or the first image of its art folder, at most MAX_ARTE_PREVIEW on a side; null when there is none
-  // or it cannot be read (remembered until the artwork cache is emptied).
+  // The preview image of an area's source for the photo at `caminho`: its logo (per-mockup or
+  // default) or the first image of its art folder, at most MAX_ARTE_PREVIEW on a side; null when
+  // there is none or it cannot be read (remembered until the artwork cache is emptied).
   std::shared_ptr<const engine::Imagem> _art_preview(const engine::Area& area,
-                                                      const std::optional<std::string>& caminho);
+                                                     const std::optional<std::string>& caminho);
 
   // "Remover este": the photo and the scaled base go.
   void esvaziar_foto();
@@ -57,7 +58,8 @@ class Preview {
   bool tem_foto() const { return _src_cache.has_value(); }
   bool tem_base() const { return _base_cache.has_value(); }
   std::size_t artes() const { return _art_cache.size(); }
-  // Bytes of pixels the caches hold (the photo, the scaled base, the artwork previews, the placed art).
+  // Bytes of pixels the caches hold (the photo, the scaled base, the artwork previews, the placed
+  // art).
   std::size_t bytes() const;
 
  private:
@@ -65,9 +67,11 @@ class Preview {
   using ChaveBase = std::tuple<std::string, double, int, int>;
   std::optional<std::pair<ChaveBase, engine::Imagem>> _base_cache;
   std::optional<std::pair<std::string, engine::Imagem>> _src_cache;
-  std::map<std::pair<engine::TipoArea, std::string>, std::shared_ptr<const engine::Imagem>> _art_cache;
-  // Placed artwork of the last render, by source, scaled size and angle: a move that keeps an area's
-  // size and angle, or a render of another area, reuses it instead of scaling and turning again.
+  std::map<std::pair<engine::TipoArea, std::string>, std::shared_ptr<const engine::Imagem>>
+      _art_cache;
+  // Placed artwork of the last render, by source, scaled size and angle: a move that keeps an
+  // area's size and angle, or a render of another area, reuses it instead of scaling and turning
+  // again.
   std::map<std::string, std::shared_ptr<engine::Colocado>> colocados_;
 };
 

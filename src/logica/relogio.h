@@ -1,4 +1,5 @@
-// The clock the window's rules read (undo coalescing, the time left of a run); tests pass their own.
+// The clock the window's rules read (undo coalescing, the time left of a run); tests pass their
+// own.
 #pragma once
 
 #include <chrono>

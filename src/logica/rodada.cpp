@@ -10,7 +10,8 @@
 
 namespace logica {
 
-std::string linha_do_fim(bool parado, const engine::ContagemLote& contagem, const std::string& saida) {
+std::string linha_do_fim(bool parado, const engine::ContagemLote& contagem,
+                         const std::string& saida) {
   // A run where images failed must not read like a clean one: the same summary the batch command
   // prints comes first, and the familiar last line keeps its words.
   const std::string resumo = contagem.tudo_certo() ? std::string() : linha_resumo(contagem);

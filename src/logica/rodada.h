@@ -29,13 +29,14 @@ struct EntradasRodada {
 };
 
 // The batch a run calls: gerar_lote, or a stand-in in tests.
-using FuncaoLote =
-    std::function<engine::ContagemLote(const std::vector<std::string>&, const std::vector<engine::Area>&,
-                                       const std::string&, const engine::OpcoesLote&)>;
+using FuncaoLote = std::function<engine::ContagemLote(
+    const std::vector<std::string>&, const std::vector<engine::Area>&, const std::string&,
+    const engine::OpcoesLote&)>;
 
 // The last log line of a full run, from what the batch returned: "Pronto!" or "Parado." with the
 // images counted, preceded by the summary of the images when any failed.
-std::string linha_do_fim(bool parado, const engine::ContagemLote& contagem, const std::string& saida);
+std::string linha_do_fim(bool parado, const engine::ContagemLote& contagem,
+                         const std::string& saida);
 
 // The run's body. Runs on the generation thread: posts the first line, the batch's lines and
 // progress, the last line and exactly one final message (MsgFim, or MsgFimTeste for a test that did

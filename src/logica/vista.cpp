@@ -20,7 +20,8 @@ void Vista::posicionar(int largura, int altura, int cw, int ch) {
   oy = std::max(0, (ch - dh) / 2);
 }
 
-std::array<Ponto, 4> Vista::cantos(double x0, double y0, double x1, double y1, double angulo) const {
+std::array<Ponto, 4> Vista::cantos(double x0, double y0, double x1, double y1,
+                                   double angulo) const {
   const double cxp = ox + (x0 + x1) / 2 * dw;
   const double cyp = oy + (y0 + y1) / 2 * dh;
   const double hw = (x1 - x0) / 2 * dw;
@@ -37,8 +38,12 @@ std::array<Ponto, 4> Vista::cantos(double x0, double y0, double x1, double y1, d
   return r;
 }
 
-void Vista::_zoom_in() { zoom = std::min(ZOOM_MAX, zoom * ZOOM_PASSO); }
-void Vista::_zoom_out() { zoom = std::max(ZOOM_MIN, zoom / ZOOM_PASSO); }
+void Vista::_zoom_in() {
+  zoom = std::min(ZOOM_MAX, zoom * ZOOM_PASSO);
+}
+void Vista::_zoom_out() {
+  zoom = std::max(ZOOM_MIN, zoom / ZOOM_PASSO);
+}
 
 std::string Vista::texto_zoom() const {
   return std::to_string(static_cast<long long>(zoom * 100)) + "%";
@@ -56,15 +61,19 @@ std::pair<int, int> tamanho_util(int largura, int altura) {
 
 std::pair<int, int> caber(int largura, int altura, int caixa_w, int caixa_h) {
   if (largura <= caixa_w && altura <= caixa_h) return {largura, altura};
-  const double f = std::min(static_cast<double>(caixa_w) / largura, static_cast<double>(caixa_h) / altura);
+  const double f =
+      std::min(static_cast<double>(caixa_w) / largura, static_cast<double>(caixa_h) / altura);
   return {std::max(1, static_cast<int>(std::lround(largura * f))),
           std::max(1, static_cast<int>(std::lround(altura * f)))};
 }
 
 std::pair<int, int> com_zoom(int largura, int altura, double zoom) {
-  return {std::max(1, static_cast<int>(largura * zoom)), std::max(1, static_cast<int>(altura * zoom))};
+  return {std::max(1, static_cast<int>(largura * zoom)),
+          std::max(1, static_cast<int>(altura * zoom))};
 }
 
-double zoom_da_chave(double zoom) { return std::nearbyint(zoom * 1000.0) / 1000.0; }
+double zoom_da_chave(double zoom) {
+  return std::nearbyint(zoom * 1000.0) / 1000.0;
+}
 
 }  // namespace logica

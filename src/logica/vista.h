@@ -32,10 +32,12 @@ struct Vista {
 
   // Fractions of the photo at canvas point (cx, cy), each clamped to 0..1.
   std::pair<double, double> _to_frac(double cx, double cy) const;
-  // Records a photo drawn `largura` x `altura` on a canvas cw x ch: centred when smaller, at 0 when larger.
+  // Records a photo drawn `largura` x `altura` on a canvas cw x ch: centred when smaller, at 0 when
+  // larger.
   void posicionar(int largura, int altura, int cw, int ch);
-  // The four corners of an area's box turned by `angulo` degrees (counter-clockwise on screen) about
-  // its centre, in canvas pixels, in the order top-left, top-right, bottom-right, bottom-left.
+  // The four corners of an area's box turned by `angulo` degrees (counter-clockwise on screen)
+  // about its centre, in canvas pixels, in the order top-left, top-right, bottom-right,
+  // bottom-left.
   std::array<Ponto, 4> cantos(double x0, double y0, double x1, double y1, double angulo) const;
 
   void _zoom_in();
@@ -48,11 +50,12 @@ struct Vista {
   bool tamanho_mudou(int largura, int altura);
 };
 
-// The canvas size to lay out for: a dimension of 1 or less (not laid out yet) takes CANVAS_W or CANVAS_H.
+// The canvas size to lay out for: a dimension of 1 or less (not laid out yet) takes CANVAS_W or
+// CANVAS_H.
 std::pair<int, int> tamanho_util(int largura, int altura);
 
-// The size of an image `largura` x `altura` shrunk to fit within `caixa_w` x `caixa_h` with its aspect
-// ratio kept; never enlarged, never under 1 x 1.
+// The size of an image `largura` x `altura` shrunk to fit within `caixa_w` x `caixa_h` with its
+// aspect ratio kept; never enlarged, never under 1 x 1.
 std::pair<int, int> caber(int largura, int altura, int caixa_w, int caixa_h);
 
 // The zoomed size of a fitted photo: each dimension times `zoom`, truncated, at least 1.

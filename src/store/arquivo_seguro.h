@@ -25,9 +25,9 @@ class ErroAoAbrir : public std::runtime_error {
 // files are refused before they are opened (a FIFO would block the open).
 std::string ler_arquivo(const std::filesystem::path& arquivo);
 
-// Writes `conteudo` to a new file beside `alvo` (<name>.tmp-<pid>-<random>, created exclusively) and
-// renames it over `alvo`. On any failure the temporary file is removed, `alvo` is left as it was,
-// and the error is thrown.
+// Writes `conteudo` to a new file beside `alvo` (<name>.tmp-<pid>-<random>, created exclusively)
+// and renames it over `alvo`. On any failure the temporary file is removed, `alvo` is left as it
+// was, and the error is thrown.
 void gravar_substituindo(const std::filesystem::path& alvo, std::string_view conteudo);
 
 // Removes the temporaries of `alvo` that a killed run left beside it (see gravar_substituindo).

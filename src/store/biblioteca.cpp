@@ -57,8 +57,9 @@ std::string guardar_ilegivel(const fs::path& arquivo, const std::string& motivo)
     destino += "-" + std::to_string(n);
   }
   fs::rename(arquivo, destino);
-  return "Atencao: a biblioteca de modelos nao pode ser lida (" + motivo + "). O arquivo foi guardado como " +
-         plataforma::texto_utf8(destino.filename()) + " e a lista de modelos comeca vazia.\n";
+  return "Atencao: a biblioteca de modelos nao pode ser lida (" + motivo +
+         "). O arquivo foi guardado como " + plataforma::texto_utf8(destino.filename()) +
+         " e a lista de modelos comeca vazia.\n";
 }
 
 }  // namespace
@@ -79,7 +80,8 @@ Biblioteca carregar_biblioteca(const std::string& arquivo, AoLerIlegivel ilegive
     motivo = e.what();
   }
   if (ilegivel == AoLerIlegivel::deixar) {
-    vazia.aviso = "Atencao: a biblioteca de modelos nao pode ser lida (" + motivo + "). Nada foi alterado.\n";
+    vazia.aviso =
+        "Atencao: a biblioteca de modelos nao pode ser lida (" + motivo + "). Nada foi alterado.\n";
     return vazia;
   }
   try {
@@ -115,7 +117,8 @@ std::string salvar_biblioteca(const std::string& arquivo, const Modelos& modelos
 }
 
 std::string texto_biblioteca(const Modelos& modelos, const std::string& ultimo) {
-  if (!modelos.is_object()) throw std::invalid_argument("a biblioteca de modelos deve ser um objeto");
+  if (!modelos.is_object())
+    throw std::invalid_argument("a biblioteca de modelos deve ser um objeto");
   nlohmann::ordered_json raiz = nlohmann::ordered_json::object();
   raiz["modelos"] = modelos;
   raiz["ultimo"] = ultimo;

@@ -11,8 +11,8 @@
 namespace config {
 
 // Home's "Documents" folder (or home itself when there is none) / NOME_APP / "mockups_prontos", as
-// an absolute UTF-8 path. Reads the file system, creates nothing; throws std::runtime_error only when
-// the system names no home folder at all.
+// an absolute UTF-8 path. Reads the file system, creates nothing; throws std::runtime_error only
+// when the system names no home folder at all.
 std::string pasta_saida_padrao();
 
 }  // namespace config

@@ -83,14 +83,29 @@ void escrever_texto(std::string& saida, std::string_view s, Ascii ascii) {
   for (std::size_t i = 0; i < s.size();) {
     const char32_t cp = proximo_ponto(s, i);
     switch (cp) {
-      case '"': saida += "\\\""; continue;
-      case '\\': saida += "\\\\"; continue;
-      case '\n': saida += "\\n"; continue;
-      case '\r': saida += "\\r"; continue;
-      case '\t': saida += "\\t"; continue;
-      case '\b': saida += "\\b"; continue;
-      case '\f': saida += "\\f"; continue;
-      default: break;
+      case '"':
+        saida += "\\\"";
+        continue;
+      case '\\':
+        saida += "\\\\";
+        continue;
+      case '\n':
+        saida += "\\n";
+        continue;
+      case '\r':
+        saida += "\\r";
+        continue;
+      case '\t':
+        saida += "\\t";
+        continue;
+      case '\b':
+        saida += "\\b";
+        continue;
+      case '\f':
+        saida += "\\f";
+        continue;
+      default:
+        break;
     }
     if (cp < 0x20) {
       escape_u(saida, cp);
@@ -110,8 +125,8 @@ void escrever_texto(std::string& saida, std::string_view s, Ascii ascii) {
 }
 
 struct Formato {
-  int indent;          // 0: one line
-  const char* item;    // between members and elements
+  int indent;        // 0: one line
+  const char* item;  // between members and elements
   Ascii ascii;
 };
 
@@ -124,13 +139,27 @@ void escrever(std::string& saida, const nlohmann::ordered_json& v, const Formato
   };
   switch (v.type()) {
     case T::null:
-    case T::discarded: saida += "null"; return;
-    case T::boolean: saida += v.get<bool>() ? "true" : "false"; return;
-    case T::number_integer: saida += std::to_string(v.get<std::int64_t>()); return;
-    case T::number_unsigned: saida += std::to_string(v.get<std::uint64_t>()); return;
-    case T::number_float: saida += real_curto(v.get<double>()); return;
-    case T::string: escrever_texto(saida, v.get_ref<const std::string&>(), f.ascii); return;
-    case T::binary: saida += "null"; return;  // never produced by the parser or by us
+    case T::discarded:
+      saida += "null";
+      return;
+    case T::boolean:
+      saida += v.get<bool>() ? "true" : "false";
+      return;
+    case T::number_integer:
+      saida += std::to_string(v.get<std::int64_t>());
+      return;
+    case T::number_unsigned:
+      saida += std::to_string(v.get<std::uint64_t>());
+      return;
+    case T::number_float:
+      saida += real_curto(v.get<double>());
+      return;
+    case T::string:
+      escrever_texto(saida, v.get_ref<const std::string&>(), f.ascii);
+      return;
+    case T::binary:
+      saida += "null";
+      return;  // never produced by the parser or by us
     case T::array: {
       if (v.empty()) {
         saida += "[]";
@@ -173,7 +202,8 @@ void escrever(std::string& saida, const nlohmann::ordered_json& v, const Formato
 }  // namespace
 
 std::string real_curto(double valor) {
-  // Non-finite values cannot come from a parsed file; "null" keeps the file readable if one slips in.
+  // Non-finite values cannot come from a parsed file; "null" keeps the file readable if one slips
+  // in.
   if (!std::isfinite(valor)) return "null";
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::scientific);

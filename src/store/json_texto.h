@@ -1,9 +1,8 @@
 // Writes JSON text byte for byte as the program's files have always looked (Python's json module).
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace models::detalhe {
 

@@ -1,9 +1,8 @@
 // The per-user data folder, the model library file and the theme preference file.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace models {
 
@@ -36,18 +35,18 @@ enum class AoLerIlegivel {
   deixar,           // a command that only reads: touch nothing
 };
 
-// Reads the library file `arquivo`. Never throws: a missing file gives an empty library; a file that exists but
-// is not a readable library (not JSON, not UTF-8, too deep, wrong types) is renamed aside
-// (modelos.json.ilegivel-<data-hora>) when asked, and reported in `aviso`. A file that cannot be
-// opened at all is left where it is and reported. Snapshots themselves are not checked here:
+// Reads the library file `arquivo`. Never throws: a missing file gives an empty library; a file
+// that exists but is not a readable library (not JSON, not UTF-8, too deep, wrong types) is renamed
+// aside (modelos.json.ilegivel-<data-hora>) when asked, and reported in `aviso`. A file that cannot
+// be opened at all is left where it is and reported. Snapshots themselves are not checked here:
 // ler_snapshot does that when one is applied.
 Biblioteca carregar_biblioteca(const std::string& arquivo,
                                AoLerIlegivel ilegivel = AoLerIlegivel::guardar_de_lado);
 
-// Replaces the library file `arquivo` whole with {"modelos": ..., "ultimo": ...} through a temporary file renamed
-// over it, so a failure leaves the old file intact. An unreadable file found there is set aside first
-// (the returned text reports it, else ""); one that cannot be opened is never replaced. Throws on
-// any failure (std::exception with the reason).
+// Replaces the library file `arquivo` whole with {"modelos": ..., "ultimo": ...} through a
+// temporary file renamed over it, so a failure leaves the old file intact. An unreadable file found
+// there is set aside first (the returned text reports it, else ""); one that cannot be opened is
+// never replaced. Throws on any failure (std::exception with the reason).
 std::string salvar_biblioteca(const std::string& arquivo, const Modelos& modelos,
                               const std::string& ultimo = "");
 

@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 
 std::string pasta_config() {
   const auto appdata = plataforma::variavel_ambiente("APPDATA");
-  const fs::path base = (appdata && !appdata->empty()) ? plataforma::caminho_fs(*appdata)
-                                                       : plataforma::pasta_home();
+  const fs::path base =
+      (appdata && !appdata->empty()) ? plataforma::caminho_fs(*appdata) : plataforma::pasta_home();
   const fs::path pasta = base / plataforma::caminho_fs(config::PASTA_DADOS);
   fs::create_directories(pasta);
   // create_directories is content with an existing file of that name on some library versions.

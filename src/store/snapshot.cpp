@@ -18,7 +18,8 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 [[noreturn]] void recusar(const std::string& detalhe) {
-  throw SnapshotInvalido("O modelo tem dados num formato inesperado e nao foi carregado: " + detalhe + ".");
+  throw SnapshotInvalido(
+      "O modelo tem dados num formato inesperado e nao foi carregado: " + detalhe + ".");
 }
 
 // The member, or nullptr when it is missing or null (both mean "use the default").
@@ -63,7 +64,8 @@ std::string ler_saida(const Json& c) {
   try {
     return config::pasta_saida_padrao();
   } catch (const std::exception& e) {
-    throw SnapshotInvalido(std::string("Nao foi possivel achar a pasta de saida padrao: ") + e.what());
+    throw SnapshotInvalido(std::string("Nao foi possivel achar a pasta de saida padrao: ") +
+                           e.what());
   }
 }
 

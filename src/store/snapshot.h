@@ -2,12 +2,11 @@
 #pragma once
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/area.h"
 #include "store/nomeacao.h"
@@ -22,13 +21,13 @@ class SnapshotInvalido : public std::runtime_error {
 
 // The window's side of a snapshot, ready to put into its fields.
 struct Snapshot {
-  std::vector<std::string> mockups;                  // full paths, list order
-  std::string saida;                                 // output folder field
-  std::string formato = "jpg";                       // format field
-  int qualidade = 92;                                // quality field
-  std::string nomeacao{LABELS_NOME[0].first};        // file-name field label
-  std::string template_atual;                        // "Ver no quadro:" choice, "" for none
-  std::vector<engine::Area> areas;                   // area records, list order
+  std::vector<std::string> mockups;            // full paths, list order
+  std::string saida;                           // output folder field
+  std::string formato = "jpg";                 // format field
+  int qualidade = 92;                          // quality field
+  std::string nomeacao{LABELS_NOME[0].first};  // file-name field label
+  std::string template_atual;                  // "Ver no quadro:" choice, "" for none
+  std::vector<engine::Area> areas;             // area records, list order
 };
 
 // Lists the images of a folder (the caller passes engine::listar_imagens).

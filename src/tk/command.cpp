@@ -44,9 +44,13 @@ int chamar(ClientData dados, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[]) {
   return rc;
 }
 
-void apagado(ClientData dados) { static_cast<Command::Slot*>(dados)->token = nullptr; }
+void apagado(ClientData dados) {
+  static_cast<Command::Slot*>(dados)->token = nullptr;
+}
 
-void liberar(char* bloco) { delete reinterpret_cast<Command::Slot*>(bloco); }
+void liberar(char* bloco) {
+  delete reinterpret_cast<Command::Slot*>(bloco);
+}
 
 }  // namespace
 
@@ -57,7 +61,8 @@ TclObj Call::arg(int i) const {
   return TclObj(objv_[i + 1]);
 }
 
-Command::Command(Interp& interp, Callback fn) : Command(interp, interp.unique_name("c"), std::move(fn)) {}
+Command::Command(Interp& interp, Callback fn)
+    : Command(interp, interp.unique_name("c"), std::move(fn)) {}
 
 Command::Command(Interp& interp, std::string nome, Callback fn) : slot_(new Slot) {
   slot_->interp = &interp;
@@ -66,7 +71,9 @@ Command::Command(Interp& interp, std::string nome, Callback fn) : slot_(new Slot
   slot_->token = Tcl_CreateObjCommand(interp.raw(), slot_->nome.c_str(), chamar, slot_, apagado);
 }
 
-Command::~Command() { release(); }
+Command::~Command() {
+  release();
+}
 
 Command::Command(Command&& outro) noexcept : slot_(std::exchange(outro.slot_, nullptr)) {}
 

@@ -16,7 +16,8 @@ namespace tk {
 // What a callback sees of the Tcl call that reached it.
 class Call {
  public:
-  Call(Interp& interp, int objc, Tcl_Obj* const objv[]) : interp_(interp), objc_(objc), objv_(objv) {}
+  Call(Interp& interp, int objc, Tcl_Obj* const objv[])
+      : interp_(interp), objc_(objc), objv_(objv) {}
 
   Interp& interp() const { return interp_; }
   // Number of words after the command name.
@@ -42,8 +43,8 @@ class Call {
 
 using Callback = std::function<void(Call&)>;
 
-// A Tcl command that runs a C++ callback. An exception thrown by the callback becomes TCL_ERROR with
-// its message (and, from an event, a background error); none unwinds through Tcl's C frames.
+// A Tcl command that runs a C++ callback. An exception thrown by the callback becomes TCL_ERROR
+// with its message (and, from an event, a background error); none unwinds through Tcl's C frames.
 // The command is deleted with its handle; a handle may outlive its interpreter.
 class Command {
  public:

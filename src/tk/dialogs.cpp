@@ -10,20 +10,28 @@ namespace {
 
 const char* nome_icone(Icon icone) {
   switch (icone) {
-    case Icon::info: return "info";
-    case Icon::warning: return "warning";
-    case Icon::error: return "error";
-    case Icon::question: return "question";
+    case Icon::info:
+      return "info";
+    case Icon::warning:
+      return "warning";
+    case Icon::error:
+      return "error";
+    case Icon::question:
+      return "question";
   }
   return "info";
 }
 
 const char* nome_botoes(Buttons botoes) {
   switch (botoes) {
-    case Buttons::ok: return "ok";
-    case Buttons::okcancel: return "okcancel";
-    case Buttons::yesno: return "yesno";
-    case Buttons::yesnocancel: return "yesnocancel";
+    case Buttons::ok:
+      return "ok";
+    case Buttons::okcancel:
+      return "okcancel";
+    case Buttons::yesno:
+      return "yesno";
+    case Buttons::yesnocancel:
+      return "yesnocancel";
   }
   return "ok";
 }
@@ -39,21 +47,22 @@ TclObj lista_tipos(const std::vector<FileType>& tipos) {
 
 }  // namespace
 
-std::string TkDialogs::message(Icon icone, Buttons botoes, const std::string& titulo, const std::string& texto,
-                               const std::string& pai) {
+std::string TkDialogs::message(Icon icone, Buttons botoes, const std::string& titulo,
+                               const std::string& texto, const std::string& pai) {
   return interp_
-      .eval({"tk_messageBox", "-icon", nome_icone(icone), "-type", nome_botoes(botoes), "-title", titulo,
-             "-message", texto, "-parent", pai})
+      .eval({"tk_messageBox", "-icon", nome_icone(icone), "-type", nome_botoes(botoes), "-title",
+             titulo, "-message", texto, "-parent", pai})
       .text();
 }
 
-std::vector<std::string> TkDialogs::open_files(const std::string& titulo, const std::vector<FileType>& tipos,
+std::vector<std::string> TkDialogs::open_files(const std::string& titulo,
+                                               const std::vector<FileType>& tipos,
                                                const std::string& pai) {
   // The answer is a Tcl list: names with blanks or braces stay whole only when split as a list.
   std::vector<std::string> nomes;
   for (const auto& item : interp_
-                              .eval({"tk_getOpenFile", "-multiple", "1", "-title", titulo, "-filetypes",
-                                     lista_tipos(tipos), "-parent", pai})
+                              .eval({"tk_getOpenFile", "-multiple", "1", "-title", titulo,
+                                     "-filetypes", lista_tipos(tipos), "-parent", pai})
                               .elements()) {
     nomes.push_back(item.text());
   }
@@ -62,7 +71,8 @@ std::vector<std::string> TkDialogs::open_files(const std::string& titulo, const 
 
 std::string TkDialogs::open_file(const std::string& titulo, const std::vector<FileType>& tipos,
                                  const std::string& pai) {
-  return interp_.eval({"tk_getOpenFile", "-title", titulo, "-filetypes", lista_tipos(tipos), "-parent", pai})
+  return interp_
+      .eval({"tk_getOpenFile", "-title", titulo, "-filetypes", lista_tipos(tipos), "-parent", pai})
       .text();
 }
 
@@ -76,13 +86,15 @@ std::string TkDialogs::choose_directory(const std::string& titulo, const std::st
   return interp_.eval(palavras).text();
 }
 
-std::optional<std::string> TkDialogs::ask_string(const std::string& titulo, const std::string& texto,
-                                                 const std::string& inicial, const std::string& pai) {
+std::optional<std::string> TkDialogs::ask_string(const std::string& titulo,
+                                                 const std::string& texto,
+                                                 const std::string& inicial,
+                                                 const std::string& pai) {
   const std::string caminho = (pai == "." ? std::string() : pai) + ".mv_pergunta";
   // A key bound application-wide can ask again from inside the open prompt: one at a time.
   if (interp_.eval({"winfo", "exists", caminho}).to_bool()) return std::nullopt;
-  // The buttons and keys only set `resposta`; the nested event loop below waits for it. Every script
-  // is a list of words, and the variable's name holds no "%" for bind to substitute.
+  // The buttons and keys only set `resposta`; the nested event loop below waits for it. Every
+  // script is a list of words, and the variable's name holds no "%" for bind to substitute.
   Var resposta(interp_, "");
   Var valor(interp_, inicial);
   const TclObj ok = TclObj::list({"set", resposta.name(), "ok"});

@@ -25,10 +25,11 @@ class Dialogs {
   virtual ~Dialogs() = default;
 
   // A message box; returns the name of the button pressed: "ok", "cancel", "yes" or "no".
-  virtual std::string message(Icon icone, Buttons botoes, const std::string& titulo, const std::string& texto,
-                              const std::string& pai) = 0;
+  virtual std::string message(Icon icone, Buttons botoes, const std::string& titulo,
+                              const std::string& texto, const std::string& pai) = 0;
   // Files chosen in the chooser, in its order; empty when cancelled.
-  virtual std::vector<std::string> open_files(const std::string& titulo, const std::vector<FileType>& tipos,
+  virtual std::vector<std::string> open_files(const std::string& titulo,
+                                              const std::vector<FileType>& tipos,
                                               const std::string& pai) = 0;
   // One file, or "" when cancelled.
   virtual std::string open_file(const std::string& titulo, const std::vector<FileType>& tipos,
@@ -40,19 +41,24 @@ class Dialogs {
   // typing replaces it; Enter confirms and Escape cancels. Nothing when cancelled or closed, and
   // when a prompt of `pai` is already open.
   virtual std::optional<std::string> ask_string(const std::string& titulo, const std::string& texto,
-                                                const std::string& inicial, const std::string& pai) = 0;
+                                                const std::string& inicial,
+                                                const std::string& pai) = 0;
 
-  void show_error(const std::string& titulo, const std::string& texto, const std::string& pai = ".") {
+  void show_error(const std::string& titulo, const std::string& texto,
+                  const std::string& pai = ".") {
     message(Icon::error, Buttons::ok, titulo, texto, pai);
   }
-  void show_warning(const std::string& titulo, const std::string& texto, const std::string& pai = ".") {
+  void show_warning(const std::string& titulo, const std::string& texto,
+                    const std::string& pai = ".") {
     message(Icon::warning, Buttons::ok, titulo, texto, pai);
   }
-  void show_info(const std::string& titulo, const std::string& texto, const std::string& pai = ".") {
+  void show_info(const std::string& titulo, const std::string& texto,
+                 const std::string& pai = ".") {
     message(Icon::info, Buttons::ok, titulo, texto, pai);
   }
   // True when the answer was "yes".
-  bool ask_yes_no(const std::string& titulo, const std::string& texto, const std::string& pai = ".") {
+  bool ask_yes_no(const std::string& titulo, const std::string& texto,
+                  const std::string& pai = ".") {
     return message(Icon::question, Buttons::yesno, titulo, texto, pai) == "yes";
   }
 };
@@ -61,8 +67,8 @@ class Dialogs {
 class TkDialogs : public Dialogs {
  public:
   explicit TkDialogs(Interp& interp) : interp_(interp) {}
-  std::string message(Icon icone, Buttons botoes, const std::string& titulo, const std::string& texto,
-                      const std::string& pai) override;
+  std::string message(Icon icone, Buttons botoes, const std::string& titulo,
+                      const std::string& texto, const std::string& pai) override;
   std::vector<std::string> open_files(const std::string& titulo, const std::vector<FileType>& tipos,
                                       const std::string& pai) override;
   std::string open_file(const std::string& titulo, const std::vector<FileType>& tipos,
@@ -71,7 +77,8 @@ class TkDialogs : public Dialogs {
                                const std::string& pai) override;
   // The prompt is the toplevel <pai>.mv_pergunta (".mv_pergunta" for the main window).
   std::optional<std::string> ask_string(const std::string& titulo, const std::string& texto,
-                                        const std::string& inicial, const std::string& pai) override;
+                                        const std::string& inicial,
+                                        const std::string& pai) override;
 
  private:
   Interp& interp_;

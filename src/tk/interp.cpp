@@ -45,17 +45,18 @@ std::unique_ptr<Interp> Interp::start(const char* argv0) {
   }
   std::unique_ptr<Interp> self(new Interp(ip));
   self->eval({"namespace", "eval", "::mv", ""});
-  self->bgerror_ = std::make_unique<Command>(*self, "::mv::bgerror", [ptr = self.get()](Call& call) {
-    std::string texto = call.text(0);
-    if (call.size() > 1) {
-      TclObj chave("-errorinfo");
-      Tcl_Obj* valor = nullptr;
-      if (Tcl_DictObjGet(nullptr, call.arg(1).get(), chave.get(), &valor) == TCL_OK && valor) {
-        texto = TclObj(valor).text();
-      }
-    }
-    ptr->on_background_error(texto);
-  });
+  self->bgerror_ =
+      std::make_unique<Command>(*self, "::mv::bgerror", [ptr = self.get()](Call& call) {
+        std::string texto = call.text(0);
+        if (call.size() > 1) {
+          TclObj chave("-errorinfo");
+          Tcl_Obj* valor = nullptr;
+          if (Tcl_DictObjGet(nullptr, call.arg(1).get(), chave.get(), &valor) == TCL_OK && valor) {
+            texto = TclObj(valor).text();
+          }
+        }
+        ptr->on_background_error(texto);
+      });
   self->eval({"interp", "bgerror", "", self->bgerror_->name()});
   return self;
 }
@@ -92,11 +93,17 @@ std::string Interp::unique_name(std::string_view prefixo) {
   return "::mv::" + std::string(prefixo) + std::to_string(next_serial());
 }
 
-void Interp::main_loop() { Tk_MainLoop(); }
+void Interp::main_loop() {
+  Tk_MainLoop();
+}
 
-void Interp::update() { eval({"update"}); }
+void Interp::update() {
+  eval({"update"});
+}
 
-void Interp::update_idletasks() { eval({"update", "idletasks"}); }
+void Interp::update_idletasks() {
+  eval({"update", "idletasks"});
+}
 
 void Interp::report_background(const std::string& mensagem) noexcept {
   try {
@@ -111,7 +118,9 @@ void Interp::report_background(const std::string& mensagem) noexcept {
   }
 }
 
-void Interp::set_error_sink(ErrorSink sink) { sink_ = std::move(sink); }
+void Interp::set_error_sink(ErrorSink sink) {
+  sink_ = std::move(sink);
+}
 
 void Interp::on_background_error(const std::string& texto) noexcept {
   try {

@@ -18,9 +18,10 @@ class Command;
 // One Tcl interpreter with Tk, owned by whoever started it and passed explicitly to what uses it.
 class Interp {
  public:
-  // Starts Tcl and Tk in the order that keeps file names UTF-8 under any locale (Tcl_FindExecutable,
-  // Tcl_SetSystemEncoding, Tcl_CreateInterp, Tcl_Init, Tk_Init) and installs our background-error
-  // handler. Throws TclError with Tcl's message when Tk cannot start (for example without a display).
+  // Starts Tcl and Tk in the order that keeps file names UTF-8 under any locale
+  // (Tcl_FindExecutable, Tcl_SetSystemEncoding, Tcl_CreateInterp, Tcl_Init, Tk_Init) and installs
+  // our background-error handler. Throws TclError with Tcl's message when Tk cannot start (for
+  // example without a display).
   static std::unique_ptr<Interp> start(const char* argv0);
 
   ~Interp();
@@ -29,8 +30,8 @@ class Interp {
 
   Tcl_Interp* raw() const { return interp_; }
 
-  // Runs one command at global level, every word its own object; returns the result. Throws TclError
-  // with the message and Tcl's trace.
+  // Runs one command at global level, every word its own object; returns the result. Throws
+  // TclError with the message and Tcl's trace.
   TclObj eval(const std::vector<TclObj>& palavras);
 
   // Like eval, for steps whose failure is ignored: false when the command failed.

@@ -46,7 +46,9 @@ TclObj::TclObj(long long valor) : obj_(segurar(Tcl_NewWideIntObj(valor))) {}
 TclObj::TclObj(double valor) : obj_(segurar(Tcl_NewDoubleObj(valor))) {}
 TclObj::TclObj(Tcl_Obj* obj) : obj_(segurar(obj ? obj : Tcl_NewObj())) {}
 
-TclObj TclObj::boolean(bool valor) { return TclObj(Tcl_NewBooleanObj(valor ? 1 : 0)); }
+TclObj TclObj::boolean(bool valor) {
+  return TclObj(Tcl_NewBooleanObj(valor ? 1 : 0));
+}
 
 TclObj TclObj::list(const std::vector<TclObj>& itens) {
   Tcl_Obj* lista = Tcl_NewListObj(0, nullptr);

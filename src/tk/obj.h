@@ -1,4 +1,5 @@
-// Owning handle on a Tcl_Obj: every word we hand to Tcl travels as one of these, never as script text.
+// Owning handle on a Tcl_Obj: every word we hand to Tcl travels as one of these, never as script
+// text.
 #pragma once
 
 #include <tcl.h>

@@ -11,7 +11,9 @@ Photo::Photo(Interp& interp) : interp_(&interp), nome_(interp.unique_name("img")
   interp.eval({"image", "create", "photo", nome_});
 }
 
-Photo::~Photo() { release(); }
+Photo::~Photo() {
+  release();
+}
 
 Photo::Photo(Photo&& outro) noexcept
     : interp_(std::exchange(outro.interp_, nullptr)), nome_(std::exchange(outro.nome_, {})) {}
@@ -54,8 +56,12 @@ void Photo::put_rgba(const std::uint8_t* pixels, int largura, int altura) {
   }
 }
 
-int Photo::width() const { return static_cast<int>(interp_->eval({"image", "width", nome_}).to_int()); }
+int Photo::width() const {
+  return static_cast<int>(interp_->eval({"image", "width", nome_}).to_int());
+}
 
-int Photo::height() const { return static_cast<int>(interp_->eval({"image", "height", nome_}).to_int()); }
+int Photo::height() const {
+  return static_cast<int>(interp_->eval({"image", "height", nome_}).to_int());
+}
 
 }  // namespace tk

@@ -29,7 +29,9 @@ void disparar(ClientData dados) {
   Tcl_Release(s);
 }
 
-void liberar(char* bloco) { delete reinterpret_cast<Timer::Slot*>(bloco); }
+void liberar(char* bloco) {
+  delete reinterpret_cast<Timer::Slot*>(bloco);
+}
 
 }  // namespace
 
@@ -39,7 +41,9 @@ Timer::Timer(Interp& interp, int ms, std::function<void()> fn) : slot_(new Slot)
   slot_->token = Tcl_CreateTimerHandler(ms, disparar, slot_);
 }
 
-Timer::~Timer() { cancel(); }
+Timer::~Timer() {
+  cancel();
+}
 
 Timer::Timer(Timer&& outro) noexcept : slot_(std::exchange(outro.slot_, nullptr)) {}
 
@@ -58,6 +62,8 @@ void Timer::cancel() noexcept {
   Tcl_EventuallyFree(s, liberar);
 }
 
-bool Timer::pending() const { return slot_ && slot_->token; }
+bool Timer::pending() const {
+  return slot_ && slot_->token;
+}
 
 }  // namespace tk

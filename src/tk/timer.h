@@ -7,9 +7,10 @@
 
 namespace tk {
 
-// Runs a callback once, `ms` milliseconds from now, on the event loop. A callback that re-arms itself
-// assigns a new Timer to the handle that held this one; that is safe from inside the callback.
-// An exception from the callback is reported as a background error. Must not outlive its Interp.
+// Runs a callback once, `ms` milliseconds from now, on the event loop. A callback that re-arms
+// itself assigns a new Timer to the handle that held this one; that is safe from inside the
+// callback. An exception from the callback is reported as a background error. Must not outlive its
+// Interp.
 class Timer {
  public:
   Timer() = default;

@@ -34,7 +34,9 @@ char* escrito(ClientData dados, Tcl_Interp*, const char*, const char*, int flags
   return nullptr;
 }
 
-void liberar(char* bloco) { delete reinterpret_cast<Var::Slot*>(bloco); }
+void liberar(char* bloco) {
+  delete reinterpret_cast<Var::Slot*>(bloco);
+}
 
 }  // namespace
 
@@ -44,7 +46,9 @@ Var::Var(Interp& interp, const TclObj& inicial) : slot_(new Slot) {
   set(inicial);
 }
 
-Var::~Var() { release(); }
+Var::~Var() {
+  release();
+}
 
 Var::Var(Var&& outro) noexcept : slot_(std::exchange(outro.slot_, nullptr)) {}
 

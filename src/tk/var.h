@@ -10,7 +10,8 @@
 
 namespace tk {
 
-// A global Tcl variable under a fresh name, unset when the handle goes. Must not outlive its Interp.
+// A global Tcl variable under a fresh name, unset when the handle goes. Must not outlive its
+// Interp.
 class Var {
  public:
   Var() = default;

@@ -26,7 +26,9 @@ void Widget::configure(const std::vector<TclObj>& opcoes) const {
   interp_->eval(com_prefixo({TclObj(path_), "configure"}, opcoes));
 }
 
-TclObj Widget::cget(std::string_view opcao) const { return interp_->eval({TclObj(path_), "cget", TclObj(opcao)}); }
+TclObj Widget::cget(std::string_view opcao) const {
+  return interp_->eval({TclObj(path_), "cget", TclObj(opcao)});
+}
 
 void Widget::pack(const std::vector<TclObj>& opcoes) const {
   interp_->eval(com_prefixo({"pack", TclObj(path_)}, opcoes));
@@ -36,14 +38,18 @@ void Widget::grid(const std::vector<TclObj>& opcoes) const {
   interp_->eval(com_prefixo({"grid", TclObj(path_)}, opcoes));
 }
 
-TclObj Widget::winfo(std::string_view que) const { return interp_->eval({"winfo", TclObj(que), TclObj(path_)}); }
+TclObj Widget::winfo(std::string_view que) const {
+  return interp_->eval({"winfo", TclObj(que), TclObj(path_)});
+}
 
-void Widget::bind(std::string_view sequencia, const Command& cmd, const std::vector<EventField>& campos,
-                  const std::vector<TclObj>& extras) const {
+void Widget::bind(std::string_view sequencia, const Command& cmd,
+                  const std::vector<EventField>& campos, const std::vector<TclObj>& extras) const {
   tk::bind(*interp_, path_, sequencia, cmd, campos, extras);
 }
 
-void Widget::destroy() const { interp_->eval({"destroy", TclObj(path_)}); }
+void Widget::destroy() const {
+  interp_->eval({"destroy", TclObj(path_)});
+}
 
 bool Widget::exists() const {
   return interp_ && interp_->eval({"winfo", "exists", TclObj(path_)}).to_bool();

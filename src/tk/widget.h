@@ -18,14 +18,14 @@ struct EventField {
 
 // The fields our bindings use.
 namespace ev {
-inline constexpr EventField delta{'D'};   // wheel amount, 120 per notch
-inline constexpr EventField x{'x'};       // pointer position in the widget
+inline constexpr EventField delta{'D'};  // wheel amount, 120 per notch
+inline constexpr EventField x{'x'};      // pointer position in the widget
 inline constexpr EventField y{'y'};
-inline constexpr EventField width{'w'};   // new size in <Configure>
+inline constexpr EventField width{'w'};  // new size in <Configure>
 inline constexpr EventField height{'h'};
 inline constexpr EventField widget{'W'};  // path of the widget that got the event
 inline constexpr EventField keysym{'K'};
-inline constexpr EventField state{'s'};   // modifier and button mask
+inline constexpr EventField state{'s'};  // modifier and button mask
 }  // namespace ev
 
 // A handle on one Tk widget by its path name; copying the handle does not copy the widget.
@@ -49,7 +49,8 @@ class Widget {
   // `winfo que path`, e.g. winfo("reqheight").
   TclObj winfo(std::string_view que) const;
   // Binds `sequencia` on this widget to `cmd`, which receives the fields, then `extras`.
-  void bind(std::string_view sequencia, const Command& cmd, const std::vector<EventField>& campos = {},
+  void bind(std::string_view sequencia, const Command& cmd,
+            const std::vector<EventField>& campos = {},
             const std::vector<TclObj>& extras = {}) const;
   void destroy() const;
   bool exists() const;
@@ -65,8 +66,8 @@ class Widget {
 };
 
 // `bind tag sequencia script` where the script calls `cmd` with the %-fields and then the `extras`
-// words. Tk %-substitutes a binding's script even inside quoted words, so every "%" of the extras is
-// doubled here. `tag` is a widget path, a class name or "all".
+// words. Tk %-substitutes a binding's script even inside quoted words, so every "%" of the extras
+// is doubled here. `tag` is a widget path, a class name or "all".
 void bind(Interp& interp, std::string_view tag, std::string_view sequencia, const Command& cmd,
           const std::vector<EventField>& campos = {}, const std::vector<TclObj>& extras = {});
 

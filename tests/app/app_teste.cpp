@@ -15,11 +15,13 @@ tk::Interp& interp() {
   static std::unique_ptr<tk::Interp> ip = [] {
 #ifndef _WIN32
     if (!std::getenv("DISPLAY")) {
-      ADD_FAILURE() << "Sem DISPLAY: rode os testes de janela com xvfb-run (tools/testar faz isso).";
+      ADD_FAILURE()
+          << "Sem DISPLAY: rode os testes de janela com xvfb-run (tools/testar faz isso).";
     }
 #endif
     auto p = tk::Interp::start("marvessa_app_testes");
-    p->set_error_sink([](const std::string& texto) { ADD_FAILURE() << "erro de fundo: " << texto; });
+    p->set_error_sink(
+        [](const std::string& texto) { ADD_FAILURE() << "erro de fundo: " << texto; });
     return p;
   }();
   return *ip;
@@ -41,7 +43,8 @@ void definir_env(const char* nome, const std::string& valor) {
 void Janela::SetUp() {
   static int contador = 0;
   pasta = std::filesystem::temp_directory_path() /
-          ("marvessa_app_" + std::to_string(plataforma::id_processo()) + "_" + std::to_string(++contador));
+          ("marvessa_app_" + std::to_string(plataforma::id_processo()) + "_" +
+           std::to_string(++contador));
   std::filesystem::create_directories(pasta);
   definir_env("HOME", plataforma::texto_utf8(pasta));
   definir_env("APPDATA", plataforma::texto_utf8(pasta));

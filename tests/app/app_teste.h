@@ -50,22 +50,26 @@ class DialogosGravados : public tk::Dialogs {
     titulos.push_back(titulo);
     return arquivos;
   }
-  std::string open_file(const std::string& titulo, const std::vector<tk::FileType>&, const std::string&) override {
+  std::string open_file(const std::string& titulo, const std::vector<tk::FileType>&,
+                        const std::string&) override {
     titulos.push_back(titulo);
     return arquivos.empty() ? std::string() : arquivos.front();
   }
-  std::string choose_directory(const std::string& titulo, const std::string&, const std::string&) override {
+  std::string choose_directory(const std::string& titulo, const std::string&,
+                               const std::string&) override {
     titulos.push_back(titulo);
     return diretorio;
   }
   std::optional<std::string> ask_string(const std::string& titulo, const std::string& enunciado,
-                                        const std::string& inicial, const std::string& pai) override {
+                                        const std::string& inicial,
+                                        const std::string& pai) override {
     perguntas.push_back({titulo, enunciado, inicial, pai});
     return digitado;
   }
 };
 
-// Each test gets a fresh HOME/APPDATA, data folder and working folder, and builds the window with `abrir`.
+// Each test gets a fresh HOME/APPDATA, data folder and working folder, and builds the window with
+// `abrir`.
 class Janela : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -81,8 +85,8 @@ class Janela : public ::testing::Test {
   std::filesystem::path pasta;
   std::filesystem::path dados;  // the window's data folder: modelos.json and prefs.json
   std::shared_ptr<DialogosGravados> dialogos = std::make_shared<DialogosGravados>();
-  std::vector<std::string> enderecos;       // what reached the browser
-  std::vector<std::string> abertos;         // files and folders handed to the desktop
+  std::vector<std::string> enderecos;          // what reached the browser
+  std::vector<std::string> abertos;            // files and folders handed to the desktop
   std::optional<std::string> falha_navegador;  // when set, the browser fails with this message
   std::unique_ptr<app::App> app;
 };

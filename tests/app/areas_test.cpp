@@ -1,4 +1,5 @@
-// The area list, editor and canvas gestures driven through the real widgets and real pointer events.
+// The area list, editor and canvas gestures driven through the real widgets and real pointer
+// events.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,14 +26,17 @@ class Areas : public app_teste::Janela {
     interp().update();
     return a;
   }
-  std::string arquivo(const std::string& nome) const { return plataforma::texto_utf8(pasta / nome); }
+  std::string arquivo(const std::string& nome) const {
+    return plataforma::texto_utf8(pasta / nome);
+  }
   // Canvas point of photo fractions (fx, fy).
   std::pair<int, int> ponto(double fx, double fy) {
     const auto& v = app->canvas().vista;
     return {static_cast<int>(v.ox + fx * v.dw), static_cast<int>(v.oy + fy * v.dh)};
   }
   void evento(const char* tipo, std::pair<int, int> p, bool botao = false) {
-    std::vector<tk::TclObj> palavras{"event", "generate", app->canvas().canvas, tipo, "-x", p.first, "-y", p.second};
+    std::vector<tk::TclObj> palavras{"event", "generate", app->canvas().canvas, tipo, "-x", p.first,
+                                     "-y",    p.second};
     if (botao) palavras.insert(palavras.end(), {"-state", 0x100});
     interp().eval(palavras);
     interp().update();
@@ -88,7 +92,8 @@ TEST_F(Areas, DesenharArrastarPuxarCantoEDesfazer) {
   EXPECT_DOUBLE_EQ(areas.slots[0].y0, movida.y0);
   EXPECT_NEAR(areas.slots[0].x1, 0.95, 0.01);
   EXPECT_NEAR(areas.slots[0].y1, 0.9, 0.01);
-  EXPECT_DOUBLE_EQ(a.areas().e_x1.to_double(), areas.slots[0].x1);  // the editor reloaded at release
+  EXPECT_DOUBLE_EQ(a.areas().e_x1.to_double(),
+                   areas.slots[0].x1);  // the editor reloaded at release
 
   tecla("<Control-z>");
   EXPECT_EQ(areas.slots[0], movida);
@@ -163,7 +168,8 @@ TEST_F(Areas, EditorSlidersTipoFonteEListaDeBotoes) {
   interp().eval({botao("Escolher..."), "invoke"});
   interp().eval({botao("Salvar"), "invoke"});
   ASSERT_TRUE(areas.slots[0].por_mockup.has_value());
-  EXPECT_EQ(*areas.slots[0].por_mockup, (engine::LogosPorMockup{{"foto", arquivo("especial.png")}}));
+  EXPECT_EQ(*areas.slots[0].por_mockup,
+            (engine::LogosPorMockup{{"foto", arquivo("especial.png")}}));
   EXPECT_FALSE(a.areas().janela_logos.exists());
 
   // Duplicate, nudge with Shift+Right, Delete; each an undo step. (The size entry commits once more
@@ -185,7 +191,8 @@ TEST_F(Areas, EditorSlidersTipoFonteEListaDeBotoes) {
 
 TEST_F(Areas, EditorMostraOsNumerosDaAreaEscolhidaNaLista) {
   auto& a = abrir();
-  auto girada = teste::nova_area(engine::TipoArea::arte, "", 0.3, 0.3, 0.7, 0.6, 0.9, 12.0, engine::Ancora::centro);
+  auto girada = teste::nova_area(engine::TipoArea::arte, "", 0.3, 0.3, 0.7, 0.6, 0.9, 12.0,
+                                 engine::Ancora::centro);
   girada.nome = "Estampa";
   a.lista_areas.slots = {teste::nova_area(engine::TipoArea::fixo, "", 0.1, 0.1, 0.2, 0.2), girada};
   a.lista_areas.recarregar.avisar();

@@ -1,5 +1,5 @@
-// The preview canvas: the start hint in the theme's colour, the photo with an area's artwork composited
-// where the batch would put it, the overlays, and a photo that went missing.
+// The preview canvas: the start hint in the theme's colour, the photo with an area's artwork
+// composited where the batch would put it, the overlays, and a photo that went missing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,7 +33,9 @@ class Quadro : public app_teste::Janela {
   std::string pixel(int x, int y) {
     return interp().eval({app->canvas()._tkimg, "get", x, y}).text();
   }
-  std::string arquivo(const std::string& nome) const { return plataforma::texto_utf8(pasta / nome); }
+  std::string arquivo(const std::string& nome) const {
+    return plataforma::texto_utf8(pasta / nome);
+  }
   void mostrar(const std::vector<std::string>& fotos) {
     dialogos->arquivos = fotos;
     app->mockups()._add_arquivos();
@@ -46,7 +48,8 @@ TEST_F(Quadro, DicaInicialNaCorDoTema) {
   auto dica = itens("text");
   ASSERT_EQ(dica.size(), 1u);
   EXPECT_EQ(opcao(dica[0], "-text"),
-            "Comece escolhendo os mockups em \u201c1. Mockups\u201d.\n\nDepois arraste aqui no quadro pra criar uma "
+            "Comece escolhendo os mockups em \u201c1. Mockups\u201d.\n\nDepois arraste aqui no "
+            "quadro pra criar uma "
             "area\ne aponte a arte (pasta) ou o logo dela.");
   EXPECT_EQ(opcao(dica[0], "-fill"), "#94a3b8");
   a.tema()._toggle_tema();
@@ -59,8 +62,8 @@ TEST_F(Quadro, FotoComArteOndeOLoteAColocaESobreposicoes) {
   auto& a = abrir();
   teste::salvar_cor(arquivo("foto.png"), 300, 200, {200, 0, 0, 255});
   teste::salvar_cor(arquivo("logo [1].png"), 100, 100, {0, 0, 255, 255});
-  auto area = teste::nova_area(engine::TipoArea::fixo, arquivo("logo [1].png"), 0.25, 0.25, 0.75, 0.75, 1.0, 0,
-                               engine::Ancora::centro);
+  auto area = teste::nova_area(engine::TipoArea::fixo, arquivo("logo [1].png"), 0.25, 0.25, 0.75,
+                               0.75, 1.0, 0, engine::Ancora::centro);
   area.nome = "Logo {x}";
   a.lista_areas.slots = {area};
   mostrar({arquivo("foto.png")});
@@ -99,9 +102,10 @@ TEST_F(Quadro, FotoApagadaMostraOAvisoQuandoEscolhidaDeNovo) {
   EXPECT_TRUE(itens("image").empty());
   const auto texto = itens("text");
   ASSERT_EQ(texto.size(), 1u);
-  EXPECT_EQ(opcao(texto[0], "-text"),
-            "Mockup nao encontrado:\nsumira.png\n\nO arquivo foi movido ou apagado.\nUse 'Pasta...' ou "
-            "'Arquivos...' pra apontar de novo,\nou o X do 'Ver:' pra remover este.");
+  EXPECT_EQ(
+      opcao(texto[0], "-text"),
+      "Mockup nao encontrado:\nsumira.png\n\nO arquivo foi movido ou apagado.\nUse 'Pasta...' ou "
+      "'Arquivos...' pra apontar de novo,\nou o X do 'Ver:' pra remover este.");
   EXPECT_EQ(opcao(texto[0], "-fill"), "#bbb");
 }
 
@@ -123,7 +127,8 @@ TEST_F(Quadro, PontoDoEventoSegueARolagem) {
   mostrar({arquivo("grande.png")});
   for (int i = 0; i < 3; ++i) a.canvas()._zoom_in();
   interp().update();
-  const auto [x0, y0] = a.canvas()._cxy(10, 20);  // the canvas' own border moves its origin a little
+  const auto [x0, y0] =
+      a.canvas()._cxy(10, 20);  // the canvas' own border moves its origin a little
   a.canvas().canvas.call({"xview", "moveto", 0.5});
   a.canvas().canvas.call({"yview", "moveto", 0.25});
   const auto [cx, cy] = a.canvas()._cxy(10, 20);

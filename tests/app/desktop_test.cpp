@@ -22,7 +22,8 @@ TEST(Desktop, FamiliaDaFonte) {
       {Fonte::monoespacada, {"Consolas"}, "Consolas"},
       {Fonte::monoespacada, {}, "DejaVu Sans Mono"},
   };
-  for (const auto& c : casos) EXPECT_EQ(plataforma::familia_fonte(c.tipo, c.instaladas), c.esperada);
+  for (const auto& c : casos)
+    EXPECT_EQ(plataforma::familia_fonte(c.tipo, c.instaladas), c.esperada);
 }
 
 TEST(Desktop, EnderecoQueComecaComTracoEhRecusado) {

@@ -1,17 +1,17 @@
-// The main window: its tabs, texts, sizes and defaults, the log pane, the wheel, and user text shown
-// literally.
+// The main window: its tabs, texts, sizes and defaults, the log pane, the wheel, and user text
+// shown literally.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "app_teste.h"
 #include "app/painel_areas.h"
 #include "app/painel_canvas.h"
 #include "app/painel_geracao.h"
 #include "app/painel_mockups.h"
 #include "app/painel_modelos.h"
 #include "app/painel_tema.h"
+#include "app_teste.h"
 #include "logica/medidas.h"
 #include "plataforma/plataforma.h"
 #include "store/config.h"
@@ -37,17 +37,58 @@ TEST_F(JanelaPrincipal, AbasTextosETamanhos) {
 
   const auto t = textos();
   for (const char* texto :
-       {"Meus modelos (configuracoes salvas)", "Escolha um modelo na lista pra carregar. Ou:", "+ Novo",
-        "Salvar modelo", "Excluir", "1. Mockups",
-        "As imagens-base (ex: fotos das camisetas). A arte sera aplicada nelas.", "Adicionar pasta",
-        "Adicionar arquivos", "Limpar tudo", "Ver no quadro:", "Remover este", "2. Areas", "\u21B6 Desfazer",
-        "Remover", "Duplicar", "+ Nova area", "Area selecionada", "Nome:", "Tipo:", "Logo fixo", "Arte (pasta)",
-        "(nada)", "Logo por mockup...", "Tamanho", "Ancora:", "Topo", "Centro", "Angulo",
-        "\u25B8 Ajuste fino do quadro", "Esquerda", "Direita", "Base", "3. Gerar",
-        "Salvar os mockups prontos na pasta:", "...", "Formato:", "Qual:", "Nome do arquivo:",
-        "Pular arquivos que ja existem (continuar lote)", "Agrupar por arte (uma subpasta por arte)",
-        "GERAR MOCKUPS", "Testar 1", "Pausar", "Abrir pasta", "Ver resultados", "Exportar CSV",
-        "Arraste pra desenhar uma area. Clique numa area pra selecionar.", "\u2013", "+", "Ajustar", "100%"}) {
+       {"Meus modelos (configuracoes salvas)",
+        "Escolha um modelo na lista pra carregar. Ou:",
+        "+ Novo",
+        "Salvar modelo",
+        "Excluir",
+        "1. Mockups",
+        "As imagens-base (ex: fotos das camisetas). A arte sera aplicada nelas.",
+        "Adicionar pasta",
+        "Adicionar arquivos",
+        "Limpar tudo",
+        "Ver no quadro:",
+        "Remover este",
+        "2. Areas",
+        "\u21B6 Desfazer",
+        "Remover",
+        "Duplicar",
+        "+ Nova area",
+        "Area selecionada",
+        "Nome:",
+        "Tipo:",
+        "Logo fixo",
+        "Arte (pasta)",
+        "(nada)",
+        "Logo por mockup...",
+        "Tamanho",
+        "Ancora:",
+        "Topo",
+        "Centro",
+        "Angulo",
+        "\u25B8 Ajuste fino do quadro",
+        "Esquerda",
+        "Direita",
+        "Base",
+        "3. Gerar",
+        "Salvar os mockups prontos na pasta:",
+        "...",
+        "Formato:",
+        "Qual:",
+        "Nome do arquivo:",
+        "Pular arquivos que ja existem (continuar lote)",
+        "Agrupar por arte (uma subpasta por arte)",
+        "GERAR MOCKUPS",
+        "Testar 1",
+        "Pausar",
+        "Abrir pasta",
+        "Ver resultados",
+        "Exportar CSV",
+        "Arraste pra desenhar uma area. Clique numa area pra selecionar.",
+        "\u2013",
+        "+",
+        "Ajustar",
+        "100%"}) {
     EXPECT_TRUE(contem(t, texto)) << texto;
   }
 
@@ -57,14 +98,25 @@ TEST_F(JanelaPrincipal, AbasTextosETamanhos) {
     const char* valor;
   };
   const Opcao opcoes[] = {
-      {&a.lcanvas, "-width", "545"},      {&a.canvas().canvas, "-width", "400"},       {&a.canvas().canvas, "-height", "560"},
-      {&a.mockups().cb_template, "-width", "20"},   {&a.tema().btn_tema, "-width", "14"},      {&a.geracao().btn_teste, "-width", "8"},
-      {&a.geracao().btn_pausar, "-width", "10"},    {&a.geracao().btn_pausar, "-state", "disabled"},
-      {&a.geracao().btn_gerar, "-style", "Primary.TButton"}, {&a.areas().lista, "-height", "4"}, {&a.geracao().log, "-height", "8"},
-      {&a.geracao().log, "-state", "disabled"},     {&a.geracao().lbl_prog, "-width", "20"},      {&a.canvas().lbl_zoom, "-text", "100%"},
-      {&a.modelos().cb_modelo, "-state", "readonly"}, {&a.geracao().prog, "-mode", "determinate"},
+      {&a.lcanvas, "-width", "545"},
+      {&a.canvas().canvas, "-width", "400"},
+      {&a.canvas().canvas, "-height", "560"},
+      {&a.mockups().cb_template, "-width", "20"},
+      {&a.tema().btn_tema, "-width", "14"},
+      {&a.geracao().btn_teste, "-width", "8"},
+      {&a.geracao().btn_pausar, "-width", "10"},
+      {&a.geracao().btn_pausar, "-state", "disabled"},
+      {&a.geracao().btn_gerar, "-style", "Primary.TButton"},
+      {&a.areas().lista, "-height", "4"},
+      {&a.geracao().log, "-height", "8"},
+      {&a.geracao().log, "-state", "disabled"},
+      {&a.geracao().lbl_prog, "-width", "20"},
+      {&a.canvas().lbl_zoom, "-text", "100%"},
+      {&a.modelos().cb_modelo, "-state", "readonly"},
+      {&a.geracao().prog, "-mode", "determinate"},
   };
-  for (const auto& o : opcoes) EXPECT_EQ(o.w->cget(o.opcao).text(), o.valor) << o.w->path() << " " << o.opcao;
+  for (const auto& o : opcoes)
+    EXPECT_EQ(o.w->cget(o.opcao).text(), o.valor) << o.w->path() << " " << o.opcao;
 
   // Created but not placed: the editor shows them when needed.
   EXPECT_EQ(interp().eval({"winfo", "manager", a.areas().btn_logo_mk}).text(), "");
@@ -81,29 +133,45 @@ TEST_F(JanelaPrincipal, EmpacotamentoDasPecasFixas) {
     const char* valor;
   };
   const Pack casos[] = {
-      {&a.esquerda, "-side", "left"},   {&a.esquerda, "-fill", "y"},     {&a.nb, "-fill", "both"},
-      {&a.nb, "-expand", "1"},          {&a.lcanvas, "-side", "left"},   {&a.lcanvas, "-expand", "1"},
-      {&a.mockups().cb_template, "-padx", "4"},   {&a.areas().lista, "-fill", "x"},        {&a.areas().lista, "-pady", "4"},
-      {&a.areas().btn_fino, "-anchor", "w"},    {&a.areas().btn_fino, "-pady", "6 0"},   {&a.geracao().btn_gerar, "-ipady", "6"},
-      {&a.geracao().btn_gerar, "-expand", "1"},   {&a.geracao().btn_teste, "-padx", "4 0"},  {&a.geracao().btn_pausar, "-padx", "4 0"},
-      {&a.geracao().lbl_prog, "-padx", "6 0"},    {&a.geracao().log, "-fill", "both"},       {&a.geracao().log, "-pady", "6 0"},
-      {&a.canvas().lbl_zoom, "-padx", "8"},      {&a.tema().btn_tema, "-side", "right"},
+      {&a.esquerda, "-side", "left"},
+      {&a.esquerda, "-fill", "y"},
+      {&a.nb, "-fill", "both"},
+      {&a.nb, "-expand", "1"},
+      {&a.lcanvas, "-side", "left"},
+      {&a.lcanvas, "-expand", "1"},
+      {&a.mockups().cb_template, "-padx", "4"},
+      {&a.areas().lista, "-fill", "x"},
+      {&a.areas().lista, "-pady", "4"},
+      {&a.areas().btn_fino, "-anchor", "w"},
+      {&a.areas().btn_fino, "-pady", "6 0"},
+      {&a.geracao().btn_gerar, "-ipady", "6"},
+      {&a.geracao().btn_gerar, "-expand", "1"},
+      {&a.geracao().btn_teste, "-padx", "4 0"},
+      {&a.geracao().btn_pausar, "-padx", "4 0"},
+      {&a.geracao().lbl_prog, "-padx", "6 0"},
+      {&a.geracao().log, "-fill", "both"},
+      {&a.geracao().log, "-pady", "6 0"},
+      {&a.canvas().lbl_zoom, "-padx", "8"},
+      {&a.tema().btn_tema, "-side", "right"},
   };
   for (const auto& c : casos) {
     const auto info = interp().eval({"pack", "info", *c.w});
-    EXPECT_EQ(interp().eval({"dict", "get", info, c.opcao}).text(), c.valor) << c.w->path() << " " << c.opcao;
+    EXPECT_EQ(interp().eval({"dict", "get", info, c.opcao}).text(), c.valor)
+        << c.w->path() << " " << c.opcao;
   }
   const auto grade = interp().eval({"grid", "info", a.canvas().canvas});
   EXPECT_EQ(interp().eval({"dict", "get", grade, "-sticky"}).text(), "nesw");
 }
 
 TEST_F(JanelaPrincipal, AtalhosGlobaisEDoCanvas) {
-  const char* globais[] = {"<Control-z>", "<Control-Z>", "<Control-s>", "<Control-S>", "<MouseWheel>"};
+  const char* globais[] = {"<Control-z>", "<Control-Z>", "<Control-s>", "<Control-S>",
+                           "<MouseWheel>"};
   {
     auto& a = abrir();
-    for (const char* seq : globais) EXPECT_NE(interp().eval({"bind", "all", seq}).text(), "") << seq;
-    for (const char* seq : {"<ButtonPress-1>", "<B1-Motion>", "<ButtonRelease-1>", "<Configure>", "<MouseWheel>",
-                            "<Left>", "<Shift-Down>", "<Delete>"}) {
+    for (const char* seq : globais)
+      EXPECT_NE(interp().eval({"bind", "all", seq}).text(), "") << seq;
+    for (const char* seq : {"<ButtonPress-1>", "<B1-Motion>", "<ButtonRelease-1>", "<Configure>",
+                            "<MouseWheel>", "<Left>", "<Shift-Down>", "<Delete>"}) {
       EXPECT_NE(interp().eval({"bind", a.canvas().canvas, seq}).text(), "") << seq;
     }
     EXPECT_TRUE(a.canvas().canvas.cget("-takefocus").to_bool());
@@ -120,18 +188,24 @@ TEST_F(JanelaPrincipal, VariaveisComSeusPadroes) {
     std::string valor;
   };
   const Padrao padroes[] = {
-      {&a.mockups().resumo_mockups, "nenhum mockup"}, {&a.geracao().pasta_saida, config::pasta_saida_padrao()},
-      {&a.mockups().template_atual, ""},              {&a.geracao().formato, "jpg"},
-      {&a.geracao().qualidade, "92"},                 {&a.geracao().nomeacao, "Arte + numero (1, 2, 3)"},
-      {&a.modelos().modelo_atual, ""},                {&a.areas().e_nome, ""},
-      {&a.areas().e_tipo, "arte"},                  {&a.areas().e_ancora, "topo"},
+      {&a.mockups().resumo_mockups, "nenhum mockup"},
+      {&a.geracao().pasta_saida, config::pasta_saida_padrao()},
+      {&a.mockups().template_atual, ""},
+      {&a.geracao().formato, "jpg"},
+      {&a.geracao().qualidade, "92"},
+      {&a.geracao().nomeacao, "Arte + numero (1, 2, 3)"},
+      {&a.modelos().modelo_atual, ""},
+      {&a.areas().e_nome, ""},
+      {&a.areas().e_tipo, "arte"},
+      {&a.areas().e_ancora, "topo"},
   };
   for (const auto& p : padroes) EXPECT_EQ(p.v->text(), p.valor) << p.v->name();
   EXPECT_FALSE(a.geracao().pular_existentes.to_bool());
   EXPECT_FALSE(a.geracao().agrupar_arte.to_bool());
   EXPECT_DOUBLE_EQ(a.areas().e_larg.to_double(), 0.95);
   EXPECT_DOUBLE_EQ(a.areas().e_angulo.to_double(), 0.0);
-  for (auto* v : {&a.areas().e_x0, &a.areas().e_y0, &a.areas().e_x1, &a.areas().e_y1}) EXPECT_DOUBLE_EQ(v->to_double(), 0.0);
+  for (auto* v : {&a.areas().e_x0, &a.areas().e_y0, &a.areas().e_x1, &a.areas().e_y1})
+    EXPECT_DOUBLE_EQ(v->to_double(), 0.0);
   EXPECT_EQ(a.canvas().gestos.estado.modo, "select");
   EXPECT_FALSE(a.lista_areas.sel.has_value());
   EXPECT_DOUBLE_EQ(a.canvas().vista.zoom, 1.0);
@@ -233,10 +307,12 @@ TEST_F(JanelaPrincipal, RodaSobreCaixasDeEscolhaRolaAColunaENaoMudaValor) {
 
 TEST_F(JanelaPrincipal, RodaComQuantiaEstranhaNaoFalha) {
   abrir();
-  // The binding's script is the command and its field: call the command with what a platform might send.
+  // The binding's script is the command and its field: call the command with what a platform might
+  // send.
   const auto palavras = interp().eval({"bind", "all", "<MouseWheel>"}).elements();
   ASSERT_EQ(palavras.size(), 2u);
-  for (const char* delta : {"abc", "1.5", ""}) EXPECT_NO_THROW(interp().eval({palavras[0], delta})) << delta;
+  for (const char* delta : {"abc", "1.5", ""})
+    EXPECT_NO_THROW(interp().eval({palavras[0], delta})) << delta;
 }
 
 TEST_F(JanelaPrincipal, AlturaSegueOConteudoEALargura1120) {
@@ -278,8 +354,9 @@ TEST_F(JanelaPrincipal, NomesDeArquivoAparecemLiteralmenteENadaRoda) {
 TEST_F(JanelaPrincipal, ComboDeModelosVemDaBibliotecaEmOrdemDeCodigo) {
   // A library file written before the window opens: names sorted by code point, no model applied
   // when `ultimo` names none of them.
-  models::salvar_biblioteca(plataforma::texto_utf8(dados / "modelos.json"),
-                            nlohmann::ordered_json{{"kit", {}}, {"Zebra", {}}, {"Kit", {}}, {"arte", {}}}, "sumiu");
+  models::salvar_biblioteca(
+      plataforma::texto_utf8(dados / "modelos.json"),
+      nlohmann::ordered_json{{"kit", {}}, {"Zebra", {}}, {"Kit", {}}, {"arte", {}}}, "sumiu");
   auto& a = abrir();
   std::vector<std::string> nomes;
   for (const auto& v : a.modelos().cb_modelo.cget("-values").elements()) nomes.push_back(v.text());

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "app_teste.h"
 #include "app/painel_loja.h"
+#include "app_teste.h"
 
 namespace {
 
@@ -16,14 +16,10 @@ bool contem(const std::vector<std::string>& v, const std::string& s) {
 
 TEST(Loja, EnderecoDoSite) {
   const std::pair<const char*, const char*> casos[] = {
-      {"loja.com.br", "https://loja.com.br"},
-      {"  loja.com.br/x  ", "https://loja.com.br/x"},
-      {"http://loja.com", "http://loja.com"},
-      {"HTTPS://Loja.com", "HTTPS://Loja.com"},
-      {"Http://loja.com", "Http://loja.com"},
-      {"httpsloja.com", "https://httpsloja.com"},
-      {"http:/loja.com", "https://http:/loja.com"},
-      {"ftp://loja.com", "https://ftp://loja.com"},
+      {"loja.com.br", "https://loja.com.br"},       {"  loja.com.br/x  ", "https://loja.com.br/x"},
+      {"http://loja.com", "http://loja.com"},       {"HTTPS://Loja.com", "HTTPS://Loja.com"},
+      {"Http://loja.com", "Http://loja.com"},       {"httpsloja.com", "https://httpsloja.com"},
+      {"http:/loja.com", "https://http:/loja.com"}, {"ftp://loja.com", "https://ftp://loja.com"},
   };
   for (auto [de, para] : casos) EXPECT_EQ(app::endereco_site(de), para) << de;
 }
@@ -31,7 +27,8 @@ TEST(Loja, EnderecoDoSite) {
 TEST(Loja, DigitosECodificacao) {
   EXPECT_EQ(app::so_digitos("+55 (11) 99999-0000"), "5511999990000");
   EXPECT_EQ(app::so_digitos("sem numero"), "");
-  EXPECT_EQ(app::so_digitos("\u0663\u00B2"), "");  // other scripts' digits and superscripts are not ASCII digits
+  EXPECT_EQ(app::so_digitos("\u0663\u00B2"),
+            "");  // other scripts' digits and superscripts are not ASCII digits
   const std::pair<const char*, const char*> casos[] = {
       {"Ola! a/b~c-d.e_f", "Ola%21%20a/b~c-d.e_f"},
       {"Olá", "Ol%C3%A1"},
@@ -52,7 +49,8 @@ TEST(Loja, EnderecoDoWhatsapp) {
       {"5511", "  Oi  ", "https://wa.me/5511?text=Oi"},
       {"sem numero", "Oi", "https://wa.me/?text=Oi"},
   };
-  for (const auto& c : casos) EXPECT_EQ(app::endereco_whatsapp(c.numero, c.msg), c.esperado) << c.numero;
+  for (const auto& c : casos)
+    EXPECT_EQ(app::endereco_whatsapp(c.numero, c.msg), c.esperado) << c.numero;
 }
 
 TEST(Loja, PosicaoDaJanela) {
@@ -61,12 +59,13 @@ TEST(Loja, PosicaoDaJanela) {
   };
   const Caso casos[] = {
       {100, 50, 1120, 740, 445, 200},
-      {10, 10, 401, 291, 0, 10},       // (401 - 430) // 2 rounds down to -15
-      {-500, -300, 600, 400, 0, 0},    // partly off screen: never negative
+      {10, 10, 401, 291, 0, 10},     // (401 - 430) // 2 rounds down to -15
+      {-500, -300, 600, 400, 0, 0},  // partly off screen: never negative
       {0, 0, 400, 200, 0, 0},
   };
   for (const auto& c : casos) {
-    EXPECT_EQ(app::posicao_loja(c.x, c.y, c.w, c.h), std::make_pair(c.ex, c.ey)) << c.x << "," << c.y;
+    EXPECT_EQ(app::posicao_loja(c.x, c.y, c.w, c.h), std::make_pair(c.ex, c.ey))
+        << c.x << "," << c.y;
   }
 }
 
@@ -77,7 +76,8 @@ TEST_F(LojaNaJanela, BotaoSoComSiteOuNumero) {
     const char *site, *numero;
     bool botao;
   };
-  const Caso casos[] = {{"", "", false}, {"   ", "", false}, {"loja.com", "", true}, {"", "5511", true}};
+  const Caso casos[] = {
+      {"", "", false}, {"   ", "", false}, {"loja.com", "", true}, {"", "5511", true}};
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.site) + "|" + c.numero);
     auto& a = abrir({c.site, c.numero, ""});
@@ -102,16 +102,18 @@ TEST_F(LojaNaJanela, JanelaMostraSoOQueEstaConfigurado) {
     const char *site, *numero;
     bool tem_site, tem_chat;
   };
-  const Caso casos[] = {{"loja.com", "5511", true, true},
-                       {"", "5511", false, true},
-                       {"loja.com", " ", true, false},
-                       {"", "sem numero", false, true}};  // no digit at all: the chat button still shows
+  const Caso casos[] = {
+      {"loja.com", "5511", true, true},
+      {"", "5511", false, true},
+      {"loja.com", " ", true, false},
+      {"", "sem numero", false, true}};  // no digit at all: the chat button still shows
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.site) + "|" + c.numero);
     auto& a = abrir({c.site, c.numero, ""});
     a.loja().btn_comprar.call({"invoke"});
     ASSERT_TRUE(a.loja().janela_loja.exists());
-    EXPECT_EQ(app_teste::interp().eval({"wm", "title", a.loja().janela_loja}).text(), "Comprar Trelvo");
+    EXPECT_EQ(app_teste::interp().eval({"wm", "title", a.loja().janela_loja}).text(),
+              "Comprar Trelvo");
     auto t = textos(a.loja().janela_loja.path());
     EXPECT_TRUE(contem(t, "\U0001F6D2  Comprar Trelvo"));
     EXPECT_TRUE(contem(t, "Peca seu Trelvo impresso direto com a gente:"));
@@ -129,7 +131,8 @@ TEST_F(LojaNaJanela, JanelaCentradaNuncaEmPosicaoNegativa) {
     const char* esperada;
   };
   // Main window 1120 x 720: (1120 - 430) // 2 = 345 across, (720 - 290) // 3 = 143 down.
-  const Caso casos[] = {{100, 50, "430x290+445+193"}, {-400, -300, "430x290+0+0"}, {-100, 0, "430x290+245+143"}};
+  const Caso casos[] = {
+      {100, 50, "430x290+445+193"}, {-400, -300, "430x290+0+0"}, {-100, 0, "430x290+245+143"}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.esperada);
     auto& a = abrir({"loja.com", "", ""});
@@ -146,14 +149,16 @@ TEST_F(LojaNaJanela, BotoesAbremONavegadorEFalhaViraCaixaDeErro) {
   auto& a = abrir({" loja.com ", "+55 (11) 9", "Quero 2"});
   a.loja().btn_comprar.call({"invoke"});
   auto botao = [&](const std::string& texto) {
-    for (const auto& w : app_teste::interp().eval({"winfo", "children", a.loja().janela_loja}).elements()) {
+    for (const auto& w :
+         app_teste::interp().eval({"winfo", "children", a.loja().janela_loja}).elements()) {
       if (app_teste::interp().eval({w, "cget", "-text"}).text() == texto) return w;
     }
     throw std::runtime_error("sem botao " + texto);
   };
   app_teste::interp().eval({botao("\U0001F6D2  Abrir a loja (site)"), "invoke"});
   app_teste::interp().eval({botao("\U0001F4AC  Falar no WhatsApp"), "invoke"});
-  EXPECT_EQ(enderecos, (std::vector<std::string>{"https://loja.com", "https://wa.me/55119?text=Quero%202"}));
+  EXPECT_EQ(enderecos,
+            (std::vector<std::string>{"https://loja.com", "https://wa.me/55119?text=Quero%202"}));
   EXPECT_TRUE(a.loja().janela_loja.exists());  // both leave the window open
 
   falha_navegador = "sem navegador";

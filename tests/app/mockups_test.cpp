@@ -20,10 +20,13 @@ class PainelDeMockups : public app_teste::Janela {
   // The combo's entries, in order.
   std::vector<std::string> entradas() {
     std::vector<std::string> v;
-    for (const auto& e : app->mockups().cb_template.cget("-values").elements()) v.push_back(e.text());
+    for (const auto& e : app->mockups().cb_template.cget("-values").elements())
+      v.push_back(e.text());
     return v;
   }
-  std::string caminho(const std::string& nome) const { return plataforma::texto_utf8(pasta / "fotos" / nome); }
+  std::string caminho(const std::string& nome) const {
+    return plataforma::texto_utf8(pasta / "fotos" / nome);
+  }
   void foto(const std::string& nome) { teste::salvar_cor(caminho(nome), 30, 20, {200, 0, 0, 255}); }
 };
 
@@ -56,7 +59,8 @@ TEST_F(PainelDeMockups, PastaArquivosRemoverELimpar) {
 
   // "Remover este" takes every path of that file name; the choice moves to the first left.
   a.mockups()._remover_mockup();
-  EXPECT_EQ(a.lista_mockups.caminhos, (std::vector<std::string>{caminho("Z.webp.png"), caminho("a.jpg")}));
+  EXPECT_EQ(a.lista_mockups.caminhos,
+            (std::vector<std::string>{caminho("Z.webp.png"), caminho("a.jpg")}));
   EXPECT_EQ(a.mockups().template_atual.text(), "Z.webp.png");
 
   a.mockups()._limpar_mockups();
@@ -71,9 +75,9 @@ TEST_F(PainelDeMockups, PastaArquivosRemoverELimpar) {
   dialogos->diretorio = plataforma::texto_utf8(pasta);
   a.mockups()._add_pasta();
   EXPECT_TRUE(a.lista_mockups.caminhos.empty());
-  EXPECT_EQ(dialogos->titulos, (std::vector<std::string>{"Pasta de mockups", "Pasta de mockups",
-                                                         "Arquivos de mockup", "Arquivos de mockup",
-                                                         "Pasta de mockups"}));
+  EXPECT_EQ(dialogos->titulos,
+            (std::vector<std::string>{"Pasta de mockups", "Pasta de mockups", "Arquivos de mockup",
+                                      "Arquivos de mockup", "Pasta de mockups"}));
 }
 
 TEST_F(PainelDeMockups, EscolherPastaDeSaida) {
@@ -89,7 +93,8 @@ TEST_F(PainelDeMockups, EscolherPastaDeSaida) {
 
 TEST_F(PainelDeMockups, NomesHostisSaoTextoNaListaENoQuadro) {
   auto& a = abrir();
-  const std::vector<std::string> nomes = {"[exec touch pwned].png", "{a} $b \"c\".png", "50% çã é.png"};
+  const std::vector<std::string> nomes = {"[exec touch pwned].png", "{a} $b \"c\".png",
+                                          "50% çã é.png"};
   std::vector<std::string> caminhos;
   for (const auto& n : nomes) {
     foto(n);

@@ -29,7 +29,8 @@ TEST(Principal, TextoDoErroTrazCadaNivelETraceDoTcl) {
                              "comando invalido", "while executing"}) {
     EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << " em:\n" << texto;
   }
-  EXPECT_NE(app::texto_do_erro(std::make_exception_ptr(42)).find("erro desconhecido"), std::string::npos);
+  EXPECT_NE(app::texto_do_erro(std::make_exception_ptr(42)).find("erro desconhecido"),
+            std::string::npos);
 }
 
 class PrincipalSemTela : public app_teste::Janela {};

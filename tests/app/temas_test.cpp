@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app_teste.h"
 #include "app/painel_areas.h"
 #include "app/painel_canvas.h"
 #include "app/painel_geracao.h"
 #include "app/painel_tema.h"
+#include "app_teste.h"
 #include "store/config.h"
 
 namespace {
@@ -32,8 +32,8 @@ class Temas : public app_teste::Janela {
     EXPECT_EQ(estilo("TProgressbar", "-background"), p.accent);
     EXPECT_EQ(mapa("TNotebook.Tab", "-foreground"), "selected " + std::string(p.accent));
     EXPECT_EQ(mapa("Primary.TButton", "-background"),
-              "active " + std::string(p.accent_ativo) + " pressed " + std::string(p.accent_ativo) + " disabled " +
-                  std::string(p.line));
+              "active " + std::string(p.accent_ativo) + " pressed " + std::string(p.accent_ativo) +
+                  " disabled " + std::string(p.line));
     EXPECT_EQ(a.root.cget("-background").text(), p.bg);
     EXPECT_EQ(a.lcanvas.cget("-background").text(), p.bg);
     EXPECT_EQ(a.canvas().canvas.cget("-background").text(), p.canvas);
@@ -67,8 +67,10 @@ TEST_F(Temas, BotaoAlternaERegravaPrefs) {
 }
 
 TEST_F(Temas, PrefsDecideOTemaDaPartida) {
-  const std::pair<const char*, const char*> casos[] = {
-      {"{\"tema\": \"claro\"}", "claro"}, {"{}", "escuro"}, {"[1]", "escuro"}, {"nada disso", "escuro"}};
+  const std::pair<const char*, const char*> casos[] = {{"{\"tema\": \"claro\"}", "claro"},
+                                                       {"{}", "escuro"},
+                                                       {"[1]", "escuro"},
+                                                       {"nada disso", "escuro"}};
   for (auto [conteudo, tema] : casos) {
     SCOPED_TRACE(conteudo);
     auto& a = abrir({}, conteudo);
@@ -122,7 +124,9 @@ TEST_F(Temas, EstadosComunsUsamAsCoresDoTema) {
     a.tema()._aplicar_tema(tema);
     const auto& p = app::paleta_de(tema);
     for (const auto& c : casos) {
-      EXPECT_EQ(app_teste::interp().eval({"ttk::style", "lookup", c.estilo, c.opcao, c.estado}).text(), p.*c.cor)
+      EXPECT_EQ(
+          app_teste::interp().eval({"ttk::style", "lookup", c.estilo, c.opcao, c.estado}).text(),
+          p.*c.cor)
           << tema << " " << c.estilo << " " << c.opcao << " " << c.estado;
     }
   }

@@ -37,16 +37,16 @@ TEST(LerArgumentos, FormasAceitas) {
 
 TEST(LerArgumentos, FormasRecusadas) {
   const std::vector<Args> casos = {
-      {},                                  // no model
-      {"-p"},                              // still no model
-      {"Kit", "Outro"},                    // two models
-      {"Kit", "--arquivo", "m.json"},      // name and file
+      {},                              // no model
+      {"-p"},                          // still no model
+      {"Kit", "Outro"},                // two models
+      {"Kit", "--arquivo", "m.json"},  // name and file
       {"--listar", "Kit"},
       {"Kit", "--formato", "gif"},
       {"Kit", "-q", "0"},
       {"Kit", "-q", "101"},
       {"Kit", "-q", "9x"},
-      {"Kit", "-q"},                       // value missing
+      {"Kit", "-q"},  // value missing
       {"Kit", "--desconhecida"},
       {"Kit", "-p=1"},
       {"Kit", "--pular-existentes=sim"},
@@ -61,8 +61,9 @@ TEST(LerArgumentos, FormasRecusadas) {
 
 TEST(TextoAjuda, NomeiaAsOpcoesEOsCodigos) {
   const std::string t = cli::texto_ajuda();
-  for (const char* parte : {"--arquivo", "--saida", "--formato", "--qualidade", "--pular-existentes",
-                            "--agrupar-por-arte", "--listar", "130 cancelado"}) {
+  for (const char* parte :
+       {"--arquivo", "--saida", "--formato", "--qualidade", "--pular-existentes",
+        "--agrupar-por-arte", "--listar", "130 cancelado"}) {
     EXPECT_NE(t.find(parte), std::string::npos) << parte;
   }
   EXPECT_EQ(t.back(), '\n');

@@ -9,14 +9,13 @@
 #include <optional>
 #include <string>
 #include <vector>
-
 #include <vips/vips8>
 
 #include "engine/lote.h"
 #include "store/config.h"
-#include "tests/store/ambiente_teste.h"
 #include "store/models.h"
 #include "store/snapshot.h"
+#include "tests/store/ambiente_teste.h"
 
 #ifndef _WIN32
 #include <poll.h>
@@ -238,8 +237,9 @@ TEST_F(MarvessaLote, ArquivoDeModeloComOpcoesDaLinha) {
   fs::create_directories(outra / "arte1");
   std::ofstream(outra / "arte1" / "arte1 2.png") << "antiga";
 
-  Filho f({"--arquivo", arq.string(), "--saida", outra.string(), "-f", "png", "-q", "70", "-p", "-g"},
-          env_);
+  Filho f(
+      {"--arquivo", arq.string(), "--saida", outra.string(), "-f", "png", "-q", "70", "-p", "-g"},
+      env_);
   ASSERT_EQ(f.terminar(), 0) << f.out() << f.err();
   EXPECT_NE(f.out().find("Formato: PNG (qualidade 70)"), std::string::npos) << f.out();
   // The overwrite warning stays away when skipping is on.
@@ -272,9 +272,11 @@ TEST_F(MarvessaLote, CodigosDeSaida) {
   const std::vector<Caso> casos = {
       {{"Nao existe"}, 2, "Modelo 'Nao existe' nao encontrado."},
       {{"--arquivo", (raiz_ / "sumiu.json").string()}, 2, "Nao deu pra abrir o arquivo de modelo"},
-      {{"--arquivo", (raiz_ / "quebrado.json").string()}, 2,
+      {{"--arquivo", (raiz_ / "quebrado.json").string()},
+       2,
        "nao e um modelo: o conteudo nao e JSON valido, erro perto do byte 3."},
-      {{"--arquivo", (raiz_ / "enorme.json").string()}, 2,
+      {{"--arquivo", (raiz_ / "enorme.json").string()},
+       2,
        "nao e um modelo: o conteudo tem um numero grande demais."},
       {{"Completo", "--formato", "tiff"}, 2, "Formato 'tiff' nao serve"},
       {{}, 2, "--ajuda"},
@@ -292,7 +294,8 @@ TEST_F(MarvessaLote, CodigosDeSaida) {
   EXPECT_FALSE(fs::exists(raiz_ / "saida"));  // nothing ran, nothing was created
 }
 
-// Bad input of every kind against a small model: what the command says, how it exits, what it leaves.
+// Bad input of every kind against a small model: what the command says, how it exits, what it
+// leaves.
 TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
   // Each row's own folder for extra files; the model is the fixture's, changed by the row.
   struct Caso {
@@ -329,11 +332,16 @@ TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
       {"mockup PNG com dados estragados",
        [&](const fs::path& dir, auto& m) {
          const fs::path png = dir / "estragado.png";
-         vips::VImage::gaussnoise(48, 64).cast(VIPS_FORMAT_UCHAR).pngsave((dir / "bom.png").c_str());
+         vips::VImage::gaussnoise(48, 64)
+             .cast(VIPS_FORMAT_UCHAR)
+             .pngsave((dir / "bom.png").c_str());
          png_estragado(png, (dir / "bom.png").string());
          m["mockups"][0] = png.string();
        },
-       1, "  !! mockup com defeito, pulei -> estragado.png  (PNG com dados corrompidos (bloco IDAT nao confere)", 8},
+       1,
+       "  !! mockup com defeito, pulei -> estragado.png  (PNG com dados corrompidos (bloco IDAT "
+       "nao confere)",
+       8},
       {"arte PNG com dados estragados",
        [&](const fs::path& dir, auto& m) {
          const std::string artes = copiar_artes(dir);
@@ -353,7 +361,8 @@ TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
          fs::create_symlink("/dev/zero", dir / "zero.jpg");
          m["mockups"][1] = (dir / "zero.jpg").string();
        },
-       1, "  !! mockup com defeito, pulei -> zero.jpg  (nao e um arquivo comum (e um dispositivo)", 8},
+       1, "  !! mockup com defeito, pulei -> zero.jpg  (nao e um arquivo comum (e um dispositivo)",
+       8},
       {"mockup num laco de links",
        [](const fs::path& dir, auto& m) {
          fs::create_symlink("laco.jpg", dir / "laco.jpg");
@@ -369,8 +378,7 @@ TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
          m["saida"] = (dir / "saida").string();
        },
        1, "\n!!! ERRO !!!\nNao deu pra criar a pasta de saida", -1},
-      {"disco cheio",
-       [](const fs::path&, auto&) {}, 1, "erro ao gravar", 0},
+      {"disco cheio", [](const fs::path&, auto&) {}, 1, "erro ao gravar", 0},
       {"nomes CJK longos juntados",
        [&](const fs::path& dir, auto& m) {
          fs::create_directories(dir / "artes");
@@ -387,7 +395,7 @@ TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
        [](const fs::path& dir, auto& m) {
          fs::create_directories(dir / "saida" / "grupo");
          for (const fs::path& p : {dir / "saida" / ".marvessa-2000000000-7.tmp",
-                                  dir / "saida" / "grupo" / ".marvessa-2000000000-0a1b.tmp"}) {
+                                   dir / "saida" / "grupo" / ".marvessa-2000000000-0a1b.tmp"}) {
            std::ofstream(p) << "meia imagem";
            fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(2));
          }
@@ -399,7 +407,9 @@ TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
        [](const fs::path& dir, auto&) {
          std::ofstream(dir / "fundo.json") << std::string(100000, '[') << std::string(100000, ']');
        },
-       2, "nao e um modelo: o conteudo tem mais de 100 niveis de aninhamento.", -1,
+       2,
+       "nao e um modelo: o conteudo tem mais de 100 niveis de aninhamento.",
+       -1,
        {"--arquivo", "fundo.json"}},
   };
   for (std::size_t i = 0; i < casos.size(); ++i) {
@@ -459,8 +469,8 @@ TEST_F(MarvessaLote, BibliotecaRuimFicaOndeEsta) {
     fs::remove_all(dados);
     fs::create_directories(dados);
     c.criar();
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--listar"},
-                                                 std::vector<std::string>{"Algum"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--listar"}, std::vector<std::string>{"Algum"}}) {
       Filho f(args, env_);
       EXPECT_EQ(f.terminar(), 2) << f.out() << f.err();
       EXPECT_NE(f.err().find(c.texto), std::string::npos) << f.err();
@@ -485,12 +495,15 @@ TEST_F(MarvessaLote, CtrlCParaOLoteComResumo) {
   const int feitos = std::stoi(f.out().substr(pos + 9));
   EXPECT_GE(feitos, 1);
   EXPECT_LT(feitos, 12);
-  EXPECT_NE(f.out().find(" gerado(s) em '" + (raiz_ / "saida").string() + "'\n"), std::string::npos);
+  EXPECT_NE(f.out().find(" gerado(s) em '" + (raiz_ / "saida").string() + "'\n"),
+            std::string::npos);
 }
 
 #else
 
-TEST(MarvessaLote, SoNoLinux) { GTEST_SKIP() << "the tests drive the command with POSIX calls"; }
+TEST(MarvessaLote, SoNoLinux) {
+  GTEST_SKIP() << "the tests drive the command with POSIX calls";
+}
 
 #endif
 

@@ -33,10 +33,10 @@ TEST(ListarImagens, OrdemPorCodigoOcultosEExtensoes) {
   }
   std::filesystem::create_directories(pasta.caminho() / "sub.png");  // listed: no file test is made
   const std::string p = pasta.caminho().string();
-  const std::vector<std::string> esperado = {p + "/10.png", p + "/2.png",  p + "/Foto.JPG",
-                                             p + "/Z.jpg",  p + "/a.webp", p + "/b.png",
-                                             p + "/sub.png", p + "/x.jpeg",  p + "/~.png",
-                                             p + "/\u00e9.png"};  // code point order, not signed bytes
+  const std::vector<std::string> esperado =
+      {p + "/10.png", p + "/2.png",     p + "/Foto.JPG", p + "/Z.jpg",
+       p + "/a.webp", p + "/b.png",     p + "/sub.png",  p + "/x.jpeg",
+       p + "/~.png",  p + "/\u00e9.png"};  // code point order, not signed bytes
   EXPECT_EQ(engine::listar_imagens(p), esperado);
   EXPECT_EQ(engine::listar_imagens(p + "/").front(), p + "/10.png");  // no doubled separator
 }
@@ -59,7 +59,8 @@ TEST(NomeCurto, SemPastaESemUltimaExtensao) {
       {"..duplo.png", "..duplo"},
       {"semext", "semext"},
   };
-  for (const auto& [caminho, curto] : casos) EXPECT_EQ(engine::nome_curto(caminho), curto) << caminho;
+  for (const auto& [caminho, curto] : casos)
+    EXPECT_EQ(engine::nome_curto(caminho), curto) << caminho;
 }
 
 TEST(LogoParaMockup, EscolhaPeloMapa) {
@@ -72,12 +73,9 @@ TEST(LogoParaMockup, EscolhaPeloMapa) {
     const char* mockup;
     const char* logo;
   } casos[] = {
-      {&a, "preta", "logo-branco.png"},
-      {&a, "Preta", "padrao.png"},  // exact text only
-      {&a, "vazia", "padrao.png"},
-      {&a, "", "padrao.png"},
-      {&a, "outra", "padrao.png"},
-      {&sem_caminho, "vazia", ""},
+      {&a, "preta", "logo-branco.png"}, {&a, "Preta", "padrao.png"},  // exact text only
+      {&a, "vazia", "padrao.png"},      {&a, "", "padrao.png"},
+      {&a, "outra", "padrao.png"},      {&sem_caminho, "vazia", ""},
   };
   for (const auto& c : casos) {
     EXPECT_EQ(engine::_logo_para_mockup(*c.area, c.mockup), c.logo) << c.mockup;
@@ -175,15 +173,19 @@ TEST(AbrirImagem, DefeitoDaUmaMensagemDeUmaLinha) {
   }
 }
 
-// Bytes of a file, and the same with the checksum of the chunk starting at `inicio` made right again.
+// Bytes of a file, and the same with the checksum of the chunk starting at `inicio` made right
+// again.
 std::string ler_bytes(const std::string& caminho) {
   std::ifstream f(caminho, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
 std::string com_crc_refeito(std::string png, std::size_t inicio) {
-  const auto u = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(png[i])); };
-  const std::uint32_t n = u(inicio) << 24 | u(inicio + 1) << 16 | u(inicio + 2) << 8 | u(inicio + 3);
+  const auto u = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(png[i]));
+  };
+  const std::uint32_t n =
+      u(inicio) << 24 | u(inicio + 1) << 16 | u(inicio + 2) << 8 | u(inicio + 3);
   std::uint32_t c = 0xFFFFFFFFu;
   for (std::size_t i = inicio + 4; i < inicio + 8 + n; ++i) {
     c ^= u(i);
@@ -200,7 +202,8 @@ TEST(AbrirImagem, CortadoServeCorrompidoFalha) {
   teste::PastaTemp pasta;
   // Detail everywhere, the same on every run: whether damaged compressed data still inflates
   // depends on the bytes.
-  const vips::VImage foto = engine::para_rgba(teste::desenho(120, 90)).extract_band(0, vips::VImage::option()->set("n", 3));
+  const vips::VImage foto = engine::para_rgba(teste::desenho(120, 90))
+                                .extract_band(0, vips::VImage::option()->set("n", 3));
   const std::string png = ler_bytes(teste::salvar(foto, pasta / "foto.png"));
   const std::string jpg = ler_bytes(teste::salvar(foto.bandjoin_const({255}), pasta / "foto.jpg"));
   const std::size_t idat = png.find("IDAT") - 4;

@@ -250,7 +250,8 @@ TEST(Encaixe, ColocacoesFixadasByteAByte) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    engine::Imagem base = engine::materializar(teste::desenho(97, 61).flip(VIPS_DIRECTION_HORIZONTAL));
+    engine::Imagem base =
+        engine::materializar(teste::desenho(97, 61).flip(VIPS_DIRECTION_HORIZONTAL));
     engine::encaixar(base, teste::desenho(53, 37), c.a);
     EXPECT_EQ(impressao(base), c.esperado);
   }
@@ -271,7 +272,8 @@ TEST(Encaixe, AreaMuitoAlemDaFotoSoFazOQueCaiNela) {
     engine::Imagem base = engine::materializar(teste::cor_lisa(60, 40, {0, 0, 0, 255}));
     engine::encaixar(base, teste::cor_lisa(30, 30, {10, 200, 30, 255}), longe);
     for (int y = 0; y < 40; ++y) {
-      for (int x = 0; x < 60; ++x) ASSERT_EQ(teste::pixel(base, x, y), (Cor{10, 200, 30, 255})) << x << "," << y;
+      for (int x = 0; x < 60; ++x)
+        ASSERT_EQ(teste::pixel(base, x, y), (Cor{10, 200, 30, 255})) << x << "," << y;
     }
   }
 }
@@ -285,9 +287,9 @@ TEST(LimitarSaida, ReduzSoAcimaDoLimite) {
       {20, 10, 100, 14, 7},
       {30, 5, 100, 24, 4},
       {10, 10, 100, 10, 10},
-      {8000, 5000, engine::MAX_SAIDA_MP, 8000, 5000},     // exactly 40,000,000 pixels
-      {754717, 53, engine::MAX_SAIDA_MP, 754716, 52},      // 40,000,001 pixels
-      {20, 10, 0, 20, 10},                                 // 0: no cap
+      {8000, 5000, engine::MAX_SAIDA_MP, 8000, 5000},  // exactly 40,000,000 pixels
+      {754717, 53, engine::MAX_SAIDA_MP, 754716, 52},  // 40,000,001 pixels
+      {20, 10, 0, 20, 10},                             // 0: no cap
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));

@@ -104,7 +104,8 @@ TEST(Gravacao, PastaInexistenteFalhaComMensagem) {
                           linhas_de(img), 92);
     ADD_FAILURE();
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("existe.jpg: nao encontrado"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("existe.jpg: nao encontrado"), std::string::npos)
+        << e.what();
   }
 }
 
@@ -118,7 +119,7 @@ TEST(Gravacao, TemporarioNuncaSegueUmLink) {
   // The old scheme's names, for this process: a trap laid for the next few images.
   for (int n = 0; n < 64; ++n) {
     fs::create_symlink(alvo, pasta.caminho() / (".marvessa-" + std::to_string(getpid()) + "-" +
-                                                 std::to_string(n) + ".tmp"));
+                                                std::to_string(n) + ".tmp"));
   }
   const auto img = vermelho_transparente();
   for (int i = 0; i < 4; ++i) {

@@ -43,7 +43,8 @@ class Controle : public ::testing::Test {
     };
     resultado = std::async(std::launch::async, [this] {
       geracao = std::this_thread::get_id();
-      return engine::gerar_lote(mockups, {area}, (pasta.caminho() / "saida").string(), op).contadas();
+      return engine::gerar_lote(mockups, {area}, (pasta.caminho() / "saida").string(), op)
+          .contadas();
     });
   }
 
@@ -153,7 +154,8 @@ TEST_F(Controle, ParaleloNuncaPassaDoTetoNemMisturaMockups) {
     };
     resultado = std::async(std::launch::async, [&] {
       geracao = std::this_thread::get_id();
-      return engine::gerar_lote(mockups, {area}, (pasta.caminho() / "saida").string(), op).contadas();
+      return engine::gerar_lote(mockups, {area}, (pasta.caminho() / "saida").string(), op)
+          .contadas();
     });
     EXPECT_EQ(resultado.get(), 2 * n);
     EXPECT_EQ(iniciados, 2 * n);

@@ -235,14 +235,25 @@ TEST_F(Lote, FalhaDeUmaImagemNaoParaOLote) {
     std::vector<std::string> falhas;
     std::set<std::string> arquivos;
   } casos[] = {
-      {"arte que nao e imagem", [&] { teste::escrever_texto(pasta / "artes/B.png", "lixo"); },
-       arte(a), false, {"B 1.jpg"}, {"A 1.jpg", "C 1.jpg"}},
+      {"arte que nao e imagem",
+       [&] { teste::escrever_texto(pasta / "artes/B.png", "lixo"); },
+       arte(a),
+       false,
+       {"B 1.jpg"},
+       {"A 1.jpg", "C 1.jpg"}},
       {"area grande demais", [] {}, enorme, false, {"A 1.jpg", "B 1.jpg", "C 1.jpg"}, {}},
       {"pasta do grupo ocupada por um arquivo",
-       [&] { teste::escrever_texto((saida() / "B").string(), "x"); }, arte(a), true, {"B 1.jpg"},
+       [&] { teste::escrever_texto((saida() / "B").string(), "x"); },
+       arte(a),
+       true,
+       {"B 1.jpg"},
        {"A/A 1.jpg", "B", "C/C 1.jpg"}},
-      {"saida ocupada por uma pasta", [&] { fs::create_directories(saida() / "B 1.jpg"); },
-       arte(a), false, {"B 1.jpg"}, {"A 1.jpg", "C 1.jpg"}},
+      {"saida ocupada por uma pasta",
+       [&] { fs::create_directories(saida() / "B 1.jpg"); },
+       arte(a),
+       false,
+       {"B 1.jpg"},
+       {"A 1.jpg", "C 1.jpg"}},
   };
   const auto m1 = mockup("m1.jpg");
   for (const auto& c : casos) {
@@ -251,8 +262,8 @@ TEST_F(Lote, FalhaDeUmaImagemNaoParaOLote) {
       fs::remove_all(saida());
       artes("artes", {"A.png", "B.png", "C.png"});
       c.preparar();
-      const auto ex = rodar({m1}, {c.area}, saida(),
-                            {.agrupar_por_arte = c.agrupar, .paralelo = paralelo});
+      const auto ex =
+          rodar({m1}, {c.area}, saida(), {.agrupar_por_arte = c.agrupar, .paralelo = paralelo});
       EXPECT_EQ(ex.retorno, 3);
       EXPECT_EQ(ex.contagem.falhas, static_cast<int>(c.falhas.size()));
       EXPECT_EQ(ex.contagem.gravadas, 3 - static_cast<int>(c.falhas.size()));
@@ -309,9 +320,9 @@ TEST_F(Lote, LogoPorMockupEOrdemDeDesenho) {
   const auto azul = artes("azul", {"A.png"}, {0, 0, 255, 255});
   const auto ex = rodar({m1, m2}, {arte(azul, 0.25, 0.25, 0.75, 0.75), logo}, saida());
   ASSERT_EQ(ex.retorno, 2);
-  EXPECT_TRUE(perto(cor_em(saida() / "A 1.jpg", 5, 5), {255, 0, 0}));       // logo
-  EXPECT_TRUE(perto(cor_em(saida() / "A 1.jpg", 15, 15), {0, 0, 255}));     // art over the logo
-  EXPECT_TRUE(perto(cor_em(saida() / "A 2.jpg", 5, 5), {128, 128, 128}));   // deleted: no logo
+  EXPECT_TRUE(perto(cor_em(saida() / "A 1.jpg", 5, 5), {255, 0, 0}));      // logo
+  EXPECT_TRUE(perto(cor_em(saida() / "A 1.jpg", 15, 15), {0, 0, 255}));    // art over the logo
+  EXPECT_TRUE(perto(cor_em(saida() / "A 2.jpg", 5, 5), {128, 128, 128}));  // deleted: no logo
   EXPECT_TRUE(perto(cor_em(saida() / "A 2.jpg", 25, 25), {0, 0, 255}));
 }
 

@@ -24,7 +24,10 @@ TEST(NomeSeguro, Exemplos) {
       {" . . ..", 120, "arte"},
       {"", 120, "arte"},
       {"<>:\"/\\|?*", 120, "arte"},
-      {std::string("a\x01\x1f" "b\tc", 6), 120, "abc"},
+      {std::string("a\x01\x1f"
+                   "b\tc",
+                   6),
+       120, "abc"},
       {"  .lead stays. . ", 120, "  .lead stays"},
       {"abcde. fgh", 7, "abcde"},  // cut, then trailing blanks and dots go again
       {"Leão Açúcar", 4, "Leão"},  // characters, not bytes
@@ -41,7 +44,8 @@ TEST(NomeSeguro, Exemplos) {
 
 TEST(NomeDesign, LimpezaECorte) {
   const std::string x75(75, 'x');
-  const std::string corte_com_ponto = std::string(58, 'y') + ". z";  // 61 chars, cut at 60 = "...y. "
+  const std::string corte_com_ponto =
+      std::string(58, 'y') + ". z";  // 61 chars, cut at 60 = "...y. "
   const struct {
     std::string bruto;
     std::string nome;
@@ -53,8 +57,8 @@ TEST(NomeDesign, LimpezaECorte) {
       {"", "arte"},
       {"\tLeao\r\n", "Leao"},
       {"\u00a0Leão\u3000\u2009", "Leão"},  // no-break, ideographic and thin spaces
-      {"Leão\u00a0.", "Leão\u00a0"},        // only blanks and dots go after the cut
-      {"\u00e0", "\u00e0"},                  // a letter whose UTF-8 holds the byte 0xA0
+      {"Leão\u00a0.", "Leão\u00a0"},       // only blanks and dots go after the cut
+      {"\u00e0", "\u00e0"},                // a letter whose UTF-8 holds the byte 0xA0
       {repetir("😀", 61), repetir("😀", 60)},
   };
   for (const auto& c : casos) EXPECT_EQ(engine::limpar_nome_design(c.bruto), c.nome) << c.bruto;

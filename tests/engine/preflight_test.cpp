@@ -1,4 +1,5 @@
-// Tests of the preflight analysis: counts, unequal folders, missing and oversized mockups, output walk.
+// Tests of the preflight analysis: counts, unequal folders, missing and oversized mockups, output
+// walk.
 #include "engine/preflight.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
 #include <vips/vips8>
 
 #include "tests/engine/fixtures.h"
@@ -94,7 +94,8 @@ TEST(NomeExibicaoPasta, UltimoComponenteSemSeparadoresNoFim) {
       {"C:", "C:"},
       {"", ""},
   };
-  for (const auto& [pasta, nome] : casos) EXPECT_EQ(engine::nome_exibicao_pasta(pasta), nome) << pasta;
+  for (const auto& [pasta, nome] : casos)
+    EXPECT_EQ(engine::nome_exibicao_pasta(pasta), nome) << pasta;
 }
 
 TEST_F(Preflight, PastasDeArteDaoNEDesiguais) {
@@ -109,7 +110,9 @@ TEST_F(Preflight, PastasDeArteDaoNEDesiguais) {
       {"0 e 5", {{"vazia", 0}, {"cinco", 5}}, 0, {}},
       {"10 e 7", {{"dez", 10}, {"sete", 7}}, 7, {{"dez", 10}}},
       {"a mesma pasta duas vezes", {{"cinco", 5}, {"cinco", 5}}, 5, {}},
-      {"a mesma pasta duas vezes e uma menor", {{"cinco", 5}, {"tres", 3}, {"cinco", 5}}, 3,
+      {"a mesma pasta duas vezes e uma menor",
+       {{"cinco", 5}, {"tres", 3}, {"cinco", 5}},
+       3,
        {{"cinco", 5}}},
       {"separador no fim", {{"dez/", 10}, {"sete", 7}}, 7, {{"dez", 10}}},
       {"pasta que nao existe", {{"sumiu", -1}, {"cinco", 5}}, 0, {}},
@@ -141,9 +144,10 @@ TEST_F(Preflight, MockupsFaltandoTextoEPasta) {
   arquivo(raiz_ / "nota.txt", "texto");
   fs::create_directories(raiz_ / "uma_pasta");
   const std::vector<std::string> mockups = {
-      (raiz_ / "sumiu.jpg").string(), ok.string(),       (raiz_ / "nota.png").string(),
-      (raiz_ / "nota.txt").string(),  (raiz_ / "sumiu.jpg").string(),
-      (raiz_ / "uma_pasta").string(), (raiz_ / "outra" / "b.webp").string()};
+      (raiz_ / "sumiu.jpg").string(),       ok.string(),
+      (raiz_ / "nota.png").string(),        (raiz_ / "nota.txt").string(),
+      (raiz_ / "sumiu.jpg").string(),       (raiz_ / "uma_pasta").string(),
+      (raiz_ / "outra" / "b.webp").string()};
   const auto r = engine::analisar_lote(mockups, {area_arte(pasta_de_artes(raiz_ / "artes", 3))});
   EXPECT_EQ(r.mockups_faltando, (std::vector<std::string>{"sumiu.jpg", "sumiu.jpg", "b.webp"}));
   EXPECT_EQ(r.mockups_ok, 4);

@@ -39,16 +39,19 @@ TEST(CaixaAscii, SoLetrasAscii) {
 TEST(Minusculas, LetrasDeVariasEscritas) {
   const std::pair<std::string, std::string> casos[] = {
       {"Camiseta AZUL", "camiseta azul"},
-      {"\u00c7\u00c3\u00c9\u00d7\u00de\u0178", "\u00e7\u00e3\u00e9\u00d7\u00fe\u00ff"},  // x sign stays
+      {"\u00c7\u00c3\u00c9\u00d7\u00de\u0178",
+       "\u00e7\u00e3\u00e9\u00d7\u00fe\u00ff"},  // x sign stays
       {"\u0100\u0101\u0139\u013a\u0141\u017d\u0130", "\u0101\u0101\u013a\u013a\u0142\u017e\u0130"},
       {"\u0393\u03a9\u0416\u0401", "\u03b3\u03c9\u0436\u0451"},
       {"\xff A", "\xff a"},
   };
-  for (const auto& [entrada, saida] : casos) EXPECT_EQ(engine::minusculas(entrada), saida) << entrada;
+  for (const auto& [entrada, saida] : casos)
+    EXPECT_EQ(engine::minusculas(entrada), saida) << entrada;
 }
 
 TEST(EhDigito, DigitosDeQualquerEscrita) {
-  for (char32_t c : {U'0', U'9', U'\u0663', U'\u0969', U'\uff15', U'\u00b2', U'\u2465', U'\U0001D7D8'}) {
+  for (char32_t c :
+       {U'0', U'9', U'\u0663', U'\u0969', U'\uff15', U'\u00b2', U'\u2465', U'\U0001D7D8'}) {
     EXPECT_TRUE(engine::eh_digito(c)) << static_cast<unsigned>(c);
   }
   for (char32_t c : {U'a', U'/', U':', U'\u00bd', U'\u2160', U' '}) {

@@ -1,4 +1,5 @@
-// The area editor's rules: new and duplicated areas, the list line, the slider arithmetic, the nudge.
+// The area editor's rules: new and duplicated areas, the list line, the slider arithmetic, the
+// nudge.
 #include "logica/edicao_area.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,10 @@ TEST(EdicaoArea, DuplicarDeslocaEPrendeCadaBorda) {
   struct Caso {
     double x0, x1, ex0, ex1;
   };
-  const Caso casos[] = {{0.5, 0.98, 0.47, 0.95}, {0.01, 0.99, 0.0, 0.96}, {0.2, 0.97, 0.23, 1.0}, {0.1, 0.2, 0.13, 0.23}};
+  const Caso casos[] = {{0.5, 0.98, 0.47, 0.95},
+                        {0.01, 0.99, 0.0, 0.96},
+                        {0.2, 0.97, 0.23, 1.0},
+                        {0.1, 0.2, 0.13, 0.23}};
   for (const auto& c : casos) {
     auto a = caixa(c.x0, 0.1, c.x1, 0.2);
     a.nome = "Area 1";
@@ -58,7 +62,7 @@ TEST(EdicaoArea, AritmeticaDoSlider) {
   };
   const Caso casos[] = {
       {&tamanho, "95,5", 0.955, 96}, {&tamanho, "150", 1.0, 100}, {&tamanho, " 40 ", 0.4, 40},
-      {&tamanho, "10", 0.3, 30},     {&tamanho, "96", 0.96, 96},   {&angulo, "-200", -180, -180},
+      {&tamanho, "10", 0.3, 30},     {&tamanho, "96", 0.96, 96},  {&angulo, "-200", -180, -180},
       {&angulo, "37", 37.0, 37},     {&angulo, "12,5", 12.5, 12},
   };
   for (const auto& c : casos) {
@@ -67,7 +71,8 @@ TEST(EdicaoArea, AritmeticaDoSlider) {
     EXPECT_DOUBLE_EQ(*v, *c.valor) << c.texto;
     EXPECT_EQ(c.r->mostrado(*v), c.mostrado) << c.texto;
   }
-  for (const char* ruim : {"abc", "", "9x", "1e999"}) EXPECT_FALSE(tamanho.lido(ruim).has_value()) << ruim;
+  for (const char* ruim : {"abc", "", "9x", "1e999"})
+    EXPECT_FALSE(tamanho.lido(ruim).has_value()) << ruim;
   EXPECT_DOUBLE_EQ(angulo.passo_de(180, 1), 180);
   EXPECT_DOUBLE_EQ(tamanho.passo_de(0.95, -1), 0.94);
   EXPECT_DOUBLE_EQ(tamanho.aplicado(0.95514), 0.9551);

@@ -25,14 +25,16 @@ TEST(Gestos, AlcaGiradaEPegaNoEspacoDasFracoes) {
   EXPECT_NEAR(desenhado.x, 137.36, 0.01);
   EXPECT_NEAR(desenhado.y, 251.50, 0.01);
   EXPECT_EQ(logica::_handle_em(v, s, 145.36, 259.50), 0);
-  EXPECT_EQ(logica::_handle_em(v, s, 138.0, 252.0), 0);  // only the lower-right quarter of the drawn square
+  EXPECT_EQ(logica::_handle_em(v, s, 138.0, 252.0),
+            0);  // only the lower-right quarter of the drawn square
   EXPECT_EQ(logica::_handle_em(v, s, 136.0, 251.50), std::nullopt);
 }
 
 TEST(Gestos, AreaSobOPonto) {
   const auto v = vista(100, 100);
   const std::vector<engine::Area> slots = {caixa(0.1, 0.1, 0.9, 0.9), caixa(0.4, 0.4, 0.6, 0.6),
-                                           caixa(0.45, 0.45, 0.65, 0.65), caixa(0.7, 0.7, 0.2, 0.2)};
+                                           caixa(0.45, 0.45, 0.65, 0.65),
+                                           caixa(0.7, 0.7, 0.2, 0.2)};
   EXPECT_EQ(logica::_area_em(v, slots, 50, 50), 1);  // smallest wins; equal sizes: the earlier
   EXPECT_EQ(logica::_area_em(v, slots, 20, 20), 0);
   EXPECT_EQ(logica::_area_em(v, slots, 95, 95), std::nullopt);  // the inverted box is never picked
@@ -84,7 +86,8 @@ TEST(Gestos, UmPassoDeDesfazerSoQuandoMudou) {
   EXPECT_DOUBLE_EQ(areas.slots[0].x0, 0.4);
   EXPECT_EQ(areas.tamanho_undo(), 1u);
   // The selected area's handle wins over anything under it; the release after a resize is one step.
-  EXPECT_EQ(g.pressionar(60, 50), logica::Gestos::Inicio::resize);  // bottom-right corner, now at (0.6, 0.5)
+  EXPECT_EQ(g.pressionar(60, 50),
+            logica::Gestos::Inicio::resize);  // bottom-right corner, now at (0.6, 0.5)
   g.arrastar(70, 70);
   g.soltar();
   EXPECT_DOUBLE_EQ(areas.slots[0].x1, 0.7);

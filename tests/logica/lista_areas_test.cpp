@@ -11,7 +11,9 @@ engine::Area area(const std::string& nome) {
   return a;
 }
 
-std::string nome(const engine::Area& a) { return a.nome; }
+std::string nome(const engine::Area& a) {
+  return a.nome;
+}
 
 TEST(ListaAreas, DesfazerDevolveACopiaESemSelecao) {
   logica::ListaAreas l([] { return 0.0; });

@@ -83,7 +83,8 @@ TEST(Preview, ArteArrastadaSaiIgualAUmRenderNovo) {
   teste::PastaTemp pasta;
   const std::string foto = teste::salvar_cor(pasta / "foto.png", 301, 203, {40, 40, 40, 255});
   const std::string logo = teste::salvar(teste::desenho(57, 31), pasta / "logo.png");
-  auto area = teste::nova_area(engine::TipoArea::fixo, logo, 0.1, 0.2, 0.45, 0.5, 0.9, 17.0, engine::Ancora::centro);
+  auto area = teste::nova_area(engine::TipoArea::fixo, logo, 0.1, 0.2, 0.45, 0.5, 0.9, 17.0,
+                               engine::Ancora::centro);
   logica::Preview arrastando;
   for (int passo = 0; passo < 12; ++passo) {
     area.x0 += 0.0131, area.x1 += 0.0131, area.y0 += 0.007, area.y1 += 0.007;

@@ -55,8 +55,8 @@ engine::ContagemLote gravadas(int n) {
 }
 
 // A batch of two images that reports like the real one.
-engine::ContagemLote dois(const std::vector<std::string>&, const std::vector<engine::Area>&, const std::string&,
-         const engine::OpcoesLote& op) {
+engine::ContagemLote dois(const std::vector<std::string>&, const std::vector<engine::Area>&,
+                          const std::string&, const engine::OpcoesLote& op) {
   for (int i = 1; i <= 2; ++i) {
     op.evento(EventoLote{TipoEvento::gravada, "a " + std::to_string(i) + ".jpg", {}});
     op.evento(EventoLote{TipoEvento::progresso, {}, {}, i, 2});
@@ -152,11 +152,12 @@ TEST(Rodada, FalhaDaExecucaoInteira) {
     logica::EntradasRodada e;
     e.saida = "/s";
     e.teste = teste;
-    const auto msgs =
-        rodar(g, e, [](const auto&, const auto&, const auto&, const engine::OpcoesLote& op) -> engine::ContagemLote {
-          op.evento(EventoLote{TipoEvento::progresso, {}, {}, 1, 1});
-          throw std::runtime_error("Pasta de artes sem imagens: /a");
-        });
+    const auto msgs = rodar(g, e,
+                            [](const auto&, const auto&, const auto&,
+                               const engine::OpcoesLote& op) -> engine::ContagemLote {
+                              op.evento(EventoLote{TipoEvento::progresso, {}, {}, 1, 1});
+                              throw std::runtime_error("Pasta de artes sem imagens: /a");
+                            });
     EXPECT_EQ(msgs, (std::vector<std::string>{
                         teste ? "log:Gerando 1 teste...\n" : "log:Gerando...\n", "prog2:1/1",
                         "log:\n!!! ERRO !!!\nPasta de artes sem imagens: /a\n", "fim:<nada>"}));
@@ -191,7 +192,8 @@ TEST(Rodada, TesteMostraAImagemMaisNovaDaPasta) {
 
   // Nothing in the folder: the test ends without an image.
   e.saida = (pasta / "vazia");
-  msgs = rodar(g, e, [](const auto&, const auto&, const auto&, const auto&) { return gravadas(1); });
+  msgs =
+      rodar(g, e, [](const auto&, const auto&, const auto&, const auto&) { return gravadas(1); });
   EXPECT_EQ(msgs.back(), "fim_teste:<nada>");
 }
 

@@ -19,7 +19,11 @@ TEST(Vista, FotoPequenaCentradaEFracoesPresas) {
   struct Caso {
     double cx, cy, fx, fy;
   };
-  const Caso casos[] = {{50, 180, 0, 0}, {200, 280, 0.5, 0.5}, {0, 0, 0, 0}, {399, 559, 1, 1}, {125, 230, 0.25, 0.25}};
+  const Caso casos[] = {{50, 180, 0, 0},
+                        {200, 280, 0.5, 0.5},
+                        {0, 0, 0, 0},
+                        {399, 559, 1, 1},
+                        {125, 230, 0.25, 0.25}};
   for (const auto& c : casos) {
     const auto [fx, fy] = v._to_frac(c.cx, c.cy);
     EXPECT_DOUBLE_EQ(fx, c.fx) << c.cx;
@@ -43,7 +47,8 @@ TEST(Vista, SequenciasDeZoom) {
   logica::Vista v;
   EXPECT_EQ(v.texto_zoom(), "100%");
   EXPECT_EQ(passos(v, &logica::Vista::_zoom_in, 10),
-            (std::vector<std::string>{"125%", "156%", "195%", "244%", "305%", "381%", "476%", "596%", "600%", "600%"}));
+            (std::vector<std::string>{"125%", "156%", "195%", "244%", "305%", "381%", "476%",
+                                      "596%", "600%", "600%"}));
   v.zoom = 6.0;
   EXPECT_EQ(passos(v, &logica::Vista::_zoom_out, 1), std::vector<std::string>{"480%"});
   v.zoom = 1.0;

@@ -1,5 +1,8 @@
-// Test scaffolding: a temporary home and data folder, so no test ever touches the real user folders.
+// Test scaffolding: a temporary home and data folder, so no test ever touches the real user
+// folders.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,11 +14,10 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #ifndef _WIN32
-#include <csignal>
 #include <sys/resource.h>
+
+#include <csignal>
 #endif
 
 namespace teste {
@@ -44,7 +46,8 @@ class PastaTemporaria {
  public:
   PastaTemporaria() {
     std::random_device r;
-    raiz_ = fs::temp_directory_path() / ("marvessa-store-" + std::to_string(r()) + std::to_string(r()));
+    raiz_ =
+        fs::temp_directory_path() / ("marvessa-store-" + std::to_string(r()) + std::to_string(r()));
     fs::create_directories(raiz_);
   }
   ~PastaTemporaria() {
@@ -71,7 +74,8 @@ inline void escrever(const fs::path& p, const std::string& conteudo) {
   out << conteudo;
 }
 
-// HOME (and USERPROFILE) point to raiz/home, APPDATA to raiz/appdata; the old values come back after.
+// HOME (and USERPROFILE) point to raiz/home, APPDATA to raiz/appdata; the old values come back
+// after.
 class AmbienteIsolado : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -1,4 +1,5 @@
-// The model library file: exact layout, round trips, unreadable files set aside, interrupted writes.
+// The model library file: exact layout, round trips, unreadable files set aside, interrupted
+// writes.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -38,7 +39,8 @@ TEST_F(Biblioteca, LayoutByteAByteIgualAoDosArquivosExistentes) {
   const fs::path exemplo = fs::path(DADOS_TESTE_STORE) / "modelos_exemplo.json";
   const auto lida = models::carregar_biblioteca(exemplo.string());
   ASSERT_EQ(lida.aviso, "");
-  EXPECT_EQ(chaves(lida.modelos), (std::vector<std::string>{"Oversized B\u00e1sica", "Kit", "kit"}));
+  EXPECT_EQ(chaves(lida.modelos),
+            (std::vector<std::string>{"Oversized B\u00e1sica", "Kit", "kit"}));
   EXPECT_EQ(lida.ultimo, "Oversized B\u00e1sica");
   EXPECT_EQ(chaves(lida.modelos["Oversized B\u00e1sica"]),
             (std::vector<std::string>{"mockups", "saida", "formato", "qualidade", "nomeacao",
@@ -56,7 +58,10 @@ TEST_F(Biblioteca, GravadaELidaDeVoltaFicaIgualNaMesmaOrdem) {
   acento["saida"] = "  /sa\u00edda relativa\t";
   acento["qualidade"] = 80;
   acento["areas"] = Modelos::array();
-  acento["areas"].push_back({{"nome", "\u00c1rea \"1\""}, {"x0", 0.1}, {"x1", 1.0}, {"angulo", -0.0},
+  acento["areas"].push_back({{"nome", "\u00c1rea \"1\""},
+                             {"x0", 0.1},
+                             {"x1", 1.0},
+                             {"angulo", -0.0},
                              {"por_mockup", {{"camis\u00e9ta \u00e1gua", "/logos/\u00e7.png"}}}});
   modelos["arte"] = {{"qualidade", 92.0}, {"vazio", Modelos::object()}};
 
@@ -71,7 +76,8 @@ TEST_F(Biblioteca, GravadaELidaDeVoltaFicaIgualNaMesmaOrdem) {
   const auto antes = teste::ler(arquivo_);
   models::salvar_biblioteca(arquivo_, lida.modelos, lida.ultimo);
   EXPECT_EQ(teste::ler(arquivo_), antes);
-  EXPECT_NE(antes.find("Cole\u00e7\u00e3o"), std::string::npos) << "UTF-8 as itself, not \\u escapes";
+  EXPECT_NE(antes.find("Cole\u00e7\u00e3o"), std::string::npos)
+      << "UTF-8 as itself, not \\u escapes";
 }
 
 TEST_F(Biblioteca, LeituraToleranteDoQueAindaEUmaBiblioteca) {
@@ -87,7 +93,10 @@ TEST_F(Biblioteca, LeituraToleranteDoQueAindaEUmaBiblioteca) {
       {"ultimo nao e texto", R"({"modelos": {"A": {}}, "ultimo": 7})", {"A"}, ""},
       {"marca de ordem de bytes", "\xEF\xBB\xBF{\"modelos\": {}, \"ultimo\": \"A\"}", {}, "A"},
       // A snapshot of odd type is kept as it is: applying it is refused later, saving keeps it.
-      {"modelo que nao e objeto", R"({"modelos": {"A": [1], "B": "x"}, "ultimo": "A"})", {"A", "B"}, "A"},
+      {"modelo que nao e objeto",
+       R"({"modelos": {"A": [1], "B": "x"}, "ultimo": "A"})",
+       {"A", "B"},
+       "A"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -171,14 +180,16 @@ TEST_F(Biblioteca, SoLeituraNaoMudaNadaDeLugar) {
   teste::escrever(arquivo_, "{quebrado");
   const auto lida = models::carregar_biblioteca(arquivo_, models::AoLerIlegivel::deixar);
   EXPECT_TRUE(lida.modelos.empty());
-  EXPECT_NE(lida.aviso.find("(o conteudo nao e JSON valido, erro perto do byte 2). Nada foi alterado."),
-            std::string::npos)
+  EXPECT_NE(
+      lida.aviso.find("(o conteudo nao e JSON valido, erro perto do byte 2). Nada foi alterado."),
+      std::string::npos)
       << lida.aviso;
   EXPECT_EQ(teste::entradas(pasta_dados_), std::vector<std::string>{"modelos.json"});
 }
 
 #ifndef _WIN32
-// A library that cannot be opened says nothing of its content: it is neither set aside nor replaced.
+// A library that cannot be opened says nothing of its content: it is neither set aside nor
+// replaced.
 TEST_F(Biblioteca, ArquivoQueNaoAbreFicaOndeEsta) {
   const struct {
     const char* nome;
@@ -209,7 +220,8 @@ TEST_F(Biblioteca, TemporariosOrfaosSaoRemovidosSoOsNossos) {
   const fs::path& dados = pasta_dados_;
   // A dead process's temporaries, an older version's, and what is not ours (a link, a user's file).
   const std::vector<std::string> orfaos = {"modelos.json.tmp-2000000000-00aa11bb22cc33dd",
-                                           "modelos.json.tmp-123456789", "prefs.json.tmp-2000000000-0f"};
+                                           "modelos.json.tmp-123456789",
+                                           "prefs.json.tmp-2000000000-0f"};
   const std::vector<std::string> alheios = {"modelos.json.tmp-nota", "prefs.json.bak",
                                             "modelos.json.tmp-1-link"};
   for (const auto& n : orfaos) teste::escrever(dados / n, "x");
@@ -218,8 +230,10 @@ TEST_F(Biblioteca, TemporariosOrfaosSaoRemovidosSoOsNossos) {
   fs::create_symlink("prefs.json.bak", dados / alheios[2]);
   const auto antes = fs::file_time_type::clock::now() - std::chrono::minutes(5);
   for (const auto& n : orfaos) fs::last_write_time(dados / n, antes);
-  teste::escrever(dados / "modelos.json.tmp-2000000000-1234", "escrito agora: pode ser de outra maquina");
-  for (const char* alvo : {"modelos.json", "prefs.json"}) models::detalhe::remover_temporarios_de(dados / alvo);
+  teste::escrever(dados / "modelos.json.tmp-2000000000-1234",
+                  "escrito agora: pode ser de outra maquina");
+  for (const char* alvo : {"modelos.json", "prefs.json"})
+    models::detalhe::remover_temporarios_de(dados / alvo);
   std::vector<std::string> esperadas = alheios;
   esperadas.push_back("modelos.json.tmp-2000000000-1234");
   std::sort(esperadas.begin(), esperadas.end());
@@ -246,7 +260,8 @@ TEST_F(Biblioteca, GravacaoInterrompidaDeixaABibliotecaAntigaIntacta) {
   const auto antes = teste::ler(arquivo_);
 
   Modelos grandes = Modelos::object();
-  for (int i = 0; i < 200; ++i) grandes["Modelo " + std::to_string(i)] = {{"saida", "/uma/pasta/longa"}};
+  for (int i = 0; i < 200; ++i)
+    grandes["Modelo " + std::to_string(i)] = {{"saida", "/uma/pasta/longa"}};
   {
     // Fails mid-write, as a full disk would: the new text is far longer than the limit.
     teste::LimiteTamanhoArquivo limite(antes.size() + 100);

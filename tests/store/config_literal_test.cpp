@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr std::string_view ESPERADO = R"x(aspas " ;ponto;e;virgula; @CFG_NOME_APP@ ${HOME} acento é )" quebra
+constexpr std::string_view ESPERADO =
+    R"x(aspas " ;ponto;e;virgula; @CFG_NOME_APP@ ${HOME} acento é )" quebra
 fim\)x";
 
 TEST(ConfigLiteral, ValoresEstranhosChegamIntactos) {

@@ -1,9 +1,9 @@
 // Our JSON writer against what the program's existing files hold (Python's json module output).
 #include "store/json_texto.h"
 
-#include <limits>
-
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -44,7 +44,9 @@ TEST(JsonTexto, IndentadoComoOsArquivosExistentes) {
   v["b"] = Json::object();
   v["c"] = Json::array({Json::object(), 92, -3, 0.5, true, nullptr});
   v["d"] = "\u00e9\x1f\x7f\t\"\\";
-  v["e"] = "a\xff" "b";  // a stray byte becomes U+FFFD instead of breaking the whole file
+  v["e"] =
+      "a\xff"
+      "b";  // a stray byte becomes U+FFFD instead of breaking the whole file
   EXPECT_EQ(json_indentado(v),
             "{\n"
             "  \"a\": [],\n"

@@ -1,9 +1,8 @@
 // The data folder, opening it for a run, and the library path in it.
-#include "store/models.h"
-
 #include <gtest/gtest.h>
 
 #include "ambiente_teste.h"
+#include "store/models.h"
 
 namespace {
 

@@ -35,7 +35,8 @@ TEST_F(Prefs, LeituraDoTemaComRecuos) {
       {"escape unicode", R"({"tema": "cl\u00e3ro"})", "cl\u00e3ro"},
       {"UTF-8 invalido", "{\"tema\": \"cl\xff\"}", "escuro"},
       {"fundo demais", "{\"tema\": \"claro\", \"x\": " + std::string(100000, '{') + "}", "escuro"},
-      {"fundo no limite", "{\"tema\": \"claro\", \"x\": " + std::string(98, '[') + std::string(98, ']') + "}",
+      {"fundo no limite",
+       "{\"tema\": \"claro\", \"x\": " + std::string(98, '[') + std::string(98, ']') + "}",
        "claro"},
   };
   for (const auto& c : casos) {

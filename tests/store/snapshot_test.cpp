@@ -39,20 +39,40 @@ TEST_F(SnapshotTeste, RegrasDeLeitura) {
       {"{}", {}, padrao, "jpg", 92, NUM, ""},
       {R"({"mockups": null, "saida": null, "formato": null, "qualidade": null, "nomeacao": null,
            "template": null, "areas": null})",
-       {}, padrao, "jpg", 92, NUM, ""},
+       {},
+       padrao,
+       "jpg",
+       92,
+       NUM,
+       ""},
       {R"({"mockups": ["/f/1.jpg", "/f/2.jpg"], "saida": "  /saida/x \t", "formato": "png",
            "qualidade": 100, "nomeacao": "Arte + nome do mockup", "template": "2.jpg"})",
-       {"/f/1.jpg", "/f/2.jpg"}, "/saida/x", "png", 100, ARTE, "2.jpg"},
-      {R"({"mockups": "/pasta", "saida": "relativa/x"})", {"/pasta/a.jpg", "/pasta/b.png"}, padrao,
-       "jpg", 92, NUM, ""},
+       {"/f/1.jpg", "/f/2.jpg"},
+       "/saida/x",
+       "png",
+       100,
+       ARTE,
+       "2.jpg"},
+      {R"({"mockups": "/pasta", "saida": "relativa/x"})",
+       {"/pasta/a.jpg", "/pasta/b.png"},
+       padrao,
+       "jpg",
+       92,
+       NUM,
+       ""},
       {R"({"saida": "   ", "formato": "webp", "qualidade": -5})", {}, padrao, "webp", -5, NUM, ""},
       // Blanks a pasted path brings along: no-break, ideographic and separator spaces.
       {R"({"saida": "\u00a0/saida/x\u00a0\u2003\u001f"})", {}, "/saida/x", "jpg", 92, NUM, ""},
       {R"({"saida": "\u3000/saida/y\u3000"})", {}, "/saida/y", "jpg", 92, NUM, ""},
       {R"({"saida": "\u00a0\u3000\u0085"})", {}, padrao, "jpg", 92, NUM, ""},
       // "\u00e0" ends in the byte that also ends a no-break space: only whole blanks go.
-      {R"({"saida": "/sa\u00edda/\u00e9 x\u00e0"})", {}, "/sa\u00edda/\u00e9 x\u00e0", "jpg", 92,
-       NUM, ""},
+      {R"({"saida": "/sa\u00edda/\u00e9 x\u00e0"})",
+       {},
+       "/sa\u00edda/\u00e9 x\u00e0",
+       "jpg",
+       92,
+       NUM,
+       ""},
       {R"({"qualidade": 87.9, "nomeacao": "numero"})", {}, padrao, "jpg", 87, NUM, ""},
       {R"({"qualidade": -3.7, "nomeacao": "mockup"})", {}, padrao, "jpg", -3, MOCK, ""},
       {R"({"nomeacao": "arte_mockup"})", {}, padrao, "jpg", 92, MOCK, ""},
@@ -156,10 +176,11 @@ TEST_F(SnapshotTeste, MontarGuardaOsSeteMembrosNaOrdemEASaidaComoDigitada) {
   const Json c = models::montar_snapshot(s);
   std::vector<std::string> chaves;
   for (const auto& [k, _] : c.items()) chaves.push_back(k);
-  EXPECT_EQ(chaves, (std::vector<std::string>{"mockups", "saida", "formato", "qualidade", "nomeacao",
-                                              "template", "areas"}));
+  EXPECT_EQ(chaves, (std::vector<std::string>{"mockups", "saida", "formato", "qualidade",
+                                              "nomeacao", "template", "areas"}));
   EXPECT_EQ(c["saida"], "  relativa ");
-  EXPECT_EQ(c["areas"], Json::parse(R"([{"nome": "A", "tipo": "arte", "x0": 0.0, "y0": 0.0, "x1": 0.0,
+  EXPECT_EQ(c["areas"],
+            Json::parse(R"([{"nome": "A", "tipo": "arte", "x0": 0.0, "y0": 0.0, "x1": 0.0,
                                           "y1": 0.0, "larg": 0.95, "ancora": "topo", "angulo": 0}])"));
   EXPECT_EQ(models::montar_snapshot(Snapshot{})["areas"], Json::array());
   EXPECT_EQ(models::montar_snapshot(Snapshot{})["mockups"], Json::array());

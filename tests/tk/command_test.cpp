@@ -12,7 +12,8 @@ namespace {
 
 TEST(Command, RecebeArgumentosEDevolveResultado) {
   auto& ip = tk_teste::interp();
-  tk::Command soma(ip, [](tk::Call& c) { c.set_result(tk::TclObj(c.arg(0).to_int() + c.arg(1).to_int())); });
+  tk::Command soma(
+      ip, [](tk::Call& c) { c.set_result(tk::TclObj(c.arg(0).to_int() + c.arg(1).to_int())); });
   EXPECT_EQ(ip.eval({soma, "2", "40"}).to_int(), 42);
   std::string visto;
   tk::Command eco(ip, [&](tk::Call& c) { visto = c.text(0); });
@@ -24,7 +25,8 @@ TEST(Command, ExcecaoViraTclErrorComAMensagem) {
   auto& ip = tk_teste::interp();
   tk::Command falha(ip, [](tk::Call&) { throw std::runtime_error("quebrou aqui"); });
   tk::Command falta(ip, [](tk::Call& c) { c.arg(3); });
-  const std::pair<tk::Command*, const char*> casos[] = {{&falha, "quebrou aqui"}, {&falta, "argumento"}};
+  const std::pair<tk::Command*, const char*> casos[] = {{&falha, "quebrou aqui"},
+                                                        {&falta, "argumento"}};
   for (auto [cmd, trecho] : casos) {
     try {
       ip.eval({*cmd});

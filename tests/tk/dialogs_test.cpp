@@ -39,7 +39,8 @@ TEST(TkDialogs, CaixaDeMensagemMostraOTextoLiteral) {
 }
 
 // The widgets of Tk class `classe` under `raiz`, at any depth.
-std::vector<std::string> da_classe(tk::Interp& ip, const std::string& raiz, const std::string& classe) {
+std::vector<std::string> da_classe(tk::Interp& ip, const std::string& raiz,
+                                   const std::string& classe) {
   std::vector<std::string> achados;
   for (const auto& filho : ip.eval({"winfo", "children", raiz}).elements()) {
     if (ip.eval({"winfo", "class", filho}).text() == classe) achados.push_back(filho.text());
@@ -56,8 +57,8 @@ TEST(TkDialogs, PerguntaDeTextoLiteralComEnterEscapeECancelar) {
     std::optional<std::string> esperado;
   };
   const Caso casos[] = {
-      {"ok", hostil},         // the initial value as it came
-      {"digitar", "Mo"},      // typing replaces the selected text; Enter confirms
+      {"ok", hostil},     // the initial value as it came
+      {"digitar", "Mo"},  // typing replaces the selected text; Enter confirms
       {"escape", std::nullopt},
       {"cancelar", std::nullopt},
       {"destruir", std::nullopt},  // the window closed under it: the wait ends
@@ -78,7 +79,8 @@ TEST(TkDialogs, PerguntaDeTextoLiteralComEnterEscapeECancelar) {
       ip.update_idletasks();
       const auto entrada = da_classe(ip, ".mv_pergunta", "TEntry").at(0);
       titulo_visto = ip.eval({"wm", "title", ".mv_pergunta"}).text();
-      texto_visto = ip.eval({da_classe(ip, ".mv_pergunta", "TLabel").at(0), "cget", "-text"}).text();
+      texto_visto =
+          ip.eval({da_classe(ip, ".mv_pergunta", "TLabel").at(0), "cget", "-text"}).text();
       valor_visto = ip.eval({entrada, "get"}).text();
       selecionado = ip.eval({entrada, "selection", "present"}).to_bool();
       segunda = dialogos.ask_string("outra", "outra", "", ".");  // one prompt at a time
@@ -86,7 +88,8 @@ TEST(TkDialogs, PerguntaDeTextoLiteralComEnterEscapeECancelar) {
       ip.eval({"focus", "-force", entrada});
       if (acao == "ok" || acao == "cancelar") {
         for (const auto& b : da_classe(ip, ".mv_pergunta", "TButton")) {
-          if (ip.eval({b, "cget", "-text"}).text() == (acao == "ok" ? "OK" : "Cancelar")) ip.eval({b, "invoke"});
+          if (ip.eval({b, "cget", "-text"}).text() == (acao == "ok" ? "OK" : "Cancelar"))
+            ip.eval({b, "invoke"});
         }
       } else if (acao == "digitar") {
         ip.eval({"event", "generate", entrada, "<KeyPress>", "-keysym", "M"});
@@ -99,7 +102,8 @@ TEST(TkDialogs, PerguntaDeTextoLiteralComEnterEscapeECancelar) {
       }
     };
     vigia = tk::Timer(ip, 10, olhar);
-    const auto resposta = dialogos.ask_string("Salvar [exec touch pwned]", "Nome {x} $y:", hostil, ".");
+    const auto resposta =
+        dialogos.ask_string("Salvar [exec touch pwned]", "Nome {x} $y:", hostil, ".");
     EXPECT_EQ(resposta, c.esperado) << c.acao;
     EXPECT_EQ(titulo_visto, "Salvar [exec touch pwned]");
     EXPECT_EQ(texto_visto, "Nome {x} $y:");

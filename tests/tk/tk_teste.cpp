@@ -2,12 +2,11 @@
 #include "tk_teste.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-
-#include <unistd.h>
 
 namespace tk_teste {
 
@@ -35,7 +34,8 @@ tk::Interp& interp() {
   static PastaTemporaria pasta;
   static std::unique_ptr<tk::Interp> ip = [] {
     if (!std::getenv("DISPLAY")) {
-      ADD_FAILURE() << "Sem DISPLAY: rode os testes de janela com xvfb-run (tools/testar faz isso).";
+      ADD_FAILURE()
+          << "Sem DISPLAY: rode os testes de janela com xvfb-run (tools/testar faz isso).";
     }
     auto p = tk::Interp::start("marvessa_tk_testes");
     p->set_error_sink([](const std::string& texto) { capturados.push_back(texto); });

@@ -8,7 +8,8 @@
 
 namespace tk_teste {
 
-// Started on first use, in a fresh temporary working folder; fails the test when there is no display.
+// Started on first use, in a fresh temporary working folder; fails the test when there is no
+// display.
 tk::Interp& interp();
 
 // Background errors reported since the last call, emptied by this call.

@@ -10,11 +10,7 @@
 namespace {
 
 const std::string NOMES_PERIGOSOS[] = {
-    "[exec touch pwned].png",
-    "{a} $b \"c\".png",
-    "50%x.jpg",
-    "chave} {aberta",
-    "Ação 🛒.png",
+    "[exec touch pwned].png", "{a} $b \"c\".png", "50%x.jpg", "chave} {aberta", "Ação 🛒.png",
 };
 
 TEST(Widget, TextoDoUsuarioApareceLiteralENadaRoda) {

@@ -3,7 +3,8 @@
 //
 //   marvessa-cena MODELO.json [--selecionar N] [--aba gerar]
 //
-// The data folder is the usual one ($APPDATA or home): tools/screenshot points it at a throwaway folder.
+// The data folder is the usual one ($APPDATA or home): tools/screenshot points it at a throwaway
+// folder.
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -25,8 +26,9 @@ models::Snapshot ler(const std::string& arquivo) {
   std::ifstream f(arquivo, std::ios::binary);
   if (!f) throw std::runtime_error("nao deu pra abrir " + arquivo);
   const std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  return models::ler_snapshot(nlohmann::ordered_json::parse(texto),
-                              [](const std::string& pasta) { return engine::listar_imagens(pasta); });
+  return models::ler_snapshot(nlohmann::ordered_json::parse(texto), [](const std::string& pasta) {
+    return engine::listar_imagens(pasta);
+  });
 }
 
 }  // namespace
