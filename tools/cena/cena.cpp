@@ -12,23 +12,20 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/painel_geracao.h"
-#include "app/painel_mockups.h"
+#include "app/painel_modelos.h"
 #include "engine/area.h"
 #include "engine/imagem.h"
+#include "store/json_leitura.h"
 #include "store/models.h"
-#include "store/snapshot.h"
 #include "tk/interp.h"
 
 namespace {
 
-models::Snapshot ler(const std::string& arquivo) {
+nlohmann::ordered_json ler(const std::string& arquivo) {
   std::ifstream f(arquivo, std::ios::binary);
   if (!f) throw std::runtime_error("nao deu pra abrir " + arquivo);
   const std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  return models::ler_snapshot(nlohmann::ordered_json::parse(texto), [](const std::string& pasta) {
-    return engine::listar_imagens(pasta);
-  });
+  return models::ler_json(texto, models::Topo::objeto);
 }
 
 }  // namespace
@@ -40,7 +37,7 @@ int main(int argc, char** argv) {
   }
   try {
     engine::iniciar();
-    const models::Snapshot s = ler(argv[1]);
+    const nlohmann::ordered_json snapshot = ler(argv[1]);
     std::optional<int> selecionar;
     bool aba_gerar = false;
     for (int i = 2; i < argc; ++i) {
@@ -52,16 +49,11 @@ int main(int argc, char** argv) {
     servicos.usar_pasta_dados(models::abrir_pasta_dados());
     auto interp = tk::Interp::start(argv[0]);
     app::App janela(*interp, std::move(servicos));
-    janela.geracao().pasta_saida.set(s.saida);
-    janela.geracao().formato.set(s.formato);
-    janela.geracao().qualidade.set(s.qualidade);
-    janela.geracao().nomeacao.set(s.nomeacao);
-    janela.lista_areas.slots = s.areas;
+    // Applied as a model is (all or nothing), without touching the library file.
+    if (!janela.modelos()._aplicar_config(snapshot)) return 1;
     janela.lista_areas.sel = selecionar;
-    janela.lista_mockups.caminhos = s.mockups;
-    janela.mockups().template_atual.set(s.template_atual);
-    janela.mockups()._atualiza_mockups();
     janela.lista_areas.recarregar.avisar();  // the list box and the editor, from the selected area
+    janela.lista_areas.mudou.avisar();
     if (aba_gerar) janela.nb.call({"select", 1});
     interp->main_loop();
     return 0;
