@@ -120,8 +120,16 @@ Colocado colocar(const vips::VImage& arte, const Area& area, int largura_base, i
   // Resizing (and turning) on premultiplied colour keeps the colour of transparent pixels out of
   // the visible edge. Eight bits are enough for that and take the library's fast path. Held in
   // memory: its non-zero part tells where the resize and the turn can give anything visible.
-  const Imagem premultiplicada = materializar((rgba.premultiply() + 0.5).cast(VIPS_FORMAT_UCHAR));
-  const vips::VImage fonte = premultiplicada.como_vips();
+  thread_local Rascunho rascunho_fonte;
+  thread_local Rascunho rascunho_escalada;
+  struct Aparar {
+    ~Aparar() {
+      rascunho_fonte.aparar();
+      rascunho_escalada.aparar();
+    }
+  } aparar;
+  const vips::VImage premultiplicada = (rgba.premultiply() + 0.5).cast(VIPS_FORMAT_UCHAR);
+  const vips::VImage fonte = rascunho_fonte.materializar(premultiplicada, inteira(premultiplicada));
   if (static_cast<std::int64_t>(nw) * nh > static_cast<std::int64_t>(largura_base) * altura_base) {
     return colocar_so_o_que_cai_na_base(fonte, nw, nh, angulo, cxc, cyc, largura_base,
                                         altura_base);
@@ -133,21 +141,9 @@ Colocado colocar(const vips::VImage& arte, const Area& area, int largura_base, i
     escalada = escalada.embed(0, 0, nw, nh, vips::VImage::option()->set("extend", VIPS_EXTEND_COPY));
   }
   const Retangulo visivel =
-      caixa_redimensionada(caixa_nao_nula(premultiplicada), aw, ah, nw, nh);
-  const Imagem escalada_em_memoria = materializar_parte(escalada, visivel);
-  double a = std::fmod(angulo, 360.0);
-  if (a < 0) a += 360.0;
-  if (a == 0.0) {
-    return Colocado(escalada_em_memoria, arredondar(cxc - nw / 2.0), arredondar(cyc - nh / 2.0));
-  }
-  const vips::VImage posta = girar_sob_demanda(escalada_em_memoria.como_vips(), angulo);
-  if (a == 90.0 || a == 180.0 || a == 270.0) {
-    // Pixels only move: the whole canvas is read, from memory.
-    return Colocado(materializar(posta), arredondar(cxc - posta.width() / 2.0),
-                    arredondar(cyc - posta.height() / 2.0));
-  }
-  // The turned image is read band by band straight into its visible runs: a whole turned copy
-  // would be fresh memory (slow to touch) used once.
+      caixa_redimensionada(caixa_nao_nula(rascunho_fonte.pixels(), aw, ah), aw, ah, nw, nh);
+  const vips::VImage posta =
+      girar_sob_demanda(rascunho_escalada.materializar(escalada, visivel), angulo);
   return Colocado(posta, arredondar(cxc - posta.width() / 2.0),
                   arredondar(cyc - posta.height() / 2.0), ColunasDoGiro(visivel, nw, nh, angulo));
 }
@@ -180,9 +176,11 @@ Colocado::Colocado(const vips::VImage& posta, int x, int y, const ColunasDoGiro&
   };
   // What the runs can take at most: reserved up front so that they are never moved while growing.
   std::size_t reserva = 0;
+  int mais_larga = 0;
   for (int y0 = 0; y0 < altura_; y0 += FAIXA) {
     const auto [x0, x1] = colunas_da_faixa(y0);
     reserva += static_cast<std::size_t>(x1 - x0) * 4 * std::min(FAIXA, altura_ - y0);
+    mais_larga = std::max(mais_larga, x1 - x0);
   }
   try {
     const vips::VRegion regiao = vips::VRegion::new_from_image(posta);
@@ -191,7 +189,11 @@ Colocado::Colocado(const vips::VImage& posta, int x, int y, const ColunasDoGiro&
       if (r % FAIXA == 0) {
         const auto [x0, x1] = colunas_da_faixa(r);
         faixa = {nullptr, x0, x1};
-        if (x0 < x1) regiao.prepare(x0, r, x1 - x0, std::min(FAIXA, altura_ - r));
+        // The first band is asked for as wide as the widest: the library then keeps the same
+        // buffers for every band instead of allocating (and clearing) larger ones as they widen.
+        const int largura = r == 0 ? mais_larga : x1 - x0;
+        const int inicio = std::clamp(x0, 0, largura_ - largura);
+        if (x0 < x1) regiao.prepare(inicio, r, largura, std::min(FAIXA, altura_ - r));
       }
       if (faixa.inicio < faixa.fim) {
         faixa.pixels = static_cast<const std::uint8_t*>(VIPS_REGION_ADDR(regiao.get_region(), faixa.inicio, r));

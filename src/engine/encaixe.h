@@ -23,8 +23,8 @@ class Colocado {
   // The same for an image of largura x altura of which only `parte`, from (dx, dy) of it, was
   // made: the rest falls off the base and is never drawn.
   Colocado(const Imagem& parte, int x, int y, int largura, int altura, int dx, int dy);
-  // The same for a (lazy) RGBA premultiplied image turned by an angle that is not a quarter turn,
-  // computed band by band on this thread, only in the columns `colunas` says can be visible.
+  // The same for a (lazy) RGBA premultiplied image, computed band by band on this thread, only in
+  // the columns that `colunas` says can be visible.
   Colocado(const vips::VImage& premultiplicada, int x, int y, const ColunasDoGiro& colunas);
 
   int x() const { return x_; }  // top-left corner on the base; may be negative or past the edges

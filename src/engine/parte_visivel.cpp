@@ -15,22 +15,25 @@ namespace {
 // pixels, and the library's pixel-centre conventions shift a turned canvas by up to a pixel.
 constexpr int FOLGA = 6;
 
-// Rows computed at a time by materializar_parte: one small buffer reused from band to band.
+// Rows computed at a time: the library's region buffer is reused from band to band.
 constexpr int FAIXA = 64;
+
+// Largest scratch buffer a thread keeps between images: a design scaled for a 40 MP photo.
+constexpr std::size_t MAX_RASCUNHO = std::size_t{48} << 20;
 
 }  // namespace
 
-Retangulo caixa_nao_nula(const Imagem& img) {
-  Retangulo r{img.largura(), img.altura(), 0, 0};
-  for (int y = 0; y < img.altura(); ++y) {
-    const std::uint8_t* p = img.linha(y);
-    int ini = 0;
-    int fim = img.largura();
+Retangulo caixa_nao_nula(const std::uint8_t* pixels, int largura, int altura) {
+  Retangulo r{largura, altura, 0, 0};
+  for (int y = 0; y < altura; ++y) {
+    const std::uint8_t* p = pixels + static_cast<std::size_t>(y) * largura * 4;
     auto nula = [p](int x) {
       std::uint32_t v;
       std::memcpy(&v, p + static_cast<std::size_t>(x) * 4, 4);
       return v == 0;
     };
+    int ini = 0;
+    int fim = largura;
     while (ini < fim && nula(ini)) ++ini;
     if (ini == fim) continue;
     while (nula(fim - 1)) --fim;
@@ -58,29 +61,43 @@ Retangulo caixa_redimensionada(Retangulo nao_nula, int largura, int altura, int 
           dentro(std::ceil((nao_nula.y1 + alcance) * fy) + FOLGA, nova_altura)};
 }
 
-Imagem materializar_parte(const vips::VImage& img, Retangulo onde) {
+vips::VImage Rascunho::materializar(const vips::VImage& img, Retangulo onde) {
   const int w = img.width();
   const int h = img.height();
-  // Zeroed by the system on first touch: rows and columns outside `onde` cost nothing.
-  Imagem saida = Imagem::do_buffer_vips(g_malloc0(static_cast<std::size_t>(w) * h * 4), w, h);
+  const std::size_t linha = static_cast<std::size_t>(w) * 4;
+  if (bytes_.size() < linha * h) bytes_.resize(linha * h);
   onde = {std::max(onde.x0, 0), std::max(onde.y0, 0), std::min(onde.x1, w), std::min(onde.y1, h)};
-  if (onde.vazio()) return saida;
+  if (onde.vazio()) onde = {};
+  // What was left here by the last image is cleared outside `onde`; inside it is overwritten.
+  std::uint8_t* base = bytes_.data();
+  std::memset(base, 0, linha * onde.y0);
+  std::memset(base + linha * onde.y1, 0, linha * (h - onde.y1));
+  const std::size_t antes = static_cast<std::size_t>(onde.x0) * 4;
+  const std::size_t dentro = static_cast<std::size_t>(onde.x1 - onde.x0) * 4;
+  for (int y = onde.y0; y < onde.y1; ++y) {
+    std::memset(base + linha * y, 0, antes);
+    std::memset(base + linha * y + antes + dentro, 0, linha - antes - dentro);
+  }
   try {
     const vips::VRegion regiao = vips::VRegion::new_from_image(img);
-    const std::size_t bytes = static_cast<std::size_t>(onde.x1 - onde.x0) * 4;
     for (int y0 = onde.y0; y0 < onde.y1; y0 += FAIXA) {
       const int n = std::min(FAIXA, onde.y1 - y0);
       regiao.prepare(onde.x0, y0, onde.x1 - onde.x0, n);
       for (int y = y0; y < y0 + n; ++y) {
-        std::memcpy(saida.linha(y) + static_cast<std::size_t>(onde.x0) * 4,
-                    VIPS_REGION_ADDR(regiao.get_region(), onde.x0, y), bytes);
+        std::memcpy(base + linha * y + antes, VIPS_REGION_ADDR(regiao.get_region(), onde.x0, y),
+                    dentro);
       }
     }
+    return vips::VImage::new_from_memory(base, linha * h, w, h, 4, VIPS_FORMAT_UCHAR)
+        .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
   } catch (const vips::VError& e) {
     vips_error_clear();
     throw ErroImagem(std::string("imagem ilegivel: ") + e.what());
   }
-  return saida;
+}
+
+void Rascunho::aparar() {
+  if (bytes_.capacity() > MAX_RASCUNHO) std::vector<std::uint8_t>().swap(bytes_);
 }
 
 ColunasDoGiro::ColunasDoGiro(Retangulo nao_nula, int largura, int altura, double angulo) {

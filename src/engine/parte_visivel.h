@@ -1,7 +1,9 @@
 // Where a scaled or turned design can hold anything but transparent pixels, and computing only there.
 #pragma once
 
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "engine/imagem.h"
 
@@ -13,8 +15,8 @@ struct Retangulo {
   bool vazio() const { return x0 >= x1 || y0 >= y1; }
 };
 
-// The smallest rectangle holding every pixel of `img` that is not all zero.
-Retangulo caixa_nao_nula(const Imagem& img);
+// The smallest rectangle holding every pixel that is not all zero of largura x altura RGBA pixels.
+Retangulo caixa_nao_nula(const std::uint8_t* pixels, int largura, int altura);
 
 // Where resizing an image of largura x altura to nova_largura x nova_altura can give a pixel that
 // is not all zero, when only `nao_nula` of the source is: resampling all-zero neighbours gives
@@ -22,9 +24,23 @@ Retangulo caixa_nao_nula(const Imagem& img);
 Retangulo caixa_redimensionada(Retangulo nao_nula, int largura, int altura, int nova_largura,
                                int nova_altura);
 
-// Computes `img` (8-bit RGBA) only inside `onde`, on this thread; the rest of the buffer is zero,
-// in pages that are never touched unless read.
-Imagem materializar_parte(const vips::VImage& img, Retangulo onde);
+// Pixel memory of one thread, reused from call to call: fresh memory is slow to touch, and a batch
+// places many designs of much the same size on each worker.
+class Rascunho {
+ public:
+  // Computes `img` (8-bit RGBA) only inside `onde`, on this thread, into this buffer, zero
+  // elsewhere. The view returned is valid until the next call on this buffer.
+  vips::VImage materializar(const vips::VImage& img, Retangulo onde);
+  const std::uint8_t* pixels() const { return bytes_.data(); }
+  // Gives the memory back when it has grown past what a worker may keep between images.
+  void aparar();
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+};
+
+// Rows [y0, y1) and all columns of `img`.
+inline Retangulo inteira(const vips::VImage& img) { return {0, 0, img.width(), img.height()}; }
 
 // The columns of each band of rows of an image turned counter-clockwise by `angulo` degrees (onto
 // the enlarged canvas of the turn) that can hold a pixel that is not all zero, when only
