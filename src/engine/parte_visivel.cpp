@@ -109,7 +109,9 @@ ColunasDoGiro::ColunasDoGiro(Retangulo nao_nula, int largura, int altura, double
   auto girar = [c, s](double x, double y) { return std::pair{c * x + s * y, -s * x + c * y}; };
   double min_x = 1e300;
   double min_y = 1e300;
-  for (auto [x, y] : {std::pair{0.0, 0.0}, {1.0 * largura, 0.0}, {0.0, 1.0 * altura},
+  for (auto [x, y] : {std::pair{0.0, 0.0},
+                      {1.0 * largura, 0.0},
+                      {0.0, 1.0 * altura},
                       {1.0 * largura, 1.0 * altura}}) {
     const auto [gx, gy] = girar(x, y);
     min_x = std::min(min_x, gx);

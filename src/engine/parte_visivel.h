@@ -1,4 +1,5 @@
-// Where a scaled or turned design can hold anything but transparent pixels, and computing only there.
+// Where a scaled or turned design can hold anything but transparent pixels, and computing only
+// there.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +40,10 @@ class Rascunho {
   std::vector<std::uint8_t> bytes_;
 };
 
-// Rows [y0, y1) and all columns of `img`.
-inline Retangulo inteira(const vips::VImage& img) { return {0, 0, img.width(), img.height()}; }
+// The whole of `img`.
+inline Retangulo inteira(const vips::VImage& img) {
+  return {0, 0, img.width(), img.height()};
+}
 
 // The columns of each band of rows of an image turned counter-clockwise by `angulo` degrees (onto
 // the enlarged canvas of the turn) that can hold a pixel that is not all zero, when only

@@ -18,9 +18,9 @@ TEST(Colocados, OrcamentoSegueAMemoriaEntrePisoETeto) {
     std::uint64_t memoria;
     std::size_t esperado;
   } casos[] = {
-      {0, engine::MIN_ORCAMENTO_COLOCADOS},                   // unknown
-      {512 * MB, engine::MIN_ORCAMENTO_COLOCADOS},            // small machine: the floor
-      {std::uint64_t{8} << 30, 1024 * MB},                    // one eighth
+      {0, engine::MIN_ORCAMENTO_COLOCADOS},                       // unknown
+      {512 * MB, engine::MIN_ORCAMENTO_COLOCADOS},                // small machine: the floor
+      {std::uint64_t{8} << 30, 1024 * MB},                        // one eighth
       {std::uint64_t{1} << 40, engine::MAX_ORCAMENTO_COLOCADOS},  // huge machine: the ceiling
   };
   for (const auto& c : casos) {
