@@ -121,7 +121,8 @@ class Lote {
   std::optional<std::string> nome_fixo_;
   std::map<std::string, std::shared_ptr<const Imagem>> imgs_logos_;
   // Memory kept for placed images between mockups. Together with one decoded base photo this is
-  // what a batch holds at its peak; the jobs themselves only add a row buffer and the encoder's state.
+  // what a batch holds at its peak; each worker adds a row buffer, the encoder's state and the
+  // scratch pixels of placing (at most 64 MB).
   CacheColocados colocados_{orcamento_colocados(plataforma::memoria_fisica())};
   ContagemLote contagem_;
   int total_ = 0;

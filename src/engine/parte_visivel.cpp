@@ -18,8 +18,9 @@ constexpr int FOLGA = 6;
 // Rows computed at a time: the library's region buffer is reused from band to band.
 constexpr int FAIXA = 64;
 
-// Largest scratch buffer a thread keeps between images: a design scaled for a 40 MP photo.
-constexpr std::size_t MAX_RASCUNHO = std::size_t{48} << 20;
+// Largest scratch buffer a thread keeps between images: the two that placing uses stay within the
+// 64 MB a worker may hold (a 1500 px design scaled for a 40 MP photo needs 36 MB, and is let go).
+constexpr std::size_t MAX_RASCUNHO = std::size_t{32} << 20;
 
 }  // namespace
 
