@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/comum.h"
+#include "bench/piso.h"
 #include "engine/gravacao.h"
 #include "engine/imagem.h"
 #include "engine/lote.h"
@@ -88,25 +89,7 @@ int medir_piso(const fs::path& pasta) {
   fs::remove_all(saida);
   fs::create_directories(saida);
   const auto t0 = Relogio::now();
-  {
-    engine::Pool pool(engine::numero_de_workers());
-    for (const auto& arte : d.artes) {
-      pool.submeter([arte] { (void)engine::abrir_imagem(arte, engine::Acesso::sequencial).decodificar(); });
-    }
-  }
-  int feitos = 0;
-  for (std::size_t m = 0; m < d.mockups.size(); ++m) {
-    const auto base = std::make_shared<const engine::Imagem>(
-        engine::abrir_imagem(d.mockups[m], engine::Acesso::sequencial).decodificar());
-    engine::Pool pool(engine::numero_de_workers());
-    for (int i = 0; i < ARTES; ++i, ++feitos) {
-      pool.submeter([base, i, m, &saida] {
-        engine::gravar_imagem(saida / ("p" + std::to_string(m) + "-" + std::to_string(i) + ".jpg"),
-                              engine::FormatoSaida::jpeg, base->largura(), base->altura(),
-                              [&](int y) { return base->linha(y); }, QUALIDADE);
-      });
-    }
-  }
+  const int feitos = rodar_piso(d.mockups, d.artes, ARTES, saida, QUALIDADE);
   const double s = segundos_desde(t0);
   std::printf("%d %.4f %ld\n", feitos, s, pico_kb());
   return 0;

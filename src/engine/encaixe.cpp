@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <string>
 #include <numbers>
 #include <stdexcept>
 
@@ -34,33 +36,13 @@ int dividir_para_baixo(int a, int b) {
 inline unsigned div255(unsigned v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
 
 // Turns a premultiplied image counter-clockwise by `angulo` degrees on an enlarged, transparent
-// canvas. Quarter turns move pixels exactly.
-Imagem girar(const Imagem& img, double angulo) {
-  double a = std::fmod(angulo, 360.0);
-  if (a < 0) a += 360.0;
-  const vips::VImage v = img.como_vips();
-  // The library's rot() turns clockwise: counter-clockwise 90 is its 270.
-  if (a == 90.0) return materializar(v.rot(VIPS_ANGLE_D270));
-  if (a == 180.0) return materializar(v.rot(VIPS_ANGLE_D180));
-  if (a == 270.0) return materializar(v.rot(VIPS_ANGLE_D90));
-  // Counter-clockwise on a y-down screen; the output area defaults to the turned image's bounds.
-  const double r = angulo * std::numbers::pi / 180.0;
-  const double c = std::cos(r);
-  const double s = std::sin(r);
-  return materializar(
-      v.affine({c, s, -s, c},
-               vips::VImage::option()
-                   ->set("interpolate", vips::VInterpolate::new_from_name("bicubic"))
-                   ->set("background", std::vector<double>{0, 0, 0, 0})
-                   ->set("premultiplied", true))
-          .cast(VIPS_FORMAT_UCHAR));
-}
-
-// The turn of girar, as a lazy operation: nothing is computed until a region of it is asked for.
+// canvas, as a lazy operation: nothing is computed until a region of it is asked for. Quarter
+// turns move pixels exactly.
 vips::VImage girar_sob_demanda(const vips::VImage& v, double angulo) {
   double a = std::fmod(angulo, 360.0);
   if (a < 0) a += 360.0;
   if (a == 0.0) return v;
+  // The library's rot() turns clockwise: counter-clockwise 90 is its 270.
   if (a == 90.0) return v.rot(VIPS_ANGLE_D270);
   if (a == 180.0) return v.rot(VIPS_ANGLE_D180);
   if (a == 270.0) return v.rot(VIPS_ANGLE_D90);
@@ -81,10 +63,7 @@ vips::VImage girar_sob_demanda(const vips::VImage& v, double angulo) {
 Colocado colocar_so_o_que_cai_na_base(const vips::VImage& premultiplicada, int nw, int nh,
                                       double angulo, double cxc, double cyc, int largura_base,
                                       int altura_base) {
-  // Held in memory first: the source may be a file read once from top to bottom, and a turn asks
-  // for its rows in any order.
-  const Imagem fonte = materializar(premultiplicada);
-  const vips::VImage v = fonte.como_vips();
+  const vips::VImage& v = premultiplicada;  // held in memory: a turn asks for rows in any order
   vips::VImage escalada = v.resize(
       static_cast<double>(nw) / v.width(),
       vips::VImage::option()->set("vscale", static_cast<double>(nh) / v.height())->set("kernel", VIPS_KERNEL_LANCZOS3));
@@ -144,22 +123,34 @@ Colocado colocar(const vips::VImage& arte, const Area& area, int largura_base, i
   }
 
   // Resizing (and turning) on premultiplied colour keeps the colour of transparent pixels out of
-  // the visible edge. Eight bits are enough for that and take the library's fast path.
+  // the visible edge. Eight bits are enough for that and take the library's fast path. Held in
+  // memory: its non-zero part tells where the resize and the turn can give anything visible.
+  thread_local Rascunho rascunho_fonte;
+  thread_local Rascunho rascunho_escalada;
+  struct Aparar {
+    ~Aparar() {
+      rascunho_fonte.aparar();
+      rascunho_escalada.aparar();
+    }
+  } aparar;
   const vips::VImage premultiplicada = (rgba.premultiply() + 0.5).cast(VIPS_FORMAT_UCHAR);
-  vips::VImage escalada = premultiplicada.resize(
+  const vips::VImage fonte = rascunho_fonte.materializar(premultiplicada, inteira(premultiplicada));
+  if (static_cast<std::int64_t>(nw) * nh > static_cast<std::int64_t>(largura_base) * altura_base) {
+    return colocar_so_o_que_cai_na_base(fonte, nw, nh, angulo, cxc, cyc, largura_base,
+                                        altura_base);
+  }
+  vips::VImage escalada = fonte.resize(
       static_cast<double>(nw) / aw,
       vips::VImage::option()->set("vscale", static_cast<double>(nh) / ah)->set("kernel", VIPS_KERNEL_LANCZOS3));
   if (escalada.width() != nw || escalada.height() != nh) {
     escalada = escalada.embed(0, 0, nw, nh, vips::VImage::option()->set("extend", VIPS_EXTEND_COPY));
   }
-  if (static_cast<std::int64_t>(nw) * nh > static_cast<std::int64_t>(largura_base) * altura_base) {
-    return colocar_so_o_que_cai_na_base(premultiplicada, nw, nh, angulo, cxc, cyc, largura_base,
-                                        altura_base);
-  }
-  Imagem posta = materializar(escalada);
-  if (std::fmod(angulo, 360.0) != 0.0) posta = girar(posta, angulo);
-  const auto [px, py] = g.canto(posta.largura(), posta.altura());
-  return Colocado(posta, px, py);
+  const Retangulo visivel =
+      caixa_redimensionada(caixa_nao_nula(rascunho_fonte.pixels(), aw, ah), aw, ah, nw, nh);
+  const vips::VImage posta =
+      girar_sob_demanda(rascunho_escalada.materializar(escalada, visivel), angulo);
+  const auto [px, py] = g.canto(posta.width(), posta.height());
+  return Colocado(posta, px, py, ColunasDoGiro(visivel, nw, nh, angulo));
 }
 
 Colocado::Colocado(const Imagem& img, int x, int y)
@@ -167,33 +158,88 @@ Colocado::Colocado(const Imagem& img, int x, int y)
 
 Colocado::Colocado(const Imagem& parte, int x, int y, int largura, int altura, int dx, int dy)
     : x_(x), y_(y), largura_(largura), altura_(altura), primeira_linha_(dy) {
-  const int linhas = parte.altura();
-  const int colunas = parte.largura();
-  trechos_.reserve(linhas);
+  auto linha = [&](int r) { return Faixa{parte.linha(r), 0, parte.largura()}; };
   std::size_t total = 0;
-  for (int r = 0; r < linhas; ++r) {
-    const std::uint8_t* p = parte.linha(r);
-    int inicio = 0;
-    int fim = colunas;
-    while (inicio < fim && p[inicio * 4 + 3] == 0) ++inicio;
-    while (fim > inicio && p[(fim - 1) * 4 + 3] == 0) --fim;
-    trechos_.push_back({dx + inicio, dx + fim, total});
-    total += static_cast<std::size_t>(fim - inicio) * 4;
+  for (int r = 0; r < parte.altura(); ++r) {
+    const auto [ini, fim] = visiveis(linha(r));
+    total += static_cast<std::size_t>(fim - ini) * 4;
   }
-  dados_.resize(total);
-  for (int r = 0; r < linhas; ++r) {
-    const Trecho& t = trechos_[r];
-    if (t.fim == t.inicio) continue;  // nothing to copy, and dados_ may hold no memory at all
-    std::memcpy(dados_.data() + t.deslocamento, parte.linha(r) + (t.inicio - dx) * 4,
-                static_cast<std::size_t>(t.fim - t.inicio) * 4);
+  guardar_trechos(parte.altura(), dx, linha, total);
+}
+
+Colocado::Colocado(const vips::VImage& posta, int x, int y, const ColunasDoGiro& colunas)
+    : x_(x), y_(y), largura_(posta.width()), altura_(posta.height()) {
+  // Bands of rows computed on this thread: the batch already keeps every core busy with one image
+  // each, and the region's buffer is reused from band to band. Only the columns that can hold a
+  // visible pixel are computed; the corners of the turned canvas and the design's margins are
+  // known to be transparent.
+  constexpr int FAIXA = 64;
+  auto colunas_da_faixa = [&](int y0) {
+    auto [x0, x1] = colunas.colunas(y0, std::min(y0 + FAIXA, altura_));
+    x0 = std::clamp(x0, 0, largura_);
+    return std::pair{x0, std::clamp(x1, x0, largura_)};
+  };
+  // What the runs can take at most: reserved up front so that they are never moved while growing.
+  std::size_t reserva = 0;
+  int mais_larga = 0;
+  for (int y0 = 0; y0 < altura_; y0 += FAIXA) {
+    const auto [x0, x1] = colunas_da_faixa(y0);
+    reserva += static_cast<std::size_t>(x1 - x0) * 4 * std::min(FAIXA, altura_ - y0);
+    mais_larga = std::max(mais_larga, x1 - x0);
   }
-  // Lanczos and bicubic overshoot each channel on its own, so a colour can come out above its
-  // alpha. Premultiplied colour above alpha means more than full intensity: blending would carry
-  // past 255 and wrap round to dark specks along sharp edges. Clamping is what unpremultiplying
-  // and saturating would give.
-  for (std::size_t i = 0; i < dados_.size(); i += 4) {
-    std::uint8_t* p = dados_.data() + i;
-    for (int k = 0; k < 3; ++k) p[k] = std::min(p[k], p[3]);
+  try {
+    const vips::VRegion regiao = vips::VRegion::new_from_image(posta);
+    Faixa faixa{};
+    guardar_trechos(altura_, 0, [&](int r) {
+      if (r % FAIXA == 0) {
+        const auto [x0, x1] = colunas_da_faixa(r);
+        faixa = {nullptr, x0, x1};
+        // The first band is asked for as wide as the widest: the library then keeps the same
+        // buffers for every band instead of allocating (and clearing) larger ones as they widen.
+        const int largura = r == 0 ? mais_larga : x1 - x0;
+        const int inicio = std::clamp(x0, 0, largura_ - largura);
+        if (x0 < x1) regiao.prepare(inicio, r, largura, std::min(FAIXA, altura_ - r));
+      }
+      if (faixa.inicio < faixa.fim) {
+        faixa.pixels = static_cast<const std::uint8_t*>(VIPS_REGION_ADDR(regiao.get_region(), faixa.inicio, r));
+      }
+      return faixa;
+    }, reserva);
+  } catch (const vips::VError& e) {
+    vips_error_clear();
+    throw ErroImagem(std::string("imagem colocada ilegivel: ") + e.what());
+  }
+}
+
+std::pair<int, int> Colocado::visiveis(const Faixa& f) {
+  int inicio = f.inicio;
+  int fim = f.fim;
+  const std::uint8_t* p = f.pixels;
+  while (inicio < fim && p[(inicio - f.inicio) * 4 + 3] == 0) ++inicio;
+  while (fim > inicio && p[(fim - 1 - f.inicio) * 4 + 3] == 0) --fim;
+  return {inicio, fim};
+}
+
+void Colocado::guardar_trechos(int linhas, int dx, const std::function<Faixa(int)>& linha,
+                               std::size_t reserva) {
+  trechos_.reserve(linhas);
+  dados_.reserve(reserva);
+  for (int r = 0; r < linhas; ++r) {
+    const Faixa f = linha(r);
+    const auto [inicio, fim] = visiveis(f);
+    trechos_.push_back({dx + inicio, dx + fim, dados_.size()});
+    if (inicio == fim) continue;
+    const std::uint8_t* de = f.pixels + static_cast<std::size_t>(inicio - f.inicio) * 4;
+    const std::size_t ini_dados = dados_.size();
+    dados_.insert(dados_.end(), de, de + static_cast<std::size_t>(fim - inicio) * 4);
+    // Lanczos and bicubic overshoot each channel on its own, so a colour can come out above its
+    // alpha. Premultiplied colour above alpha means more than full intensity: blending would carry
+    // past 255 and wrap round to dark specks along sharp edges. Clamping is what unpremultiplying
+    // and saturating would give.
+    for (std::size_t i = ini_dados; i < dados_.size(); i += 4) {
+      std::uint8_t* q = dados_.data() + i;
+      for (int k = 0; k < 3; ++k) q[k] = std::min(q[k], q[3]);
+    }
   }
 }
 

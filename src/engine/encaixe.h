@@ -3,11 +3,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "engine/area.h"
 #include "engine/imagem.h"
+#include "engine/parte_visivel.h"
 
 namespace engine {
 
@@ -21,6 +23,9 @@ class Colocado {
   // The same for an image of largura x altura of which only `parte`, from (dx, dy) of it, was
   // made: the rest falls off the base and is never drawn.
   Colocado(const Imagem& parte, int x, int y, int largura, int altura, int dx, int dy);
+  // The same for a (lazy) RGBA premultiplied image, computed band by band on this thread, only in
+  // the columns that `colunas` says can be visible.
+  Colocado(const vips::VImage& premultiplicada, int x, int y, const ColunasDoGiro& colunas);
 
   int x() const { return x_; }  // top-left corner on the base; may be negative or past the edges
   int y() const { return y_; }
@@ -46,6 +51,17 @@ class Colocado {
     std::size_t deslocamento;  // where the run's pixels start in dados_
   };
   const Trecho* trecho(int r) const;  // row r of the placed image; nullptr outside the kept part
+  // Pixels [inicio, fim) of a row, `pixels` pointing at the first; the rest of the row is known
+  // to be transparent.
+  struct Faixa {
+    const std::uint8_t* pixels;
+    int inicio, fim;
+  };
+  static std::pair<int, int> visiveis(const Faixa& f);  // the run of f without transparent ends
+  // Keeps the visible runs of `linhas` rows, asked for top to bottom, each starting `dx` pixels
+  // into the placed image; `reserva` bytes are set aside for them first.
+  void guardar_trechos(int linhas, int dx, const std::function<Faixa(int)>& linha,
+                       std::size_t reserva);
 
   int x_ = 0, y_ = 0, largura_ = 0, altura_ = 0;
   int primeira_linha_ = 0;      // row of the placed image that trechos_[0] stands for

@@ -48,6 +48,13 @@ bool jpeg_codificar(jpeg_compress_struct* cinfo, ErroJpeg* erro, std::FILE* arqu
   cinfo->in_color_space = JCS_EXT_RGBX;  // reads RGBA rows as they are and ignores the alpha byte
   jpeg_set_defaults(cinfo);
   jpeg_set_quality(cinfo, qualidade, TRUE);
+  // The cheap path, said outright rather than left to the library's defaults: one pass over the
+  // rows with the standard Huffman tables (optimizing them would need a second pass over every
+  // block for a file a few percent smaller), the exact integer DCT, and a baseline (not progressive) file.
+  cinfo->optimize_coding = FALSE;
+  cinfo->dct_method = JDCT_ISLOW;
+  // Full colour resolution at 90 and above: saturated text and logo edges on a garment blur when
+  // colour is kept at half size (4:2:0).
   if (qualidade >= 90) {
     cinfo->comp_info[0].h_samp_factor = 1;
     cinfo->comp_info[0].v_samp_factor = 1;

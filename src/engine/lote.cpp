@@ -69,9 +69,6 @@ using namespace std::chrono_literals;
 // How often a paused batch looks at its queries again.
 constexpr auto ESPERA_PAUSA = 150ms;
 
-// Memory kept for placed images between mockups. Together with one decoded base photo this is
-// what a batch holds at its peak; the jobs themselves only add a row buffer and the encoder's state.
-constexpr std::size_t ORCAMENTO_COLOCADOS = 160u << 20;
 
 enum class Status { ok, skip, erro, cancel };
 
@@ -123,7 +120,10 @@ class Lote {
   std::optional<std::string> primaria_;
   std::optional<std::string> nome_fixo_;
   std::map<std::string, std::shared_ptr<const Imagem>> imgs_logos_;
-  CacheColocados colocados_{ORCAMENTO_COLOCADOS};
+  // Memory kept for placed images between mockups. Together with one decoded base photo this is
+  // what a batch holds at its peak; each worker adds a row buffer, the encoder's state and the
+  // scratch pixels of placing (at most 64 MB).
+  CacheColocados colocados_{orcamento_colocados(plataforma::memoria_fisica())};
   ContagemLote contagem_;
   int total_ = 0;
 

@@ -1,4 +1,4 @@
-// Platform-dependent pieces: paths, atomic replace of a file, processor count.
+// Platform-dependent pieces: paths, atomic replace of a file, processor count, physical memory.
 #include "plataforma/plataforma.h"
 
 #include <thread>
@@ -77,5 +77,19 @@ void console_utf8() {
 }
 
 int processadores_logicos() { return static_cast<int>(std::thread::hardware_concurrency()); }
+
+std::uint64_t memoria_fisica() {
+#ifdef _WIN32
+  MEMORYSTATUSEX estado{};
+  estado.dwLength = sizeof estado;
+  if (!GlobalMemoryStatusEx(&estado)) return 0;
+  return static_cast<std::uint64_t>(estado.ullTotalPhys);
+#else
+  const long paginas = sysconf(_SC_PHYS_PAGES);
+  const long tamanho = sysconf(_SC_PAGE_SIZE);
+  if (paginas <= 0 || tamanho <= 0) return 0;
+  return static_cast<std::uint64_t>(paginas) * static_cast<std::uint64_t>(tamanho);
+#endif
+}
 
 }  // namespace plataforma

@@ -1,6 +1,7 @@
 // What differs between Windows and the Linux we build on, kept in one place.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -33,5 +34,8 @@ void console_utf8();
 
 // Number of logical processors, or 0 when it cannot be found.
 int processadores_logicos();
+
+// Physical memory of the machine in bytes, or 0 when it cannot be found.
+std::uint64_t memoria_fisica();
 
 }  // namespace plataforma

@@ -1,0 +1,323 @@
+// Batch benchmark on data that looks like a print shop's: gerar_lote against its floor in the same
+// run, the time of each phase of one image, the peak memory against its bound, and (with --escala)
+// how the time per image follows the number of designs and the photo's size.
+//
+//   bench_lote_real [pasta-de-dados] [repeticoes] [--escala]
+//
+// The data: 6 portrait photos of 4000 x 5000 with grain (the last one a PNG with its background cut
+// out), 24 RGBA designs of mixed proportions around 1500 x 1500 with transparent margins and soft
+// shadows, a large art area (60% x 44% of the photo, larg 0.9, turned 12.5 degrees, anchored at the
+// centre) and a fixed logo overlapping it; JPEG at quality 90, 144 outputs. Each measurement runs
+// in a fresh child process, so each peak memory is that run's own.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/comum.h"
+#include "bench/dados_reais.h"
+#include "bench/piso.h"
+#include "engine/colocados.h"
+#include "engine/encaixe.h"
+#include "engine/gravacao.h"
+#include "engine/imagem.h"
+#include "engine/lote.h"
+#include "engine/pool.h"
+#include "plataforma/plataforma.h"
+
+namespace {
+
+using namespace bench;
+
+constexpr int QUALIDADE = 90;
+
+// One data set; written beside its files so that a child process knows what it measures.
+struct Conjunto {
+  int mockups = 6;
+  int designs = 24;
+  int largura = 4000;
+  int altura = 5000;
+
+  std::string foto(int i) const {
+    return "foto-" + std::to_string(i) + (i == mockups - 1 ? ".png" : ".jpg");
+  }
+};
+
+Conjunto ler_conjunto(const fs::path& pasta) {
+  Conjunto c;
+  std::ifstream(pasta / "conjunto.txt") >> c.mockups >> c.designs >> c.largura >> c.altura;
+  return c;
+}
+
+struct Dados {
+  Conjunto c;
+  std::vector<std::string> mockups;
+  std::vector<std::string> designs;
+  std::string logo;
+  std::vector<engine::Area> areas;
+};
+
+Dados dados_em(const fs::path& pasta) {
+  Dados d;
+  d.c = ler_conjunto(pasta);
+  for (int i = 0; i < d.c.mockups; ++i) d.mockups.push_back((pasta / d.c.foto(i)).string());
+  for (int i = 0; i < d.c.designs; ++i) {
+    char nome[32];
+    std::snprintf(nome, sizeof nome, "design-%03d.png", i);
+    d.designs.push_back((pasta / "designs" / nome).string());
+  }
+  d.logo = (pasta / "logo.png").string();
+  engine::Area logo;
+  logo.nome = "Logo";
+  logo.tipo = engine::TipoArea::fixo;
+  logo.caminho = d.logo;
+  logo.x0 = 0.58, logo.y0 = 0.2, logo.x1 = 0.78, logo.y1 = 0.34, logo.larg = 0.9;
+  engine::Area estampa;
+  estampa.nome = "Estampa";
+  estampa.caminho = (pasta / "designs").string();
+  estampa.x0 = 0.2, estampa.y0 = 0.26, estampa.x1 = 0.8, estampa.y1 = 0.7;
+  estampa.larg = 0.9, estampa.angulo = 12.5, estampa.ancora = engine::Ancora::centro;
+  d.areas = {logo, estampa};
+  return d;
+}
+
+void preparar_dados(const fs::path& pasta, const Conjunto& c) {
+  fs::create_directories(pasta / "designs");
+  std::ofstream(pasta / "conjunto.txt")
+      << c.mockups << ' ' << c.designs << ' ' << c.largura << ' ' << c.altura << '\n';
+  const Dados d = dados_em(pasta);
+  if (fs::exists(d.designs.back()) && fs::exists(d.mockups.back()) && fs::exists(d.logo)) return;
+  std::fprintf(stderr, "Gerando dados em %s ...\n", pasta.c_str());
+  for (int i = 0; i < c.mockups; ++i) {
+    fazer_foto(d.mockups[i], i, c.largura, c.altura, i == c.mockups - 1);
+  }
+  for (int i = 0; i < c.designs; ++i) {
+    const auto [w, h] = tamanho_design(i);
+    fazer_design(d.designs[i], i, w, h);
+  }
+  fazer_design(d.logo, 7, 700, 450);
+}
+
+void imprimir_medida(double segundos, int imagens) {
+  std::printf("%d %.4f %ld\n", imagens, segundos, pico_kb());
+}
+
+// Child: the batch as the window runs it (parallel path).
+int medir_lote(const fs::path& pasta) {
+  const Dados d = dados_em(pasta);
+  const fs::path saida = pasta / "saida-lote";
+  fs::remove_all(saida);
+  const auto t0 = Relogio::now();
+  const int feitos =
+      engine::gerar_lote(d.mockups, d.areas, saida.string(), {.qual = QUALIDADE}).contadas();
+  imprimir_medida(segundos_desde(t0), feitos);
+  return 0;
+}
+
+// Child: the least work any batch must do. Every design and mockup decoded once, every output
+// encoded from the decoded photo at the batch's own settings (quality, chroma subsampling, writer),
+// on as many threads.
+int medir_piso(const fs::path& pasta) {
+  const Dados d = dados_em(pasta);
+  const fs::path saida = pasta / "saida-piso";
+  fs::remove_all(saida);
+  fs::create_directories(saida);
+  std::vector<std::string> uma_vez = d.designs;
+  uma_vez.push_back(d.logo);
+  const auto t0 = Relogio::now();
+  const int feitos = rodar_piso(d.mockups, uma_vez, d.c.designs, saida, QUALIDADE);
+  imprimir_medida(segundos_desde(t0), feitos);
+  return 0;
+}
+
+// Child: one image's phases, on one thread, over the first and the last (PNG) mockup with every
+// design: decoding, placing (once per design, as the batch does when the placed set fits),
+// compositing the rows, encoding into memory, writing the bytes to a file. Prints the seconds of
+// each phase per image.
+int medir_fases(const fs::path& pasta) {
+  const Dados d = dados_em(pasta);
+  const fs::path saida = pasta / "saida-fases";
+  fs::remove_all(saida);
+  fs::create_directories(saida);
+  double decodificar = 0, colocar = 0, compor = 0, codificar = 0, gravar = 0;
+  int imagens = 0;
+  auto t = Relogio::now();
+  auto marcar = [&t](double& fase) {
+    fase += segundos_desde(t);
+    t = Relogio::now();
+  };
+  const engine::Imagem logo = engine::abrir_imagem(d.logo).decodificar();
+  std::vector<engine::Imagem> designs;
+  for (const auto& a : d.designs)
+    designs.push_back(engine::abrir_imagem(a, engine::Acesso::sequencial).decodificar());
+  marcar(decodificar);
+  for (int m : {0, d.c.mockups - 1}) {
+    t = Relogio::now();
+    const engine::Imagem base =
+        engine::abrir_imagem(d.mockups[m], engine::Acesso::sequencial).decodificar();
+    const int w = base.largura();
+    const int h = base.altura();
+    marcar(decodificar);
+    const engine::Colocado posto_logo = engine::colocar(logo.como_vips(), d.areas[0], w, h);
+    std::vector<engine::Colocado> postos;
+    for (const auto& des : designs)
+      postos.push_back(engine::colocar(des.como_vips(), d.areas[1], w, h));
+    marcar(colocar);
+    std::vector<std::uint8_t> linha(static_cast<std::size_t>(w) * 4);
+    // The rows as the batch composes them, kept so that encoding is timed on its own; the buffers
+    // are reused from image to image, as the batch's are.
+    std::vector<std::vector<std::uint8_t>> compostas(static_cast<std::size_t>(h));
+    std::vector<bool> tocadas(static_cast<std::size_t>(h));
+    for (std::size_t i = 0; i < postos.size(); ++i, ++imagens) {
+      const engine::Colocado* ambos[] = {&posto_logo, &postos[i]};
+      for (int y = 0; y < h; ++y) {
+        bool tocada = false;
+        for (const auto* c : ambos) {
+          if (y < c->y() || y >= c->y() + c->altura()) continue;
+          if (!tocada) std::memcpy(linha.data(), base.linha(y), linha.size());
+          tocada = true;
+          c->compor_linha(linha.data(), y, w);
+        }
+        tocadas[y] = tocada;
+        if (tocada) compostas[y].assign(linha.begin(), linha.end());
+      }
+      marcar(compor);
+      char* bytes = nullptr;
+      std::size_t tamanho = 0;
+      std::FILE* memoria = open_memstream(&bytes, &tamanho);
+      engine::gravar_jpeg(
+          memoria, w, h, [&](int y) { return tocadas[y] ? compostas[y].data() : base.linha(y); },
+          QUALIDADE);
+      std::fclose(memoria);
+      marcar(codificar);
+      const fs::path destino = saida / ("f" + std::to_string(m) + "-" + std::to_string(i) + ".jpg");
+      const fs::path temporario = destino.string() + ".tmp";
+      std::FILE* arquivo = std::fopen(temporario.c_str(), "wb");
+      std::fwrite(bytes, 1, tamanho, arquivo);
+      std::fclose(arquivo);
+      fs::rename(temporario, destino);
+      std::free(bytes);
+      marcar(gravar);
+    }
+  }
+  std::printf("%.4f %.4f %.4f %.4f %.4f\n", decodificar / imagens, colocar / imagens,
+              compor / imagens, codificar / imagens, gravar / imagens);
+  return 0;
+}
+
+// Runs the --fases child and returns what it printed.
+std::string rodar_fases(const std::string& eu, const fs::path& pasta) {
+  const std::string comando = "'" + eu + "' --fases '" + pasta.string() + "'";
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> cano(popen(comando.c_str(), "r"), pclose);
+  char buf[256] = {};
+  if (!cano || !std::fgets(buf, sizeof buf, cano.get())) return "(fases falharam)";
+  return buf;
+}
+
+struct Comparacao {
+  Medida lote, piso;
+};
+
+// Best of `repeticoes` of the batch and of its floor, alternated so that load from elsewhere on
+// the machine hits both alike; peaks are the highest seen.
+Comparacao comparar(const std::string& eu, const fs::path& pasta, int repeticoes) {
+  Comparacao c;
+  c.lote.segundos = c.piso.segundos = 1e9;
+  for (int r = 0; r < repeticoes; ++r) {
+    const Medida p = rodar_filho(eu.c_str(), "--piso", pasta);
+    const Medida l = rodar_filho(eu.c_str(), "--lote", pasta);
+    std::fprintf(stderr, "  %s rodada %d: piso %.2f s, lote %.2f s (%ld MB), razao %.2f\n",
+                 pasta.filename().c_str(), r + 1, p.segundos, l.segundos, l.pico_kb / 1024,
+                 l.segundos / p.segundos);
+    const long pico_l = std::max(c.lote.pico_kb, l.pico_kb);
+    const long pico_p = std::max(c.piso.pico_kb, p.pico_kb);
+    if (p.segundos < c.piso.segundos) c.piso = p;
+    if (l.segundos < c.lote.segundos) c.lote = l;
+    c.lote.pico_kb = pico_l;
+    c.piso.pico_kb = pico_p;
+  }
+  return c;
+}
+
+// How the time per image follows the number of designs and the photo's size: one round each.
+void escala(const std::string& eu, const fs::path& raiz) {
+  struct Caso {
+    const char* nome;
+    Conjunto c;
+  };
+  const Caso casos[] = {
+      {"designs-6", {3, 6, 4000, 5000}},   {"designs-24", {3, 24, 4000, 5000}},
+      {"designs-96", {3, 96, 4000, 5000}}, {"mp-12", {3, 24, 3000, 4000}},
+      {"mp-20", {3, 24, 4000, 5000}},      {"mp-40", {3, 24, 5000, 8000}},
+  };
+  std::printf("\n%-12s %8s %12s %12s %7s %9s\n", "caso", "imagens", "lote ms/img", "piso ms/img",
+              "razao", "pico MB");
+  std::map<std::string, Comparacao> feitas;  // the same data set is measured once
+  for (const auto& caso : casos) {
+    const fs::path pasta =
+        raiz / (std::to_string(caso.c.designs) + "-designs-" + std::to_string(caso.c.largura) +
+                "x" + std::to_string(caso.c.altura));
+    if (!feitas.contains(pasta.string())) {
+      preparar_dados(pasta, caso.c);
+      feitas[pasta.string()] = comparar(eu, pasta, 1);
+    }
+    const Comparacao& r = feitas[pasta.string()];
+    std::printf("%-12s %8d %12.0f %12.0f %7.2f %9ld\n", caso.nome, r.lote.imagens,
+                1000 * r.lote.segundos / r.lote.imagens, 1000 * r.piso.segundos / r.piso.imagens,
+                r.lote.segundos / r.piso.segundos, r.lote.pico_kb / 1024);
+    std::fflush(stdout);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (VIPS_INIT(argv[0]) != 0) return 1;
+  if (argc == 3 && std::strcmp(argv[1], "--lote") == 0) return medir_lote(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--piso") == 0) return medir_piso(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--fases") == 0) return medir_fases(argv[2]);
+
+  const fs::path raiz = argc > 1 ? fs::path(argv[1]) : fs::path("bench-dados-real");
+  const int repeticoes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const std::string eu = fs::canonical("/proc/self/exe").string();
+  if (argc > 3 && std::strcmp(argv[3], "--escala") == 0) {
+    escala(eu, raiz);
+    return 0;
+  }
+
+  const Conjunto conjunto;
+  const fs::path pasta = raiz / "padrao";
+  preparar_dados(pasta, conjunto);
+  const Comparacao r = comparar(eu, pasta, repeticoes);
+  const std::string fases = rodar_fases(eu, pasta);
+  double f[5] = {};
+  std::sscanf(fases.c_str(), "%lf %lf %lf %lf %lf", &f[0], &f[1], &f[2], &f[3], &f[4]);
+
+  const int workers = engine::numero_de_workers();
+  const double mb = 1024.0 * 1024.0;
+  const double foto_mb = conjunto.largura * static_cast<double>(conjunto.altura) * 4 / mb;
+  const double orcamento_mb = engine::orcamento_colocados(plataforma::memoria_fisica()) / mb;
+  const double limite_mb = foto_mb + orcamento_mb + 64.0 * workers;
+  std::printf("workers:              %d\n", workers);
+  std::printf("imagens:              %d (%d fotos de %d x %d, %d designs, JPEG %d)\n",
+              r.lote.imagens, conjunto.mockups, conjunto.largura, conjunto.altura, conjunto.designs,
+              QUALIDADE);
+  std::printf("gerar_lote:           %.2f s, %.0f ms/imagem\n", r.lote.segundos,
+              1000 * r.lote.segundos / r.lote.imagens);
+  std::printf("piso:                 %.2f s, %.0f ms/imagem\n", r.piso.segundos,
+              1000 * r.piso.segundos / r.piso.imagens);
+  std::printf("razao lote/piso:      %.2f (meta <= 1.3)\n", r.lote.segundos / r.piso.segundos);
+  std::printf(
+      "fases (ms/imagem, 1 thread): decodificar %.0f, colocar %.0f, compor %.0f, "
+      "codificar %.0f, gravar %.0f\n",
+      1000 * f[0], 1000 * f[1], 1000 * f[2], 1000 * f[3], 1000 * f[4]);
+  std::printf(
+      "pico de memoria:      %.0f MB (limite %.0f MB = foto %.0f + colocados %.0f + "
+      "%d x 64; piso %.0f MB)\n",
+      r.lote.pico_kb / 1024.0, limite_mb, foto_mb, orcamento_mb, workers, r.piso.pico_kb / 1024.0);
+  return 0;
+}
