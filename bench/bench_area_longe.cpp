@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/imagem.h"
 #include "bench/comum.h"
+#include "engine/imagem.h"
 #include "engine/lote.h"
 
 namespace {

@@ -4,13 +4,13 @@
 //
 //   bench_janela [pasta-de-trabalho] [repeticoes] [log|galeria|lote]
 #include <algorithm>
-#include <optional>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include <vips/vips8>

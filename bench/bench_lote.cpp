@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
   std::printf("piso:                 %.2f s, %.2f imagens/s\n", piso.segundos,
               piso.imagens / piso.segundos);
   std::printf("razao lote/piso:      %.2f (meta <= 1.5)\n", lote.segundos / piso.segundos);
-  std::printf("pico de memoria:      %.0f MB (meta < %.0f MB = base %.0f MB + 300 MB; piso %.0f MB)\n",
-              lote.pico_kb / 1024.0, base_mb + 300, base_mb, piso.pico_kb / 1024.0);
+  std::printf(
+      "pico de memoria:      %.0f MB (meta < %.0f MB = base %.0f MB + 300 MB; piso %.0f MB)\n",
+      lote.pico_kb / 1024.0, base_mb + 300, base_mb, piso.pico_kb / 1024.0);
   return 0;
 }

@@ -13,14 +13,13 @@
 #include <functional>
 #include <string>
 #include <vector>
-
 #include <vips/vips8>
 
-#include "engine/imagem.h"
 #include "app/app.h"
 #include "app/painel_canvas.h"
 #include "app/painel_mockups.h"
 #include "engine/area.h"
+#include "engine/imagem.h"
 #include "tk/interp.h"
 
 namespace {
@@ -61,13 +60,15 @@ void fazer_arte(const std::string& caminho, int lado, double r, double g, double
   auto xy = vips::VImage::xyz(lado, lado) - (lado / 2.0);
   auto dentro = ((xy[0] * xy[0] + xy[1] * xy[1]) < (lado * lado / 6.0));
   auto alfa = dentro.ifthenelse(255, 0);
-  vips::VImage::bandjoin({dentro.ifthenelse(r, 0), dentro.ifthenelse(g, 0), dentro.ifthenelse(b, 0), alfa})
+  vips::VImage::bandjoin(
+      {dentro.ifthenelse(r, 0), dentro.ifthenelse(g, 0), dentro.ifthenelse(b, 0), alfa})
       .cast(VIPS_FORMAT_UCHAR)
       .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
       .pngsave(caminho.c_str());
 }
 
-engine::Area area(const std::string& caminho, double x0, double y0, double x1, double y1, double angulo) {
+engine::Area area(const std::string& caminho, double x0, double y0, double x1, double y1,
+                  double angulo) {
   engine::Area a;
   a.tipo = engine::TipoArea::fixo;
   a.caminho = caminho;
@@ -82,12 +83,14 @@ engine::Area area(const std::string& caminho, double x0, double y0, double x1, d
 
 int main(int, char** argv) {
   engine::iniciar();
-  const fs::path dados = argv[1] ? fs::path(argv[1]) : fs::temp_directory_path() / "marvessa-bench-preview";
+  const fs::path dados =
+      argv[1] ? fs::path(argv[1]) : fs::temp_directory_path() / "marvessa-bench-preview";
   fs::create_directories(dados / "casa");
   setenv("HOME", (dados / "casa").c_str(), 1);
   setenv("APPDATA", (dados / "casa").c_str(), 1);
   auto interp = tk::Interp::start(argv[0]);
-  const std::string foto_a = (dados / "foto_a.jpg").string(), foto_b = (dados / "foto_b.jpg").string();
+  const std::string foto_a = (dados / "foto_a.jpg").string(),
+                    foto_b = (dados / "foto_b.jpg").string();
   if (!fs::exists(foto_b)) {
     std::puts("fazendo os dados...");
     fazer_foto(foto_a, 5472, 3648);
@@ -128,7 +131,8 @@ int main(int, char** argv) {
     interp->update_idletasks();
   });
   const double copia = mediana(50, [&] { janela.preview.compor(caminho, {}, cw, ch, 1.0); });
-  const double compor = mediana(50, [&] { janela.preview.compor(caminho, janela.lista_areas.slots, cw, ch, 1.0); });
+  const double compor =
+      mediana(50, [&] { janela.preview.compor(caminho, janela.lista_areas.slots, cw, ch, 1.0); });
   const auto quadro = janela.preview.compor(caminho, janela.lista_areas.slots, cw, ch, 1.0);
   tk::Photo foto(*interp);
   const double tk_foto = mediana(50, [&] {
@@ -140,24 +144,26 @@ int main(int, char** argv) {
 
   std::printf("canvas %d x %d, foto mostrada %d x %d, 3 areas (uma girada 12.5 graus)\n", cw, ch,
               quadro.imagem.largura(), quadro.imagem.altura());
-  std::printf("render com caches (mediana de 50): %.2f ms; com o desenho na tela: %.2f ms\n", render,
-              render_e_tela);
+  std::printf("render com caches (mediana de 50): %.2f ms; com o desenho na tela: %.2f ms\n",
+              render, render_e_tela);
   std::printf("  copia da base escalada: %.2f ms\n", copia);
   std::printf("  composicao das 3 artes: %.2f ms\n", compor - copia);
   std::printf("  conversao pra foto do Tk: %.2f ms\n", tk_foto);
   std::printf("  itens do canvas e o resto: %.2f ms\n", render - compor - tk_foto);
   std::printf("piso (um Tk_PhotoPutBlock do tamanho do canvas): %.2f ms\n", piso);
-  std::printf("trocar de foto de 20 MP: mediana %.1f ms (min %.1f, max %.1f, 6 trocas)\n", troca[troca.size() / 2],
-              troca.front(), troca.back());
+  std::printf("trocar de foto de 20 MP: mediana %.1f ms (min %.1f, max %.1f, 6 trocas)\n",
+              troca[troca.size() / 2], troca.front(), troca.back());
   std::printf("memoria dos caches: %.1f MB\n", janela.preview.bytes() / 1048576.0);
 
-  // A drag of the turned area: 100 motion events, each one a move and a whole render. The sources are
-  // renamed away first, so a render that read a file would show the artwork missing (and fail here).
+  // A drag of the turned area: 100 motion events, each one a move and a whole render. The sources
+  // are renamed away first, so a render that read a file would show the artwork missing (and fail
+  // here).
   auto& v = canvas.vista;
   const auto& girada = janela.lista_areas.slots[1];
   const int x0 = static_cast<int>(v.ox + (girada.x0 + girada.x1) / 2 * v.dw);
   const int y0 = static_cast<int>(v.oy + (girada.y0 + girada.y1) / 2 * v.dh);
-  for (const char* a : {"a1.png", "a2.png", "a3.png"}) fs::rename(dados / a, dados / (std::string(a) + ".longe"));
+  for (const char* a : {"a1.png", "a2.png", "a3.png"})
+    fs::rename(dados / a, dados / (std::string(a) + ".longe"));
   canvas._press(x0, y0);
   std::vector<double> movimentos;
   for (int i = 1; i <= 100; ++i) {
@@ -166,9 +172,12 @@ int main(int, char** argv) {
     movimentos.push_back(ms_desde(t0));
   }
   canvas._release(x0 - 100, y0 + 50);
-  for (const char* a : {"a1.png", "a2.png", "a3.png"}) fs::rename(dados / (std::string(a) + ".longe"), dados / a);
+  for (const char* a : {"a1.png", "a2.png", "a3.png"})
+    fs::rename(dados / (std::string(a) + ".longe"), dados / a);
   std::sort(movimentos.begin(), movimentos.end());
-  std::printf("arrastar a area girada: mediana %.2f ms por movimento (p90 %.2f, max %.2f, 100 movimentos)\n",
-              movimentos[50], movimentos[90], movimentos.back());
+  std::printf(
+      "arrastar a area girada: mediana %.2f ms por movimento (p90 %.2f, max %.2f, 100 "
+      "movimentos)\n",
+      movimentos[50], movimentos[90], movimentos.back());
   return 0;
 }

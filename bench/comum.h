@@ -2,9 +2,9 @@
 // child process (so its peak memory is its own). POSIX only, like the benchmarks.
 #pragma once
 
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,7 +14,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
 #include <vips/vips8>
 
 extern char** environ;
@@ -31,8 +30,8 @@ inline vips::VImage grao(int w, int h, unsigned semente, double sigma) {
   for (auto& p : px) {
     s ^= s << 13, s ^= s >> 7, s ^= s << 17;
     // Sum of four uniforms: close enough to a bell curve around 128.
-    const int soma = static_cast<int>((s & 0xFF) + ((s >> 8) & 0xFF) + ((s >> 16) & 0xFF) +
-                                      ((s >> 24) & 0xFF));
+    const int soma =
+        static_cast<int>((s & 0xFF) + ((s >> 8) & 0xFF) + ((s >> 16) & 0xFF) + ((s >> 24) & 0xFF));
     p = static_cast<unsigned char>(std::clamp(128 + (soma - 510) * sigma / 147.0, 0.0, 255.0));
   }
   // copy() first: copy_memory() of an image that already wraps memory only takes a reference.
@@ -52,7 +51,7 @@ inline void fazer_mockup(const fs::path& arquivo, int n, int largura, int altura
   const vips::VImage xy = vips::VImage::xyz(largura, altura);
   const vips::VImage x = xy[0] / largura;
   const vips::VImage y = xy[1] / altura;
-  const double tons[][3] = {{235, 235, 232}, {30, 30, 34}, {180, 30, 40},
+  const double tons[][3] = {{235, 235, 232}, {30, 30, 34},  {180, 30, 40},
                             {40, 60, 140},   {90, 120, 80}, {200, 180, 120}};
   const auto* t = tons[n % 6];
   const vips::VImage luz = 0.75 + 0.35 * (1 - ((x - 0.5) * (x - 0.5) + (y - 0.45) * (y - 0.45)));
@@ -61,8 +60,8 @@ inline void fazer_mockup(const fs::path& arquivo, int n, int largura, int altura
   const vips::VImage g = grao(largura, altura, static_cast<unsigned>(n), 9.0).gaussblur(0.8) - 128;
   std::vector<vips::VImage> bandas;
   for (int k = 0; k < 3; ++k) bandas.push_back(luz * sombra * t[k] + g);
-  srgb(vips::VImage::bandjoin(bandas)).jpegsave(
-      arquivo.c_str(), vips::VImage::option()->set("Q", 90));
+  srgb(vips::VImage::bandjoin(bandas))
+      .jpegsave(arquivo.c_str(), vips::VImage::option()->set("Q", 90));
 }
 
 // A 1500 x 1500 design: a textured round badge with a transparent surround.
@@ -76,8 +75,8 @@ inline void fazer_arte(const fs::path& arquivo, int n, int lado = 1500) {
   alfa = (alfa < 0).ifthenelse(0, alfa);
   const vips::VImage textura = grao(lado, lado, 1000u + n, 40.0).gaussblur(2.0);
   const vips::VImage anel = ((raio * (8 + n % 5)).cast(VIPS_FORMAT_INT) % 2) * 120;
-  srgb(vips::VImage::bandjoin({textura + anel * 0.3, (textura * 0.5 + 60 + n * 5), 255 - textura * 0.7,
-                          alfa}))
+  srgb(vips::VImage::bandjoin(
+           {textura + anel * 0.3, (textura * 0.5 + 60 + n * 5), 255 - textura * 0.7, alfa}))
       .pngsave(arquivo.c_str());
 }
 

@@ -34,9 +34,10 @@ inline int rodar_piso(const std::vector<std::string>& mockups,
     engine::Pool pool(engine::numero_de_workers());
     for (int i = 0; i < por_mockup; ++i, ++feitos) {
       pool.submeter([base, i, m, &saida, qualidade] {
-        engine::gravar_imagem(saida / ("p" + std::to_string(m) + "-" + std::to_string(i) + ".jpg"),
-                              engine::FormatoSaida::jpeg, base->largura(), base->altura(),
-                              [&](int y) { return base->linha(y); }, qualidade);
+        engine::gravar_imagem(
+            saida / ("p" + std::to_string(m) + "-" + std::to_string(i) + ".jpg"),
+            engine::FormatoSaida::jpeg, base->largura(), base->altura(),
+            [&](int y) { return base->linha(y); }, qualidade);
       });
     }
   }

@@ -1,4 +1,5 @@
-// The area record and the small operations on it: folder listing, logo choice, representative image.
+// The area record and the small operations on it: folder listing, logo choice, representative
+// image.
 #pragma once
 
 #include <array>
@@ -48,8 +49,9 @@ inline constexpr std::array<std::string_view, 4> EXT_IMG = {".jpg", ".jpeg", ".p
 // True when the lower-cased name ends in one of EXT_IMG.
 bool eh_imagem(std::string_view nome);
 
-// Images directly inside `pasta`, sorted by code point, names starting with "_" left out; empty when
-// the folder is empty or missing. Throws std::filesystem::filesystem_error when it cannot be read.
+// Images directly inside `pasta`, sorted by code point, names starting with "_" left out; empty
+// when the folder is empty or missing. Throws std::filesystem::filesystem_error when it cannot be
+// read.
 std::vector<std::string> listar_imagens(const std::string& pasta);
 
 // File name without folder ("camiseta.jpg").
@@ -61,8 +63,8 @@ std::string nome_curto(std::string_view caminho);
 // The logo of a fixed area for one mockup: its per-mockup entry when set, else `caminho`, else "".
 std::string _logo_para_mockup(const Area& area, std::string_view mockup_nome = {});
 
-// The image that stands for an area on the preview, opened (header only); nothing when there is none.
-// Throws when the chosen file cannot be opened or the folder cannot be listed.
+// The image that stands for an area on the preview, opened (header only); nothing when there is
+// none. Throws when the chosen file cannot be opened or the folder cannot be listed.
 std::optional<ImagemAberta> primeira_imagem(const Area& area, std::string_view mockup_nome = {});
 
 }  // namespace engine

@@ -32,8 +32,8 @@ std::string chave_colocado(const std::string& arquivo, const Area& area, int lar
 
 std::size_t orcamento_colocados(std::uint64_t memoria_fisica) {
   const std::uint64_t parte = memoria_fisica / FRACAO_MEMORIA_COLOCADOS;
-  return static_cast<std::size_t>(std::clamp<std::uint64_t>(parte, MIN_ORCAMENTO_COLOCADOS,
-                                                             MAX_ORCAMENTO_COLOCADOS));
+  return static_cast<std::size_t>(
+      std::clamp<std::uint64_t>(parte, MIN_ORCAMENTO_COLOCADOS, MAX_ORCAMENTO_COLOCADOS));
 }
 
 std::shared_ptr<const Colocado> CacheColocados::obter(const std::string& chave,
@@ -80,7 +80,8 @@ void CacheColocados::abrir_espaco(std::size_t bytes, unsigned pedidos_do_novo) {
             [](const auto& a, const auto& b) { return a.first < b.first; });
   std::size_t livre = orcamento_ - em_uso_;
   std::size_t n = 0;
-  while (livre < bytes && n < menos_pedidas.size()) livre += menos_pedidas[n++].second->second.bytes;
+  while (livre < bytes && n < menos_pedidas.size())
+    livre += menos_pedidas[n++].second->second.bytes;
   if (livre < bytes) return;
   for (std::size_t k = 0; k < n; ++k) {
     em_uso_ -= menos_pedidas[k].second->second.bytes;

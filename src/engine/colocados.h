@@ -1,5 +1,5 @@
-// Placed images kept between mockups: on bases of the same size an artwork lands in the same pixels,
-// so it is decoded, scaled and turned once instead of once per mockup.
+// Placed images kept between mockups: on bases of the same size an artwork lands in the same
+// pixels, so it is decoded, scaled and turned once instead of once per mockup.
 #pragma once
 
 #include <cstddef>

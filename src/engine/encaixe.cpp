@@ -6,9 +6,9 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <string>
 #include <numbers>
 #include <stdexcept>
+#include <string>
 
 namespace engine {
 
@@ -16,7 +16,8 @@ namespace {
 
 // Real to integer toward zero; a value no base could hold is an error rather than undefined.
 int truncar(double v) {
-  if (!std::isfinite(v) || std::abs(v) > 1e9) throw std::runtime_error("coordenada fora do alcance");
+  if (!std::isfinite(v) || std::abs(v) > 1e9)
+    throw std::runtime_error("coordenada fora do alcance");
   return static_cast<int>(v);
 }
 
@@ -33,7 +34,9 @@ int dividir_para_baixo(int a, int b) {
 }
 
 // Exact rounding of v / 255 for v in 0..255*255.
-inline unsigned div255(unsigned v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+inline unsigned div255(unsigned v) {
+  return (v + 128 + ((v + 128) >> 8)) >> 8;
+}
 
 // Turns a premultiplied image counter-clockwise by `angulo` degrees on an enlarged, transparent
 // canvas, as a lazy operation: nothing is computed until a region of it is asked for. Quarter
@@ -49,11 +52,11 @@ vips::VImage girar_sob_demanda(const vips::VImage& v, double angulo) {
   const double r = angulo * std::numbers::pi / 180.0;
   const double c = std::cos(r);
   const double s = std::sin(r);
-  return v.affine({c, s, -s, c},
-                  vips::VImage::option()
-                      ->set("interpolate", vips::VInterpolate::new_from_name("bicubic"))
-                      ->set("background", std::vector<double>{0, 0, 0, 0})
-                      ->set("premultiplied", true))
+  return v
+      .affine({c, s, -s, c}, vips::VImage::option()
+                                 ->set("interpolate", vips::VInterpolate::new_from_name("bicubic"))
+                                 ->set("background", std::vector<double>{0, 0, 0, 0})
+                                 ->set("premultiplied", true))
       .cast(VIPS_FORMAT_UCHAR);
 }
 
@@ -64,11 +67,13 @@ Colocado colocar_so_o_que_cai_na_base(const vips::VImage& premultiplicada, int n
                                       double angulo, double cxc, double cyc, int largura_base,
                                       int altura_base) {
   const vips::VImage& v = premultiplicada;  // held in memory: a turn asks for rows in any order
-  vips::VImage escalada = v.resize(
-      static_cast<double>(nw) / v.width(),
-      vips::VImage::option()->set("vscale", static_cast<double>(nh) / v.height())->set("kernel", VIPS_KERNEL_LANCZOS3));
+  vips::VImage escalada = v.resize(static_cast<double>(nw) / v.width(),
+                                   vips::VImage::option()
+                                       ->set("vscale", static_cast<double>(nh) / v.height())
+                                       ->set("kernel", VIPS_KERNEL_LANCZOS3));
   if (escalada.width() != nw || escalada.height() != nh) {
-    escalada = escalada.embed(0, 0, nw, nh, vips::VImage::option()->set("extend", VIPS_EXTEND_COPY));
+    escalada =
+        escalada.embed(0, 0, nw, nh, vips::VImage::option()->set("extend", VIPS_EXTEND_COPY));
   }
   const vips::VImage posta = girar_sob_demanda(escalada, angulo);
   const int w = posta.width();
@@ -106,7 +111,8 @@ Geometria geometria_colocacao(int aw, int ah, const Area& area, int largura_base
   const int nw = std::max(1, arredondar(aw * esc));
   const int nh = std::max(1, arredondar(ah * esc));
   const int x_un = caixa.x0 + dividir_para_baixo(caixa.largura - nw, 2);
-  const int y_un = area.ancora == Ancora::topo ? caixa.y0 : caixa.y0 + dividir_para_baixo(caixa.altura - nh, 2);
+  const int y_un =
+      area.ancora == Ancora::topo ? caixa.y0 : caixa.y0 + dividir_para_baixo(caixa.altura - nh, 2);
   return {nw, nh, x_un + nw / 2.0, y_un + nh / 2.0};
 }
 
@@ -136,14 +142,15 @@ Colocado colocar(const vips::VImage& arte, const Area& area, int largura_base, i
   const vips::VImage premultiplicada = (rgba.premultiply() + 0.5).cast(VIPS_FORMAT_UCHAR);
   const vips::VImage fonte = rascunho_fonte.materializar(premultiplicada, inteira(premultiplicada));
   if (static_cast<std::int64_t>(nw) * nh > static_cast<std::int64_t>(largura_base) * altura_base) {
-    return colocar_so_o_que_cai_na_base(fonte, nw, nh, angulo, cxc, cyc, largura_base,
-                                        altura_base);
+    return colocar_so_o_que_cai_na_base(fonte, nw, nh, angulo, cxc, cyc, largura_base, altura_base);
   }
-  vips::VImage escalada = fonte.resize(
-      static_cast<double>(nw) / aw,
-      vips::VImage::option()->set("vscale", static_cast<double>(nh) / ah)->set("kernel", VIPS_KERNEL_LANCZOS3));
+  vips::VImage escalada =
+      fonte.resize(static_cast<double>(nw) / aw, vips::VImage::option()
+                                                     ->set("vscale", static_cast<double>(nh) / ah)
+                                                     ->set("kernel", VIPS_KERNEL_LANCZOS3));
   if (escalada.width() != nw || escalada.height() != nh) {
-    escalada = escalada.embed(0, 0, nw, nh, vips::VImage::option()->set("extend", VIPS_EXTEND_COPY));
+    escalada =
+        escalada.embed(0, 0, nw, nh, vips::VImage::option()->set("extend", VIPS_EXTEND_COPY));
   }
   const Retangulo visivel =
       caixa_redimensionada(caixa_nao_nula(rascunho_fonte.pixels(), aw, ah), aw, ah, nw, nh);
@@ -190,21 +197,26 @@ Colocado::Colocado(const vips::VImage& posta, int x, int y, const ColunasDoGiro&
   try {
     const vips::VRegion regiao = vips::VRegion::new_from_image(posta);
     Faixa faixa{};
-    guardar_trechos(altura_, 0, [&](int r) {
-      if (r % FAIXA == 0) {
-        const auto [x0, x1] = colunas_da_faixa(r);
-        faixa = {nullptr, x0, x1};
-        // The first band is asked for as wide as the widest: the library then keeps the same
-        // buffers for every band instead of allocating (and clearing) larger ones as they widen.
-        const int largura = r == 0 ? mais_larga : x1 - x0;
-        const int inicio = std::clamp(x0, 0, largura_ - largura);
-        if (x0 < x1) regiao.prepare(inicio, r, largura, std::min(FAIXA, altura_ - r));
-      }
-      if (faixa.inicio < faixa.fim) {
-        faixa.pixels = static_cast<const std::uint8_t*>(VIPS_REGION_ADDR(regiao.get_region(), faixa.inicio, r));
-      }
-      return faixa;
-    }, reserva);
+    guardar_trechos(
+        altura_, 0,
+        [&](int r) {
+          if (r % FAIXA == 0) {
+            const auto [x0, x1] = colunas_da_faixa(r);
+            faixa = {nullptr, x0, x1};
+            // The first band is asked for as wide as the widest: the library then keeps the same
+            // buffers for every band instead of allocating (and clearing) larger ones as they
+            // widen.
+            const int largura = r == 0 ? mais_larga : x1 - x0;
+            const int inicio = std::clamp(x0, 0, largura_ - largura);
+            if (x0 < x1) regiao.prepare(inicio, r, largura, std::min(FAIXA, altura_ - r));
+          }
+          if (faixa.inicio < faixa.fim) {
+            faixa.pixels = static_cast<const std::uint8_t*>(
+                VIPS_REGION_ADDR(regiao.get_region(), faixa.inicio, r));
+          }
+          return faixa;
+        },
+        reserva);
   } catch (const vips::VError& e) {
     vips_error_clear();
     throw ErroImagem(std::string("imagem colocada ilegivel: ") + e.what());
@@ -279,7 +291,8 @@ void Colocado::compor_linha(std::uint8_t* linha, int y, int largura_base) const 
     const unsigned da = d[3];
     if (da == 255) {
       // Premultiplied source over an opaque base.
-      for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(s[k] + div255(d[k] * (255 - sa)));
+      for (int k = 0; k < 3; ++k)
+        d[k] = static_cast<std::uint8_t>(s[k] + div255(d[k] * (255 - sa)));
       continue;
     }
     // A see-through base: the general form of source-over, back to straight colour.

@@ -47,7 +47,7 @@ class Colocado {
 
  private:
   struct Trecho {
-    int inicio, fim;       // half-open run of visible pixels in the row
+    int inicio, fim;           // half-open run of visible pixels in the row
     std::size_t deslocamento;  // where the run's pixels start in dados_
   };
   const Trecho* trecho(int r) const;  // row r of the placed image; nullptr outside the kept part
@@ -64,12 +64,13 @@ class Colocado {
                        std::size_t reserva);
 
   int x_ = 0, y_ = 0, largura_ = 0, altura_ = 0;
-  int primeira_linha_ = 0;      // row of the placed image that trechos_[0] stands for
+  int primeira_linha_ = 0;       // row of the placed image that trechos_[0] stands for
   std::vector<Trecho> trechos_;  // one per kept row, with columns of the whole placed image
   std::vector<std::uint8_t> dados_;
 };
 
-// Where an area falls on a base of largura x altura: box in whole pixels (width and height at least 1).
+// Where an area falls on a base of largura x altura: box in whole pixels (width and height at least
+// 1).
 struct Caixa {
   int x0, y0, largura, altura;
 };

@@ -1,15 +1,15 @@
 // JPEG through libjpeg-turbo and PNG through libpng, reading rows in place; files replaced whole.
 #include "engine/gravacao.h"
 
+#include <jpeglib.h>
+#include <png.h>
+
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
-
-#include <jpeglib.h>
-#include <png.h>
 
 #include "plataforma/arquivos.h"
 #include "plataforma/plataforma.h"
@@ -50,7 +50,8 @@ bool jpeg_codificar(jpeg_compress_struct* cinfo, ErroJpeg* erro, std::FILE* arqu
   jpeg_set_quality(cinfo, qualidade, TRUE);
   // The cheap path, said outright rather than left to the library's defaults: one pass over the
   // rows with the standard Huffman tables (optimizing them would need a second pass over every
-  // block for a file a few percent smaller), the exact integer DCT, and a baseline (not progressive) file.
+  // block for a file a few percent smaller), the exact integer DCT, and a baseline (not
+  // progressive) file.
   cinfo->optimize_coding = FALSE;
   cinfo->dct_method = JDCT_ISLOW;
   // Full colour resolution at 90 and above: saturated text and logo edges on a garment blur when
@@ -141,7 +142,8 @@ void gravar_imagem(const std::filesystem::path& destino, FormatoSaida formato, i
   // link planted in a shared output folder is never written through.
   plataforma::ArquivoTemporario tmp;
   try {
-    tmp = plataforma::criar_temporario(destino.parent_path(), PREFIXO_TEMPORARIO, SUFIXO_TEMPORARIO);
+    tmp =
+        plataforma::criar_temporario(destino.parent_path(), PREFIXO_TEMPORARIO, SUFIXO_TEMPORARIO);
   } catch (const std::system_error& e) {
     throw std::runtime_error("nao foi possivel criar " + plataforma::texto_utf8(destino) + ": " +
                              plataforma::motivo_do_erro(e.code()));
@@ -160,7 +162,8 @@ void gravar_imagem(const std::filesystem::path& destino, FormatoSaida formato, i
     const bool falhou_ao_fechar = std::fclose(arquivo) != 0;
     arquivo = nullptr;
     if (falhou_ao_escrever || falhou_ao_fechar) {
-      const std::error_code erro(falhou_ao_escrever ? erro_escrita : errno, std::generic_category());
+      const std::error_code erro(falhou_ao_escrever ? erro_escrita : errno,
+                                 std::generic_category());
       throw std::runtime_error("erro ao gravar " + plataforma::texto_utf8(destino) + ": " +
                                plataforma::motivo_do_erro(erro));
     }

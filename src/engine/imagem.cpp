@@ -1,4 +1,5 @@
-// Opening image files with the decoder settings, and moving pixels between the library and our buffers.
+// Opening image files with the decoder settings, and moving pixels between the library and our
+// buffers.
 #include "engine/imagem.h"
 
 #include <algorithm>
@@ -29,7 +30,8 @@ std::string mensagem(const vips::VError& e, const std::string& sem_texto) {
   while (!m.empty() && (m.back() == ' ' || m.back() == ';')) m.pop_back();
   vips_error_clear();
   // The strict PNG decode (see falha_png) says no more than this about damaged data.
-  if (m.find("libpng read error") != std::string::npos) return "dados do PNG corrompidos (" + m + ")";
+  if (m.find("libpng read error") != std::string::npos)
+    return "dados do PNG corrompidos (" + m + ")";
   return m.empty() ? sem_texto : m;
 }
 
@@ -38,7 +40,8 @@ std::atomic<bool> g_iniciada{false};
 // Every entry point of the engine checks that main started the library: a missed call fails loudly
 // as an image error instead of starting it on whatever thread happens to open the first image.
 void exigir_biblioteca() {
-  if (!g_iniciada.load()) throw ErroImagem("biblioteca de imagens nao iniciada (falta engine::iniciar)");
+  if (!g_iniciada.load())
+    throw ErroImagem("biblioteca de imagens nao iniciada (falta engine::iniciar)");
 }
 
 enum class Formato { jpeg, png, webp };
@@ -97,21 +100,22 @@ void LiberarPixels::operator()(std::uint8_t* p) const {
 Imagem::Imagem(int largura, int altura)
     : largura_(largura),
       altura_(altura),
-      dados_(new std::uint8_t[static_cast<std::size_t>(largura) * altura * 4](), LiberarPixels{false}) {}
+      dados_(new std::uint8_t[static_cast<std::size_t>(largura) * altura * 4](),
+             LiberarPixels{false}) {}
 
 Imagem Imagem::do_buffer_vips(void* dados, int largura, int altura) {
   Imagem img;
   img.largura_ = largura;
   img.altura_ = altura;
   img.dados_ = std::unique_ptr<std::uint8_t[], LiberarPixels>(static_cast<std::uint8_t*>(dados),
-                                                          LiberarPixels{true});
+                                                              LiberarPixels{true});
   return img;
 }
 
 vips::VImage Imagem::como_vips() const {
   exigir_biblioteca();
-  vips::VImage v = vips::VImage::new_from_memory(dados_.get(), bytes(), largura_, altura_, 4,
-                                                 VIPS_FORMAT_UCHAR);
+  vips::VImage v =
+      vips::VImage::new_from_memory(dados_.get(), bytes(), largura_, altura_, 4, VIPS_FORMAT_UCHAR);
   return v.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
 
@@ -119,7 +123,8 @@ ImagemAberta abrir_imagem(const std::string& caminho, Acesso acesso) {
   exigir_biblioteca();
   // Before any loader touches it: a FIFO or a device would block or never end, and the loaders'
   // own words for a missing permission ("not a known format") would mislead.
-  const plataforma::EstadoArquivo estado = plataforma::examinar_arquivo(plataforma::caminho_fs(caminho));
+  const plataforma::EstadoArquivo estado =
+      plataforma::examinar_arquivo(plataforma::caminho_fs(caminho));
   if (!estado.legivel()) throw ErroImagem(estado.motivo() + ": " + caminho);
   const Formato formato = formato_do_arquivo(caminho);
   // Worked out before any option object exists: the loader call owns and frees those.
@@ -132,11 +137,15 @@ ImagemAberta abrir_imagem(const std::string& caminho, Acesso acesso) {
     };
     vips::VImage img;
     switch (formato) {
-      case Formato::jpeg: img = vips::VImage::jpegload(caminho.c_str(), opcoes()); break;
+      case Formato::jpeg:
+        img = vips::VImage::jpegload(caminho.c_str(), opcoes());
+        break;
       case Formato::png:
         img = vips::VImage::pngload(caminho.c_str(), opcoes()->set("fail_on", falha));
         break;
-      case Formato::webp: img = vips::VImage::webpload(caminho.c_str(), opcoes()); break;
+      case Formato::webp:
+        img = vips::VImage::webpload(caminho.c_str(), opcoes());
+        break;
     }
     const std::int64_t px = static_cast<std::int64_t>(img.width()) * img.height();
     if (px > 2 * GUARDA_PIXELS) {
@@ -165,8 +174,9 @@ vips::VImage para_rgba(const vips::VImage& img) {
     // colourspace() scales 16-bit and converts grey and CMYK; cast() then keeps 8 bits.
     x = x.colourspace(VIPS_INTERPRETATION_sRGB).cast(VIPS_FORMAT_UCHAR);
     if (x.bands() == 3) {
-      x = vips::VImage::bandjoin({x, vips::VImage::black(x.width(), x.height()).new_from_image(255)
-                                         .cast(VIPS_FORMAT_UCHAR)});
+      x = vips::VImage::bandjoin(
+          {x,
+           vips::VImage::black(x.width(), x.height()).new_from_image(255).cast(VIPS_FORMAT_UCHAR)});
     } else if (x.bands() > 4) {
       x = x.extract_band(0, vips::VImage::option()->set("n", 4));
     }
@@ -181,9 +191,13 @@ vips::VImage para_rgba(const vips::VImage& img) {
   }
 }
 
-vips::VImage ImagemAberta::rgba() const { return para_rgba(img_); }
+vips::VImage ImagemAberta::rgba() const {
+  return para_rgba(img_);
+}
 
-Imagem ImagemAberta::decodificar() const { return materializar(rgba()); }
+Imagem ImagemAberta::decodificar() const {
+  return materializar(rgba());
+}
 
 vips::VImage redimensionar(const vips::VImage& rgba, int largura, int altura) {
   try {

@@ -1,10 +1,10 @@
-// Image files and pixels: opening with the decoder settings, 8-bit RGBA buffers, resizing and capping.
+// Image files and pixels: opening with the decoder settings, 8-bit RGBA buffers, resizing and
+// capping.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
 #include <vips/vips8>
 
 namespace engine {
@@ -75,22 +75,23 @@ class ImagemAberta {
   vips::VImage img_;
 };
 
-// Opens a JPEG, PNG or WebP file, reading its header only. Throws ErroImagem when the file cannot be
-// read, is not one of those formats, or has more than twice GUARDA_PIXELS pixels. Other formats the
-// library knows (PDF, SVG and what ImageMagick reads) are refused: a file a user drops in a folder
-// must not reach those loaders.
-// With Acesso::sequencial the pixels can be read once only, top to bottom, without a decoded copy in
-// between: the way a base photo is read.
+// Opens a JPEG, PNG or WebP file, reading its header only. Throws ErroImagem when the file cannot
+// be read, is not one of those formats, or has more than twice GUARDA_PIXELS pixels. Other formats
+// the library knows (PDF, SVG and what ImageMagick reads) are refused: a file a user drops in a
+// folder must not reach those loaders. With Acesso::sequencial the pixels can be read once only,
+// top to bottom, without a decoded copy in between: the way a base photo is read.
 enum class Acesso { aleatorio, sequencial };
 ImagemAberta abrir_imagem(const std::string& caminho, Acesso acesso = Acesso::aleatorio);
 
-// Any image as 8-bit sRGB RGBA (profile applied when embedded, grey and CMYK converted, alpha added).
+// Any image as 8-bit sRGB RGBA (profile applied when embedded, grey and CMYK converted, alpha
+// added).
 vips::VImage para_rgba(const vips::VImage& img);
 
 // Resizes to exactly largura x altura with the Lanczos filter on premultiplied colour.
 vips::VImage redimensionar(const vips::VImage& rgba, int largura, int altura);
 
-// Caps an image at max_mp pixels keeping its proportions (0 = no cap); the same image when under it.
+// Caps an image at max_mp pixels keeping its proportions (0 = no cap); the same image when under
+// it.
 vips::VImage limitar_saida(const vips::VImage& base, std::int64_t max_mp = MAX_SAIDA_MP);
 
 // Releases the image library's buffers of the calling thread; called by a thread of ours that may

@@ -69,7 +69,6 @@ using namespace std::chrono_literals;
 // How often a paused batch looks at its queries again.
 constexpr auto ESPERA_PAUSA = 150ms;
 
-
 enum class Status { ok, skip, erro, cancel };
 
 struct Resultado {
@@ -139,7 +138,8 @@ void preparar_pasta_de_saida(const fs::path& saida) {
   try {
     fs::create_directories(saida);
   } catch (const fs::filesystem_error& e) {
-    throw std::runtime_error("Nao deu pra criar a pasta de saida '" + plataforma::texto_utf8(saida) +
+    throw std::runtime_error("Nao deu pra criar a pasta de saida '" +
+                             plataforma::texto_utf8(saida) +
                              "': " + plataforma::motivo_do_erro(e.code()));
   }
   if (!fs::is_directory(saida)) {
@@ -149,10 +149,12 @@ void preparar_pasta_de_saida(const fs::path& saida) {
   const auto inicio = fs::file_time_type::clock::now();
   plataforma::remover_temporarios_orfaos(saida, PREFIXO_TEMPORARIO, SUFIXO_TEMPORARIO, inicio);
   std::error_code ec;
-  for (fs::directory_iterator it(saida, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+  for (fs::directory_iterator it(saida, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
     std::error_code e2;
     if (it->is_directory(e2) && !it->is_symlink(e2)) {
-      plataforma::remover_temporarios_orfaos(it->path(), PREFIXO_TEMPORARIO, SUFIXO_TEMPORARIO, inicio);
+      plataforma::remover_temporarios_orfaos(it->path(), PREFIXO_TEMPORARIO, SUFIXO_TEMPORARIO,
+                                             inicio);
     }
   }
 }
@@ -227,8 +229,8 @@ std::shared_ptr<const Imagem> Lote::carregar_mockup(const std::string& caminho) 
   }
   try {
     const ImagemAberta foto = abrir_imagem(caminho, Acesso::sequencial);
-    auto base = std::make_shared<const Imagem>(
-        materializar(limitar_saida(foto.rgba(), op_.max_saida_mp)));
+    auto base =
+        std::make_shared<const Imagem>(materializar(limitar_saida(foto.rgba(), op_.max_saida_mp)));
     colocados_.novo_mockup();
     return base;
   } catch (const std::exception& e) {
@@ -256,8 +258,8 @@ NomeSaida Lote::_nome_para(int i, int midx, const std::string& mockup_nome) cons
   }
   NomeSaida nome;
   nome.arquivo = nome_seguro(base) + "." + op_.fmt;
-  nome.pasta_grupo = op_.agrupar_por_arte ? saida_ / plataforma::caminho_fs(nome_seguro(design))
-                                          : saida_;
+  nome.pasta_grupo =
+      op_.agrupar_por_arte ? saida_ / plataforma::caminho_fs(nome_seguro(design)) : saida_;
   nome.caminho = nome.pasta_grupo / plataforma::caminho_fs(nome.arquivo);
   return nome;
 }

@@ -1,4 +1,5 @@
-// The batch generator: plan, names, and every image of every mockup, sequential or on a worker pool.
+// The batch generator: plan, names, and every image of every mockup, sequential or on a worker
+// pool.
 #pragma once
 
 #include <cstdint>
@@ -76,10 +77,10 @@ struct OpcoesLote {
 
 // What a run made of its images.
 struct ContagemLote {
-  int gravadas = 0;     // written
-  int puladas = 0;      // skipped because the file was already there
-  int falhas = 0;       // failed in their own job
-  int sem_mockup = 0;   // never made: their mockup is missing or could not be read
+  int gravadas = 0;    // written
+  int puladas = 0;     // skipped because the file was already there
+  int falhas = 0;      // failed in their own job
+  int sem_mockup = 0;  // never made: their mockup is missing or could not be read
   // The run's counter: every image counted, whatever became of it.
   int contadas() const { return gravadas + puladas + falhas; }
   // True when every image was written or skipped as existing.

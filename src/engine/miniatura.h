@@ -1,4 +1,5 @@
-// Images shrunk while they are decoded: previews and thumbnails of photos that may be 20 megapixels.
+// Images shrunk while they are decoded: previews and thumbnails of photos that may be 20
+// megapixels.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
-// Preflight analysis of a batch: counts, missing mockups, unequal art folders, output already there.
+// Preflight analysis of a batch: counts, missing mockups, unequal art folders, output already
+// there.
 #include "engine/preflight.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// Preflight analysis of a batch: what it would make and what is wrong with its inputs, writing nothing.
+// Preflight analysis of a batch: what it would make and what is wrong with its inputs, writing
+// nothing.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,9 @@ namespace engine {
 struct RelatorioLote {
   std::int64_t total = 0;  // mockups_ok x n_por_arte
   int mockups_ok = 0;      // paths of the mockup list at which something exists
-  std::vector<std::string> mockups_faltando;  // file names of the other paths, list order, repeats kept
-  int n_por_arte = 1;  // N of the batch plan
+  std::vector<std::string>
+      mockups_faltando;  // file names of the other paths, list order, repeats kept
+  int n_por_arte = 1;    // N of the batch plan
   // Art folders holding more than n_por_arte images: display name to count, in plan order; a later
   // folder with the same display name replaces the count in place. Empty when n_por_arte is 0.
   std::vector<std::pair<std::string, int>> desiguais;
@@ -29,12 +31,13 @@ struct RelatorioLote {
 
 // Works out the report for a batch of `mockups` with areas `slots` into `saida` ("" for none).
 // Reads headers and folder listings only; no pixel is decoded and nothing is written. Throws what
-// the batch plan throws (an art area without "caminho", an art folder that exists but cannot be read).
+// the batch plan throws (an art area without "caminho", an art folder that exists but cannot be
+// read).
 RelatorioLote analisar_lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
                             const std::string& saida = "");
 
-// Image files (by name, "_" names included) in `pasta` and all its sub-folders, links to folders not
-// followed and unreadable sub-folders passed over; 0 when `pasta` is empty or not a directory.
+// Image files (by name, "_" names included) in `pasta` and all its sub-folders, links to folders
+// not followed and unreadable sub-folders passed over; 0 when `pasta` is empty or not a directory.
 std::int64_t _imagens_em(const std::string& pasta);
 
 // How an art folder is named to the user: the last component of its path once trailing "/" and "\"
@@ -42,7 +45,8 @@ std::int64_t _imagens_em(const std::string& pasta);
 std::string nome_exibicao_pasta(std::string_view pasta);
 
 // Width x height read from the header of an image file, every file released before returning;
-// nothing when the file cannot be opened, is not an accepted image or is refused by the pixel guard.
+// nothing when the file cannot be opened, is not an accepted image or is refused by the pixel
+// guard.
 std::optional<std::int64_t> pixels_do_cabecalho(const std::string& caminho);
 
 }  // namespace engine

@@ -27,7 +27,8 @@ std::string minusculas_ascii(std::string_view t);
 std::string maiusculas_ascii(std::string_view t);
 
 // `t` with its letters in lower case: ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic (the
-// scripts of the file names we sort); other characters and bytes that are not UTF-8 stay as they are.
+// scripts of the file names we sort); other characters and bytes that are not UTF-8 stay as they
+// are.
 std::string minusculas(std::string_view t);
 
 // True for a decimal digit of any script (Unicode's Nd) and for the superscript, subscript and

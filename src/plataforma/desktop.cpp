@@ -11,8 +11,8 @@
 #include "plataforma/plataforma.h"
 
 #ifdef _WIN32
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #else
 #include <spawn.h>
 #include <sys/wait.h>
@@ -38,9 +38,11 @@ std::wstring largo(const std::string& utf8) {
 
 void abrir_com_shell(const std::wstring& alvo) {
   // ShellExecuteW hands the target to its registered handler; it never runs a command line of ours.
-  auto r = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", alvo.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  auto r = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(nullptr, L"open", alvo.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (r <= 32) {
-    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "ShellExecute");
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                            "ShellExecute");
   }
 }
 
@@ -57,8 +59,8 @@ void abrir_com_xdg(const std::string& alvo) {
   int erro = posix_spawnp(&pid, abridor, nullptr, nullptr, argv, environ);
   if (erro != 0) throw std::system_error(erro, std::generic_category(), abridor);
   // The opener may stay until the browser closes: reap it on a thread of its own rather than wait.
-  // The address is already on its way by now, so a thread we cannot get is no failure to report: the
-  // opener is merely left unreaped.
+  // The address is already on its way by now, so a thread we cannot get is no failure to report:
+  // the opener is merely left unreaped.
   try {
     // Runs on a detached reaper thread.
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
@@ -70,7 +72,8 @@ void abrir_com_xdg(const std::string& alvo) {
 
 void recusar_opcao(const std::string& alvo) {
   // The opener would read a leading "-" as one of its own options.
-  if (!alvo.empty() && alvo.front() == '-') throw std::invalid_argument("endereco invalido: " + alvo);
+  if (!alvo.empty() && alvo.front() == '-')
+    throw std::invalid_argument("endereco invalido: " + alvo);
 }
 
 bool mesmo_nome(const std::string& a, const std::string& b) {

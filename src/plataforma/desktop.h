@@ -7,8 +7,8 @@
 namespace plataforma {
 
 // Hands a web address to the desktop's default browser and returns without waiting for it. The
-// opener runs directly with the address as its one argument (no shell). Throws std::system_error when
-// the opener cannot be started, std::invalid_argument for an address that begins with "-".
+// opener runs directly with the address as its one argument (no shell). Throws std::system_error
+// when the opener cannot be started, std::invalid_argument for an address that begins with "-".
 void abrir_endereco(const std::string& endereco);
 
 // Opens a file or folder (UTF-8 path) with its default application, like abrir_endereco.
@@ -17,7 +17,8 @@ void abrir_arquivo(const std::string& caminho);
 // Which of the program's two faces a font is for.
 enum class Fonte { interface, monoespacada };
 
-// Preferred families (the ones the window was drawn with) and their fallbacks where those are missing.
+// Preferred families (the ones the window was drawn with) and their fallbacks where those are
+// missing.
 inline constexpr const char* FONTE_INTERFACE = "Segoe UI";
 inline constexpr const char* FONTE_MONO = "Consolas";
 inline constexpr const char* FONTE_INTERFACE_RESERVA = "DejaVu Sans";

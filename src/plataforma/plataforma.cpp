@@ -5,8 +5,8 @@
 
 #ifdef _WIN32
 #include <io.h>
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -62,7 +62,8 @@ std::vector<std::string> argumentos_utf8(int argc, char** argv) {
   int n = 0;
   LPWSTR* largos = CommandLineToArgvW(GetCommandLineW(), &n);
   std::vector<std::string> palavras;
-  for (int i = 0; largos && i < n; ++i) palavras.push_back(texto_utf8(std::filesystem::path(largos[i])));
+  for (int i = 0; largos && i < n; ++i)
+    palavras.push_back(texto_utf8(std::filesystem::path(largos[i])));
   if (largos) LocalFree(largos);
   return palavras;
 #else
@@ -76,7 +77,9 @@ void console_utf8() {
 #endif
 }
 
-int processadores_logicos() { return static_cast<int>(std::thread::hardware_concurrency()); }
+int processadores_logicos() {
+  return static_cast<int>(std::thread::hardware_concurrency());
+}
 
 std::uint64_t memoria_fisica() {
 #ifdef _WIN32

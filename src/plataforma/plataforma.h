@@ -16,7 +16,8 @@ std::filesystem::path caminho_fs(std::string_view utf8);
 // A path back as UTF-8 text.
 std::string texto_utf8(const std::filesystem::path& caminho);
 
-// Renames `de` over `para`, replacing a file already there in one step; throws std::filesystem::filesystem_error.
+// Renames `de` over `para`, replacing a file already there in one step; throws
+// std::filesystem::filesystem_error.
 void substituir_arquivo(const std::filesystem::path& de, const std::filesystem::path& para);
 
 // Pushes what was written to `arquivo` through to the disk (fflush, then fsync or _commit), so a
@@ -26,7 +27,8 @@ bool gravar_em_disco(std::FILE* arquivo);
 // This process's id, for names of temporary files.
 long id_processo();
 
-// The command-line words as UTF-8 (on Windows argv is in the ANSI code page and would lose accents).
+// The command-line words as UTF-8 (on Windows argv is in the ANSI code page and would lose
+// accents).
 std::vector<std::string> argumentos_utf8(int argc, char** argv);
 
 // Makes the console show UTF-8 output as such (Windows); nothing elsewhere.

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <random>
 #include <string>
-
 #include <vips/vips8>
 
 #include "engine/area.h"
