@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/texto.h"
 
@@ -17,35 +18,44 @@ constexpr const char* VERDE_ATIVO = "#15803d";
 constexpr const char* AZUL = "#2563eb";
 constexpr const char* AZUL_ATIVO = "#1d4ed8";
 
+// A flat classic button in the shop's colours, white text, the pointer a hand.
+tk::Widget botao_colorido(const tk::Widget& pai, const std::string& texto, const char* cor,
+                          const char* ativa, int pady, const tk::TclObj& fonte,
+                          const tk::Command& cmd) {
+  const std::vector<tk::TclObj> opcoes = {"-text",
+                                          texto,
+                                          "-background",
+                                          cor,
+                                          "-foreground",
+                                          "white",
+                                          "-activebackground",
+                                          ativa,
+                                          "-activeforeground",
+                                          "white",
+                                          "-font",
+                                          fonte,
+                                          "-relief",
+                                          "flat",
+                                          "-borderwidth",
+                                          0,
+                                          "-highlightthickness",
+                                          0,
+                                          "-cursor",
+                                          "hand2",
+                                          "-pady",
+                                          pady,
+                                          "-command",
+                                          cmd};
+  return pai.child("button", opcoes);
+}
+
 }  // namespace
 
 PainelLoja::PainelLoja(Contexto& ctx, const tk::Widget& pai)
     : ctx_(ctx), cmd_(ctx.interp), cmd_janela_(ctx.interp) {
   if (!ctx.servicos.loja.tem_loja()) return;
-  btn_comprar = pai.child("button", {"-text",
-                                     "\U0001F6D2  COMPRAR TRELVO",
-                                     "-background",
-                                     VERDE,
-                                     "-foreground",
-                                     "white",
-                                     "-activebackground",
-                                     VERDE_ATIVO,
-                                     "-activeforeground",
-                                     "white",
-                                     "-font",
-                                     ctx_.fonte(11, true),
-                                     "-relief",
-                                     "flat",
-                                     "-borderwidth",
-                                     0,
-                                     "-highlightthickness",
-                                     0,
-                                     "-cursor",
-                                     "hand2",
-                                     "-pady",
-                                     8,
-                                     "-command",
-                                     cmd_([this] { _abrir_comprar(); })});
+  btn_comprar = botao_colorido(pai, "\U0001F6D2  COMPRAR TRELVO", VERDE, VERDE_ATIVO, 8,
+                               ctx_.fonte(11, true), cmd_([this] { _abrir_comprar(); }));
   btn_comprar.pack({"-fill", "x", "-padx", 6, "-pady", tk::TclObj::list({6, 4})});
 }
 
@@ -95,30 +105,7 @@ void PainelLoja::_abrir_comprar() {
 
   auto botao_grande = [&](const char* texto, const char* cor, const char* ativa,
                           std::function<void()> fn) {
-    top.child("button", {"-text",
-                         texto,
-                         "-background",
-                         cor,
-                         "-foreground",
-                         "white",
-                         "-activebackground",
-                         ativa,
-                         "-activeforeground",
-                         "white",
-                         "-font",
-                         ctx_.fonte(11, true),
-                         "-relief",
-                         "flat",
-                         "-borderwidth",
-                         0,
-                         "-highlightthickness",
-                         0,
-                         "-cursor",
-                         "hand2",
-                         "-pady",
-                         10,
-                         "-command",
-                         comando(std::move(fn))})
+    botao_colorido(top, texto, cor, ativa, 10, ctx_.fonte(11, true), comando(std::move(fn)))
         .pack({"-fill", "x", "-padx", 34, "-pady", 6});
   };
   if (!site.empty()) {
