@@ -80,6 +80,20 @@ void separador(const tk::Widget& pai) {
   pai.child("ttk::separator", {"-orient", "horizontal"}).pack({"-fill", "x", "-pady", 4});
 }
 
+std::vector<tk::TclObj> descendentes(tk::Interp& interp, const tk::TclObj& w) {
+  std::vector<tk::TclObj> saida;
+  std::vector<tk::TclObj> pilha{w};
+  while (!pilha.empty()) {
+    const tk::TclObj atual = pilha.back();
+    pilha.pop_back();
+    for (const auto& filho : interp.eval({"winfo", "children", atual}).elements()) {
+      saida.push_back(filho);
+      pilha.push_back(filho);
+    }
+  }
+  return saida;
+}
+
 }  // namespace ui
 
 }  // namespace app

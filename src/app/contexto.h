@@ -88,6 +88,8 @@ tk::Widget dica(const tk::Widget& pai, const std::string& texto);
 tk::Widget titulo(const Contexto& ctx, const tk::Widget& pai, const std::string& texto);
 // A horizontal line between sections, packed.
 void separador(const tk::Widget& pai);
+// Every widget below `w`, at any depth, parents before their children.
+std::vector<tk::TclObj> descendentes(tk::Interp& interp, const tk::TclObj& w);
 
 }  // namespace ui
 

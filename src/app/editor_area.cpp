@@ -9,14 +9,6 @@ namespace app {
 
 namespace {
 
-// Every widget below `w`, at any depth.
-void descendentes(tk::Interp& interp, const tk::TclObj& w, std::vector<tk::TclObj>& saida) {
-  for (const auto& filho : interp.eval({"winfo", "children", w}).elements()) {
-    saida.push_back(filho);
-    descendentes(interp, filho, saida);
-  }
-}
-
 const char* texto_ancora(engine::Ancora a) {
   return a == engine::Ancora::topo ? "topo" : "centro";
 }
@@ -69,9 +61,7 @@ void PainelAreas::_slider(const tk::Widget& pai, const std::string& rotulo, tk::
 
 void PainelAreas::_atualiza_editor_estado() {
   const bool ativo = areas_.selecionada() != nullptr;
-  std::vector<tk::TclObj> widgets;
-  descendentes(ctx_.interp, box, widgets);
-  for (const auto& w : widgets) {
+  for (const auto& w : ui::descendentes(ctx_.interp, box)) {
     const std::string classe = ctx_.interp.eval({"winfo", "class", w}).text();
     // Themed widgets all share the state command; classic ones take -state where they have it.
     if (!classe.empty() && classe.front() == 'T') {

@@ -130,11 +130,7 @@ void PainelTema::_cores_das_listas(const Paleta& p) {
   for (const auto& [opcao, cor] : cores) {
     interp.eval({"option", "add", std::string("*TCombobox*Listbox.") + opcao, TclObj(cor)});
   }
-  std::vector<TclObj> pilha{ctx_.root};
-  while (!pilha.empty()) {
-    const TclObj w = pilha.back();
-    pilha.pop_back();
-    for (const auto& f : interp.eval({"winfo", "children", w}).elements()) pilha.push_back(f);
+  for (const auto& w : ui::descendentes(interp, ctx_.root)) {
     if (interp.eval({"winfo", "class", w}).text() != "TCombobox") continue;
     const TclObj lista = TclObj(interp.eval({"ttk::combobox::PopdownWindow", w}).text() + ".f.l");
     interp.try_eval({lista, "configure", "-background", txt(p.entry), "-foreground", txt(p.txt),
