@@ -31,7 +31,8 @@ struct Area {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   double larg = 0.95;  // share of the box width the placed image may take
   Ancora ancora = Ancora::topo;
-  double angulo = 0;  // degrees, counter-clockwise on screen
+  double angulo = 0;    // degrees, counter-clockwise on screen
+  double realismo = 0;  // how much the artwork takes of the photo's folds and light, 0 to 1
   std::optional<LogosPorMockup> por_mockup;
   // The record as the model file held it, kept by the store so that members this program does not
   // know and numbers nobody edited go back into the file as they came. Nothing else reads it.

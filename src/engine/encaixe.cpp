@@ -38,6 +38,29 @@ inline unsigned div255(unsigned v) {
   return (v + 128 + ((v + 128) >> 8)) >> 8;
 }
 
+// Source-over of one premultiplied pixel `s` onto the straight-colour pixel `d`.
+inline void misturar(std::uint8_t* d, const std::uint8_t* s) {
+  const unsigned sa = s[3];
+  if (sa == 255) {
+    std::memcpy(d, s, 4);
+    return;
+  }
+  if (sa == 0) return;
+  const unsigned da = d[3];
+  if (da == 255) {
+    // Premultiplied source over an opaque base.
+    for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(s[k] + div255(d[k] * (255 - sa)));
+    return;
+  }
+  // A see-through base: the general form of source-over, back to straight colour.
+  const double fb = da / 255.0 * (255 - sa) / 255.0;
+  const double oa = sa / 255.0 + fb;
+  for (int k = 0; k < 3; ++k) {
+    d[k] = static_cast<std::uint8_t>(std::lround(std::min(255.0, (s[k] + d[k] * fb) / oa)));
+  }
+  d[3] = static_cast<std::uint8_t>(std::lround(oa * 255.0));
+}
+
 // Turns a premultiplied image counter-clockwise by `angulo` degrees on an enlarged, transparent
 // canvas, as a lazy operation: nothing is computed until a region of it is asked for. Quarter
 // turns move pixels exactly.
@@ -280,36 +303,85 @@ void Colocado::compor_linha(std::uint8_t* linha, int y, int largura_base) const 
   // before its start.
   const std::uint8_t* s =
       dados_.data() + t.deslocamento + static_cast<std::size_t>(x_ini - x_ - t.inicio) * 4;
-  for (int x = x_ini; x < x_fim; ++x, s += 4) {
-    std::uint8_t* d = linha + static_cast<std::size_t>(x) * 4;
-    const unsigned sa = s[3];
-    if (sa == 255) {
-      std::memcpy(d, s, 4);
-      continue;
+  for (int x = x_ini; x < x_fim; ++x, s += 4) misturar(linha + static_cast<std::size_t>(x) * 4, s);
+}
+
+void Colocado::compor_linha(std::uint8_t* linha, int y, int largura_base,
+                            const CampoRealismo& campo) const {
+  const Retangulo& reg = campo.regiao();
+  if (y < reg.y0 || y >= reg.y1) return;
+  const int alcance = campo.alcance();
+  // The columns moved ink can reach on this row: the runs of the rows within reach, widened by it.
+  int ini = std::numeric_limits<int>::max();
+  int fim = std::numeric_limits<int>::min();
+  for (int r = y - y_ - alcance; r <= y - y_ + alcance; ++r) {
+    const Trecho* t = trecho(r);
+    if (!t || t->inicio >= t->fim) continue;
+    ini = std::min(ini, t->inicio);
+    fim = std::max(fim, t->fim);
+  }
+  if (ini >= fim) return;
+  const int x_ini = std::max({x_ + ini - alcance, reg.x0, 0});
+  const int x_fim = std::min({x_ + fim + alcance, reg.x1, largura_base});
+  static constexpr std::uint8_t TRANSPARENTE[4] = {};
+  auto em = [this](int px, int py) -> const std::uint8_t* {
+    const Trecho* t = trecho(py);
+    if (!t || px < t->inicio || px >= t->fim) return TRANSPARENTE;
+    return dados_.data() + t->deslocamento + static_cast<std::size_t>(px - t->inicio) * 4;
+  };
+  const CampoRealismo::Coef* c = campo.linha(y) + (x_ini - reg.x0);
+  for (int x = x_ini; x < x_fim; ++x, ++c) {
+    // Bilinear in 1/256 pixel on premultiplied colour; a whole-pixel move reads the pixel as is.
+    const int sx = (x - x_) * CampoRealismo::UM_PIXEL - c->dx;
+    const int sy = (y - y_) * CampoRealismo::UM_PIXEL - c->dy;
+    const int ix = sx >> 8, iy = sy >> 8;
+    const unsigned fx = sx & 255, fy = sy & 255;
+    const std::uint8_t* p00 = em(ix, iy);
+    const std::uint8_t* p10 = em(ix + 1, iy);
+    const std::uint8_t* p01 = em(ix, iy + 1);
+    const std::uint8_t* p11 = em(ix + 1, iy + 1);
+    if ((p00[3] | p10[3] | p01[3] | p11[3]) == 0) continue;
+    const unsigned w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy);
+    const unsigned w01 = (256 - fx) * fy, w11 = fx * fy;
+    std::uint8_t s[4];
+    for (int k = 0; k < 4; ++k) {
+      s[k] = static_cast<std::uint8_t>(
+          (p00[k] * w00 + p10[k] * w10 + p01[k] * w01 + p11[k] * w11 + 32768) >> 16);
     }
-    if (sa == 0) continue;
-    const unsigned da = d[3];
-    if (da == 255) {
-      // Premultiplied source over an opaque base.
-      for (int k = 0; k < 3; ++k)
-        d[k] = static_cast<std::uint8_t>(s[k] + div255(d[k] * (255 - sa)));
-      continue;
-    }
-    // A see-through base: the general form of source-over, back to straight colour.
-    const double fb = da / 255.0 * (255 - sa) / 255.0;
-    const double oa = sa / 255.0 + fb;
+    if (s[3] == 0) continue;
     for (int k = 0; k < 3; ++k) {
-      d[k] = static_cast<std::uint8_t>(std::lround(std::min(255.0, (s[k] + d[k] * fb) / oa)));
+      const int v = (s[k] * c->ganho + s[3] * c->acrescimo + CampoRealismo::UM_GANHO / 2) >> 12;
+      s[k] = static_cast<std::uint8_t>(std::clamp(v, 0, static_cast<int>(s[3])));
     }
-    d[3] = static_cast<std::uint8_t>(std::lround(oa * 255.0));
+    misturar(linha + static_cast<std::size_t>(x) * 4, s);
   }
 }
 
+std::pair<int, int> Colocado::linhas(int altura_base, const CampoRealismo* campo) const {
+  const int alcance = campo ? campo->alcance() : 0;
+  int y0 = std::max(y_ - alcance, 0);
+  int y1 = std::min(y_ + altura_ + alcance, altura_base);
+  if (campo) {
+    y0 = std::max(y0, campo->regiao().y0);
+    y1 = std::min(y1, campo->regiao().y1);
+  }
+  return {y0, std::max(y0, y1)};
+}
+
 void encaixar(Imagem& base, const vips::VImage& arte, const Area& area) {
-  const Colocado c = colocar(arte, area, base.largura(), base.altura());
-  const int y_ini = std::max(c.y(), 0);
-  const int y_fim = std::min(c.y() + c.altura(), base.altura());
-  for (int y = y_ini; y < y_fim; ++y) c.compor_linha(base.linha(y), y, base.largura());
+  const int w = base.largura(), h = base.altura();
+  const Colocado c = colocar(arte, area, w, h);
+  const double realismo = realismo_de(area);
+  if (realismo <= 0) {
+    const auto [y_ini, y_fim] = c.linhas(h);
+    for (int y = y_ini; y < y_fim; ++y) c.compor_linha(base.linha(y), y, w);
+    return;
+  }
+  const CampoRealismo campo(base, area,
+                            regiao_de_colocado(c.x(), c.y(), c.largura(), c.altura(),
+                                               alcance_dobras(realismo, w, h), w, h));
+  const auto [y_ini, y_fim] = c.linhas(h, &campo);
+  for (int y = y_ini; y < y_fim; ++y) c.compor_linha(base.linha(y), y, w, campo);
 }
 
 void encaixar(Imagem& base, const Imagem& arte, const Area& area) {

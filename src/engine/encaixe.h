@@ -10,6 +10,7 @@
 #include "engine/area.h"
 #include "engine/imagem.h"
 #include "engine/parte_visivel.h"
+#include "engine/realismo.h"
 
 namespace engine {
 
@@ -38,6 +39,12 @@ class Colocado {
 
   // Source-over of row `y` of the base (`largura_base` pixels wide), where this image covers it.
   void compor_linha(std::uint8_t* linha, int y, int largura_base) const;
+  // The same through the realism field of its area, which covers what this image reaches: each
+  // pixel of ink moved by the folds, shaded by the light and textured by the fabric under it.
+  void compor_linha(std::uint8_t* linha, int y, int largura_base, const CampoRealismo& campo) const;
+  // Rows [first, second) of a base `altura_base` high that this image can change, with the moves
+  // of `campo` when given.
+  std::pair<int, int> linhas(int altura_base, const CampoRealismo* campo = nullptr) const;
 
   // Lands the same pixels elsewhere: a box moved without changing its size places the same image.
   void mover_para(int x, int y) {
@@ -91,7 +98,8 @@ Geometria geometria_colocacao(int aw, int ah, const Area& area, int largura_base
 // only where it lands on the base.
 Colocado colocar(const vips::VImage& arte, const Area& area, int largura_base, int altura_base);
 
-// Composites `arte` into `area` of `base`, in place, clipped to the base on every side.
+// Composites `arte` into `area` of `base`, in place, clipped to the base on every side. An area
+// with realism reads the photo's folds and light from `base` as it is before this artwork.
 void encaixar(Imagem& base, const vips::VImage& arte, const Area& area);
 void encaixar(Imagem& base, const Imagem& arte, const Area& area);
 

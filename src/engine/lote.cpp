@@ -16,6 +16,7 @@
 #include "engine/gravacao.h"
 #include "engine/nomes.h"
 #include "engine/pool.h"
+#include "engine/realismo.h"
 #include "plataforma/arquivos.h"
 #include "plataforma/plataforma.h"
 
@@ -77,6 +78,18 @@ struct Resultado {
   std::string motivo;  // erro only
 };
 
+// A mockup's decoded photo, shared read-only by its images, and the realism fields read from it.
+struct BaseMockup {
+  Imagem foto;
+  mutable CamposRealismo campos;  // made on first use; thread-safe
+};
+
+// A placed image on its way into an output, with its area's realism field when it has one.
+struct Posto {
+  std::shared_ptr<const Colocado> colocado;
+  std::shared_ptr<const CampoRealismo> campo;
+};
+
 struct NomeSaida {
   fs::path caminho;
   fs::path pasta_grupo;
@@ -93,12 +106,14 @@ class Lote {
 
  private:
   void carregar_logos();
-  std::shared_ptr<const Imagem> carregar_mockup(const std::string& caminho);
+  std::shared_ptr<const BaseMockup> carregar_mockup(const std::string& caminho);
   NomeSaida _nome_para(int i, int midx, const std::string& mockup_nome) const;
-  Resultado _fazer_um(const Imagem& base, int i, const NomeSaida& nome,
+  Resultado _fazer_um(const BaseMockup& base, int i, const NomeSaida& nome,
                       const std::string& mockup_nome);
+  Posto posto_de(const BaseMockup& base, int indice, const Area& area,
+                 std::shared_ptr<const Colocado> colocado) const;
   void _contabiliza(const Resultado& r);
-  void _submeter(Pool& pool, std::shared_ptr<const Imagem> base, int i, int midx,
+  void _submeter(Pool& pool, std::shared_ptr<const BaseMockup> base, int i, int midx,
                  const std::string& mockup_nome);
   void caminho_sequencial();
   void caminho_paralelo();
@@ -220,7 +235,7 @@ ContagemLote Lote::rodar() {
 }
 
 // Runs on the generation thread. Null when the photo is missing or broken (and said in the log).
-std::shared_ptr<const Imagem> Lote::carregar_mockup(const std::string& caminho) {
+std::shared_ptr<const BaseMockup> Lote::carregar_mockup(const std::string& caminho) {
   if (plataforma::examinar_arquivo(plataforma::caminho_fs(caminho)).tipo ==
       plataforma::TipoArquivo::ausente) {
     avisar(TipoEvento::mockup_ausente, nome_arquivo(caminho));
@@ -229,8 +244,8 @@ std::shared_ptr<const Imagem> Lote::carregar_mockup(const std::string& caminho) 
   }
   try {
     const ImagemAberta foto = abrir_imagem(caminho, Acesso::sequencial);
-    auto base =
-        std::make_shared<const Imagem>(materializar(limitar_saida(foto.rgba(), op_.max_saida_mp)));
+    auto base = std::make_shared<const BaseMockup>(
+        materializar(limitar_saida(foto.rgba(), op_.max_saida_mp)));
     colocados_.novo_mockup();
     return base;
   } catch (const std::exception& e) {
@@ -265,48 +280,74 @@ NomeSaida Lote::_nome_para(int i, int midx, const std::string& mockup_nome) cons
 }
 
 // Runs on a pool worker (parallel path) or on the generation thread (sequential path).
-Resultado Lote::_fazer_um(const Imagem& base, int i, const NomeSaida& nome,
+Resultado Lote::_fazer_um(const BaseMockup& base, int i, const NomeSaida& nome,
                           const std::string& mockup_nome) {
   if (cancelado()) return {Status::cancel, nome.arquivo, {}};
   std::error_code ec;
   if (op_.pular_existentes && fs::exists(nome.caminho, ec)) return {Status::skip, nome.arquivo, {}};
   try {
     if (op_.agrupar_por_arte) fs::create_directories(nome.pasta_grupo);
-    const int w = base.largura();
-    const int h = base.altura();
-    std::vector<std::shared_ptr<const Colocado>> postos;
+    const Imagem& foto = base.foto;
+    const int w = foto.largura();
+    const int h = foto.altura();
+    std::vector<Posto> postos;
+    int indice = 0;  // the area's place in the plan, which names its realism field
     for (const auto& area : plano_.fixos) {
+      ++indice;
       const std::string logo = _logo_para_mockup(area, mockup_nome);
       const auto it = imgs_logos_.find(logo);
       if (it == imgs_logos_.end()) continue;  // a logo that names no file is left out
-      postos.push_back(colocados_.obter(chave_colocado(logo, area, w, h), [&] {
-        return colocar(it->second->como_vips(), area, w, h);
-      }));
+      postos.push_back(
+          posto_de(base, indice, area, colocados_.obter(chave_colocado(logo, area, w, h), [&] {
+            return colocar(it->second->como_vips(), area, w, h);
+          })));
     }
     for (const auto& area : plano_.artes) {
+      ++indice;
       const std::string& arte = plano_.listagem(area.fonte())[i];
-      postos.push_back(colocados_.obter(chave_colocado(arte, area, w, h), [&] {
-        return colocar(abrir_imagem(arte, Acesso::sequencial).rgba(), area, w, h);
-      }));
+      postos.push_back(
+          posto_de(base, indice, area, colocados_.obter(chave_colocado(arte, area, w, h), [&] {
+            return colocar(abrir_imagem(arte, Acesso::sequencial).rgba(), area, w, h);
+          })));
     }
     // Rows no placed image touches go to the encoder straight from the shared base; the others
     // are blended into one row buffer, in drawing order.
     std::vector<std::uint8_t> linha(static_cast<std::size_t>(w) * 4);
     const FonteLinhas fonte = [&](int y) -> const std::uint8_t* {
       bool tocada = false;
-      for (const auto& c : postos) {
-        if (y < c->y() || y >= c->y() + c->altura()) continue;
-        if (!tocada) std::memcpy(linha.data(), base.linha(y), linha.size());
+      for (const auto& p : postos) {
+        const auto [y0, y1] = p.colocado->linhas(h, p.campo.get());
+        if (y < y0 || y >= y1) continue;
+        if (!tocada) std::memcpy(linha.data(), foto.linha(y), linha.size());
         tocada = true;
-        c->compor_linha(linha.data(), y, w);
+        if (p.campo) {
+          p.colocado->compor_linha(linha.data(), y, w, *p.campo);
+        } else {
+          p.colocado->compor_linha(linha.data(), y, w);
+        }
       }
-      return tocada ? linha.data() : base.linha(y);
+      return tocada ? linha.data() : foto.linha(y);
     };
     gravar_imagem(nome.caminho, formato_, w, h, fonte, op_.qual);
   } catch (const std::exception& e) {
     return {Status::erro, nome.arquivo, e.what()};
   }
   return {Status::ok, nome.arquivo, {}};
+}
+
+// The field is read from the clean photo, once per mockup and area, and grown when a design lands
+// outside it.
+Posto Lote::posto_de(const BaseMockup& base, int indice, const Area& area,
+                     std::shared_ptr<const Colocado> colocado) const {
+  Posto p{std::move(colocado), nullptr};
+  const double realismo = realismo_de(area);
+  if (realismo <= 0) return p;
+  const int w = base.foto.largura(), h = base.foto.altura();
+  const Colocado& c = *p.colocado;
+  p.campo = base.campos.obter(base.foto, indice, area,
+                              regiao_de_colocado(c.x(), c.y(), c.largura(), c.altura(),
+                                                 alcance_dobras(realismo, w, h), w, h));
+  return p;
 }
 
 // Runs on the generation thread.
@@ -330,7 +371,7 @@ void Lote::_contabiliza(const Resultado& r) {
 }
 
 // Runs on the generation thread: the name is worked out here, the image on a pool worker.
-void Lote::_submeter(Pool& pool, std::shared_ptr<const Imagem> base, int i, int midx,
+void Lote::_submeter(Pool& pool, std::shared_ptr<const BaseMockup> base, int i, int midx,
                      const std::string& mockup_nome) {
   pool.submeter([this, base = std::move(base), i, nome = _nome_para(i, midx, mockup_nome),
                  mockup_nome]() mutable {

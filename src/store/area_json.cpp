@@ -11,8 +11,9 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 // The members the record knows, in the order a new record is written.
-constexpr std::array<const char*, 11> ORDEM_NOVA = {
-    "nome", "tipo", "caminho", "x0", "y0", "x1", "y1", "larg", "ancora", "angulo", "por_mockup"};
+constexpr std::array<const char*, 12> ORDEM_NOVA = {"nome",   "tipo",   "caminho",    "x0",
+                                                    "y0",     "x1",     "y1",         "larg",
+                                                    "ancora", "angulo", "por_mockup", "realismo"};
 
 bool conhecida(const std::string& chave) {
   for (const char* c : ORDEM_NOVA) {
@@ -79,6 +80,8 @@ Json valor(const engine::Area& a, const std::string& chave) {
   if (chave == "ancora") return a.ancora == engine::Ancora::topo ? "topo" : "centro";
   // A new area's turn is the whole number 0, as the window has always written it.
   if (chave == "angulo") return a.angulo == 0 && a.origem.empty() ? Json(0) : Json(a.angulo);
+  // Written only when set: a file without it reads as 0 and stays as it was.
+  if (chave == "realismo") return a.realismo == 0 ? Json() : Json(a.realismo);
   if (!a.por_mockup) return Json();
   Json mapa = Json::object();
   for (const auto& [mockup, logo] : *a.por_mockup) mapa[mockup] = logo;
@@ -102,6 +105,8 @@ engine::Area area_de_json(const Json& a) {
   r.ancora = ancora_de(texto(a, "ancora", "topo"));
   constexpr double ANGULO = 0;
   r.angulo = numero(a, "angulo", &ANGULO);
+  constexpr double REALISMO = 0;
+  r.realismo = numero(a, "realismo", &REALISMO);
   if (const Json* pm = membro(a, "por_mockup")) {
     if (!pm->is_object()) recusar("o campo 'por_mockup' nao e um mapa");
     r.por_mockup.emplace();

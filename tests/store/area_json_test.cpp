@@ -33,6 +33,7 @@ TEST(AreaJson, LeituraComPadroesETipos) {
   EXPECT_EQ(a.larg, 0.95);
   EXPECT_EQ(a.ancora, Ancora::topo);
   EXPECT_EQ(a.angulo, 0);
+  EXPECT_EQ(a.realismo, 0);
   EXPECT_EQ(a.por_mockup, (engine::LogosPorMockup{{"b", "/b.png"}, {"a", ""}}));  // file order
 
   const std::pair<const char*, TipoArea> tipos[] = {{"arte", TipoArea::arte},
@@ -62,6 +63,8 @@ TEST(AreaJson, TipoErradoRecusaAAreaComMotivo) {
        "'nome' nao e um texto"},
       {R"({"tipo": "arte", "x0": 0, "y0": 0, "x1": 1, "y1": 1, "larg": "1"})",
        "'larg' nao e um numero"},
+      {R"({"tipo": "arte", "x0": 0, "y0": 0, "x1": 1, "y1": 1, "realismo": "alto"})",
+       "'realismo' nao e um numero"},
       {R"({"tipo": "arte", "x0": 0, "y0": 0, "x1": 1, "y1": 1, "por_mockup": {"m": 2}})",
        "o logo de 'm'"},
   };
@@ -104,6 +107,11 @@ TEST(AreaJson, IdaEVoltaGuardaOQueNinguemMudou) {
          a.por_mockup.reset();
        },
        "{" + base + "}"},
+      {"realismo lido fica", "{" + base + R"(, "realismo": 0.6})", nullptr, ""},
+      {"realismo posto entra no fim", "{" + base + "}", [](engine::Area& a) { a.realismo = 0.35; },
+       "{" + base + R"(, "realismo": 0.35})"},
+      {"realismo zerado sai do arquivo", "{" + base + R"(, "realismo": 0.6})",
+       [](engine::Area& a) { a.realismo = 0; }, "{" + base + "}"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
