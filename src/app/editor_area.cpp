@@ -88,6 +88,7 @@ void PainelAreas::_carregar_editor() {
     e_x1.set(s->x1);
     e_y1.set(s->y1);
     e_angulo.set(s->angulo);
+    e_realismo.set(s->realismo);
     lbl_fonte.configure(
         {"-text", s->fonte().empty() ? std::string("(nada)") : engine::nome_arquivo(s->fonte())});
   } else {
@@ -131,13 +132,14 @@ void PainelAreas::_editar(const std::string& campo, const std::string& valor) {
 void PainelAreas::_editar(const std::string& campo, double valor) {
   if (!_pode_editar(campo)) return;
   auto& s = *areas_.selecionada();
-  double* alvo = campo == "larg"     ? &s.larg
-                 : campo == "angulo" ? &s.angulo
-                 : campo == "x0"     ? &s.x0
-                 : campo == "y0"     ? &s.y0
-                 : campo == "x1"     ? &s.x1
-                 : campo == "y1"     ? &s.y1
-                                     : nullptr;
+  double* alvo = campo == "larg"       ? &s.larg
+                 : campo == "angulo"   ? &s.angulo
+                 : campo == "realismo" ? &s.realismo
+                 : campo == "x0"       ? &s.x0
+                 : campo == "y0"       ? &s.y0
+                 : campo == "x1"       ? &s.x1
+                 : campo == "y1"       ? &s.y1
+                                       : nullptr;
   if (alvo) *alvo = valor;
   areas_.mudou.avisar();
 }

@@ -17,6 +17,7 @@ PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaArea
       e_larg(ctx.interp, 0.95),
       e_ancora(ctx.interp, "topo"),
       e_angulo(ctx.interp, 0.0),
+      e_realismo(ctx.interp, 0.0),
       e_x0(ctx.interp, 0.0),
       e_y0(ctx.interp, 0.0),
       e_x1(ctx.interp, 0.0),
@@ -95,6 +96,7 @@ PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaArea
         .pack({"-side", "left"});
   }
   _slider(box, "Angulo", e_angulo, -180, 180, "angulo", false);
+  _slider(box, "Realismo", e_realismo, 0.0, 1.0, "realismo", true);
   btn_fino = ui::botao(box, "\u25B8 Ajuste fino do quadro", cmd_([this] { _toggle_fino(); }));
   btn_fino.pack({"-anchor", "w", "-pady", ui::par(6, 0)});
   // Shown and hidden by the fine-adjust toggle.

@@ -66,7 +66,7 @@ class PainelAreas {
   // Enters the canvas' draw mode; set by App.
   std::function<void()> ao_novo_modo = [] {};
 
-  tk::Var e_nome, e_tipo, e_larg, e_ancora, e_angulo, e_x0, e_y0, e_x1, e_y1;
+  tk::Var e_nome, e_tipo, e_larg, e_ancora, e_angulo, e_realismo, e_x0, e_y0, e_x1, e_y1;
   tk::Widget lista, box, btn_fonte, lbl_fonte, btn_logo_mk, btn_fino, box_fino;
   tk::Widget janela_logos;  // the per-mockup logo dialog while it is open
   std::vector<std::unique_ptr<Slider>> _sliders;

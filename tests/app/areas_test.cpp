@@ -194,6 +194,7 @@ TEST_F(Areas, EditorMostraOsNumerosDaAreaEscolhidaNaLista) {
   auto girada = teste::nova_area(engine::TipoArea::arte, "", 0.3, 0.3, 0.7, 0.6, 0.9, 12.0,
                                  engine::Ancora::centro);
   girada.nome = "Estampa";
+  girada.realismo = 0.6;
   a.lista_areas.slots = {teste::nova_area(engine::TipoArea::fixo, "", 0.1, 0.1, 0.2, 0.2), girada};
   a.lista_areas.recarregar.avisar();
   // Chosen in the list box while the editor was disabled: every number follows the record.
@@ -208,7 +209,21 @@ TEST_F(Areas, EditorMostraOsNumerosDaAreaEscolhidaNaLista) {
   EXPECT_EQ(a.areas().btn_fonte.cget("-text").text(), "Escolher pasta...");
   EXPECT_EQ(a.areas().lbl_fonte.cget("-text").text(), "(nada)");
   EXPECT_EQ(interp().eval({"winfo", "manager", a.areas().btn_logo_mk}).text(), "");
+  EXPECT_EQ(a.areas()._sliders[2]->texto.text(), "60");
   EXPECT_TRUE(a.lista_areas.tamanho_undo() == 0);  // filling the editor is no edit
+
+  // "Realismo" is edited like the size: the entry in percent, one undo step.
+  auto& realismo = *a.areas()._sliders[2];
+  realismo.entrada.call({"delete", 0, "end"});
+  realismo.entrada.call({"insert", 0, "35"});
+  interp().eval({"focus", "-force", realismo.entrada});
+  interp().update();
+  interp().eval({"event", "generate", realismo.entrada, "<Return>"});
+  interp().update();
+  EXPECT_DOUBLE_EQ(a.lista_areas.slots[1].realismo, 0.35);
+  EXPECT_EQ(a.lista_areas.tamanho_undo(), 1u);
+  a.lista_areas.desfazer();
+  EXPECT_DOUBLE_EQ(a.lista_areas.slots[1].realismo, 0.6);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/lote.h"
 #include "tests/engine/fixtures.h"
 
 namespace {
@@ -94,6 +95,38 @@ TEST(Preview, ArteArrastadaSaiIgualAUmRenderNovo) {
     ASSERT_EQ(a.imagem.bytes(), b.imagem.bytes());
     EXPECT_EQ(std::memcmp(a.imagem.linha(0), b.imagem.linha(0), a.imagem.bytes()), 0) << passo;
   }
+}
+
+// The window shows what the batch writes: at the photo's own size the canvas picture of a realism
+// area under an overlapping flat logo is the batch's output, pixel for pixel (the folds are read
+// from the photo without artwork in both).
+TEST(Preview, RealismoSaiComoNoLote) {
+  teste::PastaTemp pasta;
+  engine::Imagem img(301, 203);
+  for (int y = 0; y < 203; ++y) {
+    for (int x = 0; x < 301; ++x) {
+      std::uint8_t* p = img.linha(y) + x * 4;
+      p[0] = p[1] = p[2] = static_cast<std::uint8_t>(y > 90 && y < 130 ? 60 : 170 + x % 50);
+      p[3] = 255;
+    }
+  }
+  const std::string foto = teste::salvar(teste::copia_vips(img), pasta / "m/foto.png");
+  teste::salvar(teste::desenho(57, 31), pasta / "artes/a.png");
+  const std::string logo = teste::salvar_cor(pasta / "logo.png", 30, 30, {0, 90, 200, 200});
+  auto arte = teste::nova_area(engine::TipoArea::arte, pasta / "artes", 0.1, 0.2, 0.8, 0.9, 0.9,
+                               9.0, engine::Ancora::centro);
+  arte.realismo = 0.7;
+  const auto logo_area = teste::nova_area(engine::TipoArea::fixo, logo, 0.3, 0.3, 0.6, 0.6);
+  const std::vector<engine::Area> areas{logo_area, arte};
+
+  logica::Preview p;
+  const auto q = p.compor(foto, areas, 301, 203, 1.0);
+  engine::OpcoesLote op;
+  op.fmt = "png";
+  ASSERT_EQ(engine::gerar_lote({foto}, areas, pasta / "saida", op).gravadas, 1);
+  const engine::Imagem lote = engine::abrir_imagem(pasta / "saida/a 1.png").decodificar();
+  ASSERT_EQ(q.imagem.bytes(), lote.bytes());
+  EXPECT_EQ(std::memcmp(q.imagem.linha(0), lote.linha(0), lote.bytes()), 0);
 }
 
 }  // namespace
