@@ -2,7 +2,7 @@
 // run, the time of each phase of one image, the peak memory against its bound, and (with --escala)
 // how the time per image follows the number of designs and the photo's size.
 //
-//   bench_lote_real [pasta-de-dados] [repeticoes] [--escala]
+//   bench_lote_real [pasta-de-dados] [repeticoes] [--escala | --realismo]
 //
 // The data: 6 portrait photos of 4000 x 5000 with grain (the last one a PNG with its background cut
 // out), 24 RGBA designs of mixed proportions around 1500 x 1500 with transparent margins and soft
@@ -34,6 +34,7 @@ namespace {
 using namespace bench;
 
 constexpr int QUALIDADE = 90;
+constexpr double REALISMO = 0.6;  // the art area's realism in the --realismo comparison
 
 // One data set; written beside its files so that a child process knows what it measures.
 struct Conjunto {
@@ -106,9 +107,11 @@ void imprimir_medida(double segundos, int imagens) {
   std::printf("%d %.4f %ld\n", imagens, segundos, pico_kb());
 }
 
-// Child: the batch as the window runs it (parallel path).
-int medir_lote(const fs::path& pasta) {
-  const Dados d = dados_em(pasta);
+// Child: the batch as the window runs it (parallel path); with `realismo`, the art area at that
+// realism.
+int medir_lote(const fs::path& pasta, double realismo = 0) {
+  Dados d = dados_em(pasta);
+  d.areas[1].realismo = realismo;
   const fs::path saida = pasta / "saida-lote";
   fs::remove_all(saida);
   const auto t0 = Relogio::now();
@@ -243,6 +246,26 @@ Comparacao comparar(const std::string& eu, const fs::path& pasta, int repeticoes
   return c;
 }
 
+// The price of realism: the same batch with its art area flat and at REALISMO, alternated, best
+// of `repeticoes` each.
+void realismo(const std::string& eu, const fs::path& pasta, int repeticoes) {
+  Medida plano{}, realista{};
+  plano.segundos = realista.segundos = 1e9;
+  for (int r = 0; r < repeticoes; ++r) {
+    const Medida p = rodar_filho(eu.c_str(), "--lote", pasta);
+    const Medida q = rodar_filho(eu.c_str(), "--lote-realismo", pasta);
+    std::fprintf(stderr, "  rodada %d: plano %.2f s, realismo %.2f s (%ld MB), razao %.2f\n", r + 1,
+                 p.segundos, q.segundos, q.pico_kb / 1024, q.segundos / p.segundos);
+    if (p.segundos < plano.segundos) plano = p;
+    if (q.segundos < realista.segundos) realista = q;
+  }
+  std::printf("plano:                %.0f ms/imagem, pico %ld MB\n",
+              1000 * plano.segundos / plano.imagens, plano.pico_kb / 1024);
+  std::printf("realismo %.1f:         %.0f ms/imagem, pico %ld MB\n", REALISMO,
+              1000 * realista.segundos / realista.imagens, realista.pico_kb / 1024);
+  std::printf("razao realismo/plano: %.2f (meta <= 1.25)\n", realista.segundos / plano.segundos);
+}
+
 // How the time per image follows the number of designs and the photo's size: one round each.
 void escala(const std::string& eu, const fs::path& raiz) {
   struct Caso {
@@ -276,8 +299,12 @@ void escala(const std::string& eu, const fs::path& raiz) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::iniciar();
   if (VIPS_INIT(argv[0]) != 0) return 1;
   if (argc == 3 && std::strcmp(argv[1], "--lote") == 0) return medir_lote(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--lote-realismo") == 0) {
+    return medir_lote(argv[2], REALISMO);
+  }
   if (argc == 3 && std::strcmp(argv[1], "--piso") == 0) return medir_piso(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--fases") == 0) return medir_fases(argv[2]);
 
@@ -286,6 +313,12 @@ int main(int argc, char** argv) {
   const std::string eu = fs::canonical("/proc/self/exe").string();
   if (argc > 3 && std::strcmp(argv[3], "--escala") == 0) {
     escala(eu, raiz);
+    return 0;
+  }
+  if (argc > 3 && std::strcmp(argv[3], "--realismo") == 0) {
+    const fs::path pasta = raiz / "padrao";
+    preparar_dados(pasta, Conjunto{});
+    realismo(eu, pasta, repeticoes);
     return 0;
   }
 

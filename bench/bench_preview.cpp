@@ -158,26 +158,39 @@ int main(int, char** argv) {
   // A drag of the turned area: 100 motion events, each one a move and a whole render. The sources
   // are renamed away first, so a render that read a file would show the artwork missing (and fail
   // here).
-  auto& v = canvas.vista;
-  const auto& girada = janela.lista_areas.slots[1];
-  const int x0 = static_cast<int>(v.ox + (girada.x0 + girada.x1) / 2 * v.dw);
-  const int y0 = static_cast<int>(v.oy + (girada.y0 + girada.y1) / 2 * v.dh);
-  for (const char* a : {"a1.png", "a2.png", "a3.png"})
-    fs::rename(dados / a, dados / (std::string(a) + ".longe"));
-  canvas._press(x0, y0);
-  std::vector<double> movimentos;
-  for (int i = 1; i <= 100; ++i) {
-    const auto t0 = Relogio::now();
-    canvas._motion(x0 - i, y0 + i / 2);
-    movimentos.push_back(ms_desde(t0));
-  }
-  canvas._release(x0 - 100, y0 + 50);
-  for (const char* a : {"a1.png", "a2.png", "a3.png"})
-    fs::rename(dados / (std::string(a) + ".longe"), dados / a);
-  std::sort(movimentos.begin(), movimentos.end());
+  auto arrastar = [&] {
+    auto& v = canvas.vista;
+    const auto& girada = janela.lista_areas.slots[1];
+    const int x0 = static_cast<int>(v.ox + (girada.x0 + girada.x1) / 2 * v.dw);
+    const int y0 = static_cast<int>(v.oy + (girada.y0 + girada.y1) / 2 * v.dh);
+    for (const char* a : {"a1.png", "a2.png", "a3.png"})
+      fs::rename(dados / a, dados / (std::string(a) + ".longe"));
+    canvas._press(x0, y0);
+    std::vector<double> movimentos;
+    for (int i = 1; i <= 100; ++i) {
+      const auto t0 = Relogio::now();
+      canvas._motion(x0 - i, y0 + i / 2);
+      movimentos.push_back(ms_desde(t0));
+    }
+    canvas._release(x0 - 100, y0 + 50);
+    for (const char* a : {"a1.png", "a2.png", "a3.png"})
+      fs::rename(dados / (std::string(a) + ".longe"), dados / a);
+    std::sort(movimentos.begin(), movimentos.end());
+    return movimentos;
+  };
+  auto movimentos = arrastar();
   std::printf(
       "arrastar a area girada: mediana %.2f ms por movimento (p90 %.2f, max %.2f, 100 "
       "movimentos)\n",
       movimentos[50], movimentos[90], movimentos.back());
+
+  // The same with the turned area at 60% realism: its field is read from the photo on every render.
+  janela.lista_areas.slots[1].realismo = 0.6;
+  const double render_realismo = mediana(50, [&] { canvas._render(); });
+  movimentos = arrastar();
+  std::printf(
+      "com realismo 60%% na area girada: render %.2f ms; arrastar mediana %.2f ms (p90 %.2f, "
+      "max %.2f)\n",
+      render_realismo, movimentos[50], movimentos[90], movimentos.back());
   return 0;
 }

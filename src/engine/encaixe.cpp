@@ -324,11 +324,14 @@ void Colocado::compor_linha(std::uint8_t* linha, int y, int largura_base,
   const int x_ini = std::max({x_ + ini - alcance, reg.x0, 0});
   const int x_fim = std::min({x_ + fim + alcance, reg.x1, largura_base});
   static constexpr std::uint8_t TRANSPARENTE[4] = {};
-  auto em = [this](int px, int py) -> const std::uint8_t* {
-    const Trecho* t = trecho(py);
+  auto em = [this](const Trecho* t, int px) -> const std::uint8_t* {
     if (!t || px < t->inicio || px >= t->fim) return TRANSPARENTE;
     return dados_.data() + t->deslocamento + static_cast<std::size_t>(px - t->inicio) * 4;
   };
+  // The two rows a pixel blends from change only where the fold's move crosses a whole pixel.
+  int linha_lida = std::numeric_limits<int>::min();
+  const Trecho* de_cima = nullptr;
+  const Trecho* de_baixo = nullptr;
   const CampoRealismo::Coef* c = campo.linha(y) + (x_ini - reg.x0);
   for (int x = x_ini; x < x_fim; ++x, ++c) {
     // Bilinear in 1/256 pixel on premultiplied colour; a whole-pixel move reads the pixel as is.
@@ -336,11 +339,28 @@ void Colocado::compor_linha(std::uint8_t* linha, int y, int largura_base,
     const int sy = (y - y_) * CampoRealismo::UM_PIXEL - c->dy;
     const int ix = sx >> 8, iy = sy >> 8;
     const unsigned fx = sx & 255, fy = sy & 255;
-    const std::uint8_t* p00 = em(ix, iy);
-    const std::uint8_t* p10 = em(ix + 1, iy);
-    const std::uint8_t* p01 = em(ix, iy + 1);
-    const std::uint8_t* p11 = em(ix + 1, iy + 1);
-    if ((p00[3] | p10[3] | p01[3] | p11[3]) == 0) continue;
+    if (iy != linha_lida) {
+      linha_lida = iy;
+      de_cima = trecho(iy);
+      de_baixo = trecho(iy + 1);
+    }
+    const std::uint8_t *p00, *p10, *p01, *p11;
+    if (de_cima && de_baixo && ix >= std::max(de_cima->inicio, de_baixo->inicio) &&
+        ix + 1 < std::min(de_cima->fim, de_baixo->fim)) {
+      // Inside both rows' runs, as nearly every pixel is: no edge to check.
+      p00 = dados_.data() + de_cima->deslocamento +
+            static_cast<std::size_t>(ix - de_cima->inicio) * 4;
+      p10 = p00 + 4;
+      p01 = dados_.data() + de_baixo->deslocamento +
+            static_cast<std::size_t>(ix - de_baixo->inicio) * 4;
+      p11 = p01 + 4;
+    } else {
+      p00 = em(de_cima, ix);
+      p10 = em(de_cima, ix + 1);
+      p01 = em(de_baixo, ix);
+      p11 = em(de_baixo, ix + 1);
+      if ((p00[3] | p10[3] | p01[3] | p11[3]) == 0) continue;
+    }
     const unsigned w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy);
     const unsigned w01 = (256 - fx) * fy, w11 = fx * fy;
     std::uint8_t s[4];

@@ -56,58 +56,101 @@ Retangulo uniao(const Retangulo& a, const Retangulo& b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-// Box blur of radius k along rows (passo 1) or columns (passo = largura), edges repeated. The sums
-// are kept in double: a flat photo then stays exactly flat.
-void borrar(std::vector<float>& dados, int largura, int altura, int k, bool vertical) {
-  const int n = vertical ? altura : largura;       // samples along the blur
-  const int linhas = vertical ? largura : altura;  // independent lines
-  const std::size_t passo = vertical ? largura : 1;
-  const std::size_t salto = vertical ? 1 : largura;
-  std::vector<float> saida(n);
-  const double janela = 2.0 * k + 1;
-  for (int l = 0; l < linhas; ++l) {
-    float* p = dados.data() + l * salto;
-    auto em = [&](int i) { return static_cast<double>(p[std::clamp(i, 0, n - 1) * passo]); };
-    double soma = 0;
-    for (int i = -k; i <= k; ++i) soma += em(i);
-    for (int i = 0; i < n; ++i) {
-      saida[i] = static_cast<float>(soma / janela);
-      soma += em(i + k + 1) - em(i - k);
-    }
-    for (int i = 0; i < n; ++i) p[i * passo] = saida[i];
+// Luminance in 1/256 of a level (0 to 255 * 256): integer weights that sum to 256, so a grey
+// pixel's luminance is its level exactly and a flat photo stays exactly flat through the blur.
+constexpr int UM_NIVEL = 256;
+constexpr double LUM_MAX = 255.0 * UM_NIVEL;
+inline std::int32_t luminancia(const std::uint8_t* p) {
+  return 54 * p[0] + 183 * p[1] + 19 * p[2];
+}
+
+// Rounded division of a box's sum by its width, by multiplying with a reciprocal rounded up: exact
+// while sum x width stays under 2^32, which the cap on the radius keeps (65280 x 201 x 201).
+constexpr int RAIO_MAX = 100;
+struct Divisor {
+  explicit Divisor(std::uint32_t d)
+      : metade(d / 2), inverso(((std::uint64_t{1} << 32) + d - 1) / d) {}
+  std::int32_t operator()(std::int32_t soma) const {
+    return static_cast<std::int32_t>(((static_cast<std::uint64_t>(soma) + metade) * inverso) >> 32);
+  }
+  std::uint32_t metade;
+  std::uint64_t inverso;
+};
+
+// One box blur of radius k along a line of n samples, edges repeated, rounded to the nearest.
+void caixa_na_linha(const std::int32_t* in, std::int32_t* out, int n, int k) {
+  const Divisor media(2 * k + 1);
+  std::int32_t soma = 0;
+  for (int i = -k; i <= k; ++i) soma += in[std::clamp(i, 0, n - 1)];
+  // Edges repeated only where the window reaches past them; the middle runs without clamping.
+  const int meio_ini = std::min(k, n), meio_fim = std::max(meio_ini, n - k - 1);
+  int i = 0;
+  for (; i < meio_ini; ++i) {
+    out[i] = media(soma);
+    soma += in[std::min(i + k + 1, n - 1)] - in[std::max(i - k, 0)];
+  }
+  for (; i < meio_fim; ++i) {
+    out[i] = media(soma);
+    soma += in[i + k + 1] - in[i - k];
+  }
+  for (; i < n; ++i) {
+    out[i] = media(soma);
+    soma += in[std::min(i + k + 1, n - 1)] - in[std::max(i - k, 0)];
   }
 }
 
-float luminancia(const std::uint8_t* p) {
-  return (0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]) / 255.0f;
+// The same down the columns of largura x altura samples, row by row so memory is read in order.
+void caixa_nas_colunas(const std::int32_t* in, std::int32_t* out, int largura, int altura, int k,
+                       std::vector<std::int32_t>& somas) {
+  const Divisor media(2 * k + 1);
+  auto linha = [&](int y) {
+    return in + static_cast<std::size_t>(std::clamp(y, 0, altura - 1)) * largura;
+  };
+  somas.assign(largura, 0);
+  for (int j = -k; j <= k; ++j) {
+    const std::int32_t* l = linha(j);
+    for (int x = 0; x < largura; ++x) somas[x] += l[x];
+  }
+  for (int y = 0; y < altura; ++y) {
+    std::int32_t* o = out + static_cast<std::size_t>(y) * largura;
+    const std::int32_t* entra = linha(y + k + 1);
+    const std::int32_t* sai = linha(y - k);
+    for (int x = 0; x < largura; ++x) {
+      o[x] = media(somas[x]);
+      somas[x] += entra[x] - sai[x];
+    }
+  }
 }
 
-// Mean luminance of the area's box on the base: the level the shading is measured against.
+// Mean luminance (0..1) of the area's box on the base: the level the shading is measured against.
 double media_da_caixa(const Imagem& base, const Area& area) {
   const Caixa c = caixa_da_area(area, base.largura(), base.altura());
   const Retangulo r =
       recortar({c.x0, c.y0, c.x0 + c.largura, c.y0 + c.altura}, base.largura(), base.altura());
   if (r.vazio()) return LUZ_MINIMA;
-  double soma = 0;
+  std::int64_t soma = 0;
   for (int y = r.y0; y < r.y1; ++y) {
     const std::uint8_t* p = base.linha(y) + static_cast<std::size_t>(r.x0) * 4;
     for (int x = r.x0; x < r.x1; ++x, p += 4) soma += luminancia(p);
   }
-  return soma / (static_cast<double>(r.x1 - r.x0) * (r.y1 - r.y0));
+  return soma / (static_cast<double>(r.x1 - r.x0) * (r.y1 - r.y0) * LUM_MAX);
 }
 
-std::int16_t fixo(double v, double escala) {
-  return static_cast<std::int16_t>(std::clamp(std::lround(v * escala), -32767L, 32767L));
+// Half away from zero: the same on every machine, and inline where the library call is not.
+std::int16_t fixo(float v, float escala) {
+  const float x = std::clamp(v * escala, -32767.0f, 32767.0f);
+  return static_cast<std::int16_t>(x < 0 ? x - 0.5f : x + 0.5f);
 }
 
 // Where any artwork of the area can land: the box turned about its centre, widened by how far a
-// design turned about its own centre (anywhere in the box) can stray from that.
+// design turned about its own centre can stray from that. Designs are centred across the box, and
+// down it too unless anchored at the top, where the centre can be up to half the box higher.
 Retangulo regiao_provavel(const Area& area, int largura_base, int altura_base, int alcance) {
   const Caixa c = caixa_da_area(area, largura_base, altura_base);
   const double t = area.angulo * std::numbers::pi / 180.0;
   const double cs = std::abs(std::cos(t)), sn = std::abs(std::sin(t));
   const double mw = c.largura / 2.0, mh = c.altura / 2.0;
-  const double extra = 2 * std::abs(std::sin(t / 2)) * std::hypot(mw, mh);
+  const double extra = area.ancora == Ancora::topo ? 2 * std::abs(std::sin(t / 2)) * mh : 0;
   const double rx = mw * cs + mh * sn + extra, ry = mw * sn + mh * cs + extra;
   const double cx = c.x0 + mw, cy = c.y0 + mh;
   const double limite = 4.0 * lado_maior(largura_base, altura_base);
@@ -139,62 +182,105 @@ Retangulo regiao_de_colocado(int x, int y, int largura, int altura, int alcance,
 }
 
 CampoRealismo::CampoRealismo(const Imagem& base, const Area& area, Retangulo regiao)
+    : CampoRealismo(base, area, regiao, so_preparar) {
+  for (int f = 0; f < faixas(); ++f) calcular_faixa(base, f);
+}
+
+CampoRealismo::CampoRealismo(const Imagem& base, const Area& area, Retangulo regiao, SoPreparar)
     : regiao_(recortar(regiao, base.largura(), base.altura())) {
   const int W = base.largura(), H = base.altura();
-  const double r = realismo_de(area);
-  alcance_ = alcance_dobras(r, W, H);
+  realismo_ = realismo_de(area);
+  alcance_ = alcance_dobras(realismo_, W, H);
   if (regiao_.vazio()) {
     regiao_ = {};
     return;
   }
+  media_ = media_da_caixa(base, area);
   const int S = lado_maior(W, H);
-  const int k = std::max(1, static_cast<int>(std::lround(RAIO_SUAVE * S)));
+  raio_ = std::clamp(static_cast<int>(std::lround(RAIO_SUAVE * S)), 1, RAIO_MAX);
+  const int linhas = regiao_.y1 - regiao_.y0;
+  faixas_ = std::clamp(linhas / LINHAS_POR_FAIXA, 1, MAX_FAIXAS);
+  // Not cleared: every band writes all of its rows, on the thread that computes it.
+  coefs_.reset(new Coef[static_cast<std::size_t>(regiao_.x1 - regiao_.x0) * linhas]);
+}
+
+void CampoRealismo::calcular_faixa(const Imagem& base, int faixa) {
+  const int W = base.largura(), H = base.altura();
+  const int S = lado_maior(W, H);
+  const int k = raio_;
+  const double r = realismo_;
+  const int linhas = regiao_.y1 - regiao_.y0;
+  const int y_ini =
+      regiao_.y0 + static_cast<int>(static_cast<std::int64_t>(linhas) * faixa / faixas_);
+  const int y_fim =
+      regiao_.y0 + static_cast<int>(static_cast<std::int64_t>(linhas) * (faixa + 1) / faixas_);
   // Read with the blur's whole reach (three boxes) and one more pixel for the slope around it, so a
-  // pixel's value never depends on where this rectangle ends.
-  const Retangulo e = recortar(alargar(regiao_, 3 * k + 1), W, H);
+  // pixel's value never depends on where this band or rectangle ends.
+  const Retangulo e = recortar(alargar({regiao_.x0, y_ini, regiao_.x1, y_fim}, 3 * k + 1), W, H);
   const int ew = e.x1 - e.x0, eh = e.y1 - e.y0;
-  std::vector<float> lum(static_cast<std::size_t>(ew) * eh);
+  std::vector<std::int32_t> a(static_cast<std::size_t>(ew) * eh), b(a.size()), somas;
   for (int y = 0; y < eh; ++y) {
     const std::uint8_t* p = base.linha(e.y0 + y) + static_cast<std::size_t>(e.x0) * 4;
-    float* q = lum.data() + static_cast<std::size_t>(y) * ew;
+    std::int32_t* q = a.data() + static_cast<std::size_t>(y) * ew;
     for (int x = 0; x < ew; ++x, p += 4) q[x] = luminancia(p);
   }
-  std::vector<float> suave = lum;
-  for (int passe = 0; passe < 3; ++passe) borrar(suave, ew, eh, k, false);
-  for (int passe = 0; passe < 3; ++passe) borrar(suave, ew, eh, k, true);
+  for (int passe = 0; passe < 3; ++passe) {
+    for (int y = 0; y < eh; ++y) {
+      caixa_na_linha(a.data() + static_cast<std::size_t>(y) * ew,
+                     b.data() + static_cast<std::size_t>(y) * ew, ew, k);
+    }
+    a.swap(b);
+  }
+  for (int passe = 0; passe < 3; ++passe) {
+    caixa_nas_colunas(a.data(), b.data(), ew, eh, k, somas);
+    a.swap(b);
+  }
+  const std::vector<std::int32_t>& suave = a;
 
-  const double m = media_da_caixa(base, area);
-  const double desloca = r * std::min(DESLOCA_MAX * S, DESLOCA_TETO_PX);
-  const int rw = regiao_.x1 - regiao_.x0;
-  coefs_.resize(static_cast<std::size_t>(rw) * (regiao_.y1 - regiao_.y0));
-  Coef* c = coefs_.data();
-  for (int y = regiao_.y0; y < regiao_.y1; ++y) {
+  // Single precision from here: plenty for coefficients kept in 1/4096 and 1/256, and twice as
+  // fast. Every factor is worked out once; the loop only multiplies.
+  const double m = media_;
+  const float media = static_cast<float>(m * LUM_MAX);
+  const float sombra = static_cast<float>(r / std::max(m, LUZ_MINIMA) / LUM_MAX);
+  const float luz = static_cast<float>(r / LUM_MAX);
+  const float tecido = static_cast<float>(r * TECIDO / LUM_MAX);
+  const float desloca = static_cast<float>(r * std::min(DESLOCA_MAX * S, DESLOCA_TETO_PX));
+  // The slope (in luminance units a pixel) that gives the whole move.
+  const float por_cheia = static_cast<float>(S / (INCLINACAO_CHEIA * LUM_MAX));
+  Coef* c = coefs_.get() + static_cast<std::size_t>(y_ini - regiao_.y0) * (regiao_.x1 - regiao_.x0);
+  auto linha = [&](int l) { return suave.data() + static_cast<std::size_t>(l) * ew; };
+  for (int y = y_ini; y < y_fim; ++y) {
     const int ly = y - e.y0;
-    const float* s = suave.data() + static_cast<std::size_t>(ly) * ew;
-    const float* cima = suave.data() + static_cast<std::size_t>(std::max(ly - 1, 0)) * ew;
-    const float* baixo = suave.data() + static_cast<std::size_t>(std::min(ly + 1, eh - 1)) * ew;
-    const float* l = lum.data() + static_cast<std::size_t>(ly) * ew;
-    const double dist_y = (std::min(ly + 1, eh - 1) - std::max(ly - 1, 0));
-    for (int x = regiao_.x0; x < regiao_.x1; ++x, ++c) {
+    const std::int32_t* s = linha(ly);
+    const std::int32_t* cima = linha(std::max(ly - 1, 0));
+    const std::int32_t* baixo = linha(std::min(ly + 1, eh - 1));
+    // Central differences, one-sided on the photo's edge.
+    const int passos_y = std::min(ly + 1, eh - 1) - std::max(ly - 1, 0);
+    const float por_passo_y = passos_y > 0 ? 1.0f / passos_y : 0.0f;
+    const std::uint8_t* p = base.linha(y) + static_cast<std::size_t>(regiao_.x0) * 4;
+    for (int x = regiao_.x0; x < regiao_.x1; ++x, ++c, p += 4) {
       const int lx = x - e.x0;
       const int esq = std::max(lx - 1, 0), dir = std::min(lx + 1, ew - 1);
-      const double d = s[lx] - m;
-      double ganho = 1, acrescimo = 0;
+      const float sv = static_cast<float>(s[lx]);
+      const float d = sv - media;
+      float ganho = 1, acrescimo = 0;
       if (d < 0) {
-        ganho = 1 + r * d / std::max(m, LUZ_MINIMA);
+        ganho = 1 + d * sombra;
       } else {
-        acrescimo = r * d;
+        acrescimo = d * luz;
         ganho = 1 - acrescimo;
       }
-      acrescimo += r * TECIDO * (l[lx] - s[lx]);
-      const double gx = dir > esq ? (s[dir] - s[esq]) / (dir - esq) : 0;
-      const double gy = dist_y > 0 ? (baixo[lx] - cima[lx]) / dist_y : 0;
-      const double inclinacao = std::hypot(gx, gy);
-      double dx = 0, dy = 0;
-      if (inclinacao > 0 && desloca > 0) {
-        const double passo = desloca * std::min(1.0, inclinacao * S / INCLINACAO_CHEIA);
-        dx = passo * gx / inclinacao;
-        dy = passo * gy / inclinacao;
+      acrescimo += (static_cast<float>(luminancia(p)) - sv) * tecido;
+      const float gx = dir - esq == 2 ? 0.5f * static_cast<float>(s[dir] - s[esq])
+                                      : static_cast<float>(s[dir] - s[esq]);
+      const float gy = static_cast<float>(baixo[lx] - cima[lx]) * por_passo_y;
+      const float g2 = gx * gx + gy * gy;
+      float dx = 0, dy = 0;
+      if (g2 > 0) {
+        const float inclinacao = std::sqrt(g2);
+        const float passo = desloca * std::min(1.0f, inclinacao * por_cheia) / inclinacao;
+        dx = passo * gx;
+        dy = passo * gy;
       }
       *c = {fixo(ganho, UM_GANHO), fixo(acrescimo, UM_GANHO), fixo(dx, UM_PIXEL),
             fixo(dy, UM_PIXEL)};
@@ -204,18 +290,44 @@ CampoRealismo::CampoRealismo(const Imagem& base, const Area& area, Retangulo reg
 
 std::shared_ptr<const CampoRealismo> CamposRealismo::obter(const Imagem& base, int indice,
                                                            const Area& area,
-                                                           const Retangulo& precisa) {
-  std::lock_guard trava(mutex_);
-  auto& campo = campos_[indice];
-  if (campo && campo->cobre(precisa)) return campo;
-  // Grown to hold the old one too, so the designs of a base share one field; the first covers
-  // wherever any design of the area is likely to land, so growing is rare.
-  const Retangulo antes =
-      campo ? campo->regiao()
-            : regiao_provavel(area, base.largura(), base.altura(),
-                              alcance_dobras(realismo_de(area), base.largura(), base.altura()));
-  campo = std::make_shared<const CampoRealismo>(base, area, uniao(antes, precisa));
-  return campo;
+                                                           const Retangulo& pedido) {
+  // Clipped like every field, so the one made below always covers it.
+  const Retangulo precisa = recortar(pedido, base.largura(), base.altura());
+  std::unique_lock trava(mutex_);
+  Obra& obra = obras_[indice];
+  for (;;) {
+    const bool usavel = obra.pronta() && !obra.falhou;
+    if (usavel && obra.campo->cobre(precisa)) return obra.campo;
+    if (!obra.campo || obra.pronta()) {
+      // Grown to hold the old one too, so the designs of a base share one field; the first covers
+      // wherever any design of the area is likely to land, so growing is rare.
+      const Retangulo antes =
+          usavel
+              ? obra.campo->regiao()
+              : regiao_provavel(area, base.largura(), base.altura(),
+                                alcance_dobras(realismo_de(area), base.largura(), base.altura()));
+      obra = Obra{std::make_shared<CampoRealismo>(base, area, uniao(antes, precisa),
+                                                  CampoRealismo::so_preparar)};
+    }
+    // Being made: take the bands nobody has taken yet, then wait for the others' bands.
+    const auto campo = obra.campo;
+    while (obra.proxima < campo->faixas()) {
+      const int faixa = obra.proxima++;
+      trava.unlock();
+      std::exception_ptr erro;
+      try {
+        campo->calcular_faixa(base, faixa);
+      } catch (...) {
+        erro = std::current_exception();
+      }
+      trava.lock();
+      ++obra.prontas;  // still this field's: a field is replaced only once all its bands are in
+      obra.falhou = obra.falhou || erro;
+      if (obra.pronta()) pronto_.notify_all();
+      if (erro) std::rethrow_exception(erro);
+    }
+    pronto_.wait(trava, [&] { return obra.pronta(); });
+  }
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // shades it and the fabric shows through it, all read from the photo itself.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -44,25 +45,46 @@ class CampoRealismo {
   // artwork on it.
   CampoRealismo(const Imagem& base, const Area& area, Retangulo regiao);
 
+  // The same set up but not computed: its bands of rows are computed one by one, by whoever
+  // needs the field (each on its own thread), before it is read.
+  struct SoPreparar {};
+  static constexpr SoPreparar so_preparar{};
+  CampoRealismo(const Imagem& base, const Area& area, Retangulo regiao, SoPreparar);
+  int faixas() const { return faixas_; }
+  void calcular_faixa(const Imagem& base, int faixa);
+
   const Retangulo& regiao() const { return regiao_; }
   int alcance() const { return alcance_; }
   // Coefficients of row y, starting at column regiao().x0.
   const Coef* linha(int y) const {
-    return coefs_.data() + static_cast<std::size_t>(y - regiao_.y0) * (regiao_.x1 - regiao_.x0);
+    return coefs_.get() + static_cast<std::size_t>(y - regiao_.y0) * (regiao_.x1 - regiao_.x0);
   }
   bool cobre(const Retangulo& r) const {
+    if (r.vazio()) return true;
     return r.x0 >= regiao_.x0 && r.y0 >= regiao_.y0 && r.x1 <= regiao_.x1 && r.y1 <= regiao_.y1;
   }
-  std::size_t bytes() const { return coefs_.size() * sizeof(Coef); }
+  std::size_t bytes() const {
+    return static_cast<std::size_t>(regiao_.x1 - regiao_.x0) * (regiao_.y1 - regiao_.y0) *
+           sizeof(Coef);
+  }
 
  private:
+  // Bands of at least this many rows: each reads the blur's reach above and below it again.
+  static constexpr int LINHAS_POR_FAIXA = 384;
+  static constexpr int MAX_FAIXAS = 16;
+
   Retangulo regiao_;
   int alcance_ = 0;
-  std::vector<Coef> coefs_;
+  double realismo_ = 0;
+  double media_ = 0;  // mean luminance of the area's box, 0..1
+  int raio_ = 1;      // of each of the three box blurs
+  int faixas_ = 0;
+  std::unique_ptr<Coef[]> coefs_;
 };
 
 // The fields of one base's areas, shared by the images made on it; each grows to cover what it is
-// asked for. Thread-safe.
+// asked for. Thread-safe: the jobs that need a field while it is being made compute its bands
+// between them instead of waiting for one of them to do it all.
 class CamposRealismo {
  public:
   // The field of area number `indice` (`area`) of `base`, covering at least `precisa`.
@@ -70,8 +92,16 @@ class CamposRealismo {
                                              const Retangulo& precisa);
 
  private:
+  struct Obra {
+    std::shared_ptr<CampoRealismo> campo;
+    int proxima = 0;  // the next band nobody has taken
+    int prontas = 0;  // bands computed (or failed)
+    bool falhou = false;
+    bool pronta() const { return campo && prontas == campo->faixas(); }
+  };
   std::mutex mutex_;
-  std::map<int, std::shared_ptr<const CampoRealismo>> campos_;
+  std::condition_variable pronto_;
+  std::map<int, Obra> obras_;
 };
 
 }  // namespace engine

@@ -124,13 +124,16 @@ TEST(Realismo, DobrasMovemATintaRampaAcima) {
 }
 
 TEST(Realismo, CampoNaoDependeDoRetanguloPedido) {
-  // Batch and preview ask for fields of different extents; a pixel must come out the same in all.
-  const Imagem base = foto(600, 400, [](int x, int y) { return 90 + (x * x / 97 + y * 13) % 120; });
+  // Batch and preview ask for fields of different extents, and a tall field is computed in bands
+  // of rows: a pixel must come out the same in all, here across the seam of the big one's bands.
+  const Imagem base =
+      foto(600, 1000, [](int x, int y) { return 90 + (x * x / 97 + y * 13) % 120; });
   const Area a = area(0.2, 0.2, 0.8, 0.8, 0.7, 12);
-  const engine::CampoRealismo pequeno(base, a, {200, 150, 260, 210});
-  const engine::CampoRealismo grande(base, a, {-50, -50, 700, 500});
+  const engine::CampoRealismo pequeno(base, a, {200, 470, 260, 530});
+  const engine::CampoRealismo grande(base, a, {-50, -50, 700, 1100});
   ASSERT_EQ(grande.regiao().x1, 600);
-  for (int y = 150; y < 210; ++y) {
+  ASSERT_EQ(grande.faixas(), 2);
+  for (int y = 470; y < 530; ++y) {
     for (int x = 200; x < 260; ++x) {
       const auto& p = pequeno.linha(y)[x - 200];
       const auto& g = grande.linha(y)[x];
