@@ -14,6 +14,7 @@
 #include "engine/colocados.h"
 #include "engine/encaixe.h"
 #include "engine/gravacao.h"
+#include "engine/jpeg_blocos.h"
 #include "engine/nomes.h"
 #include "engine/pool.h"
 #include "plataforma/arquivos.h"
@@ -77,6 +78,15 @@ struct Resultado {
   std::string motivo;  // erro only
 };
 
+// A mockup's photo as its jobs share it: the decoded pixels, and the photo's JPEG blocks when the
+// outputs can copy them (null: every output is encoded whole).
+struct Mockup {
+  Imagem base;
+  std::unique_ptr<const BlocosJpeg> blocos;
+};
+
+using Postos = std::vector<std::shared_ptr<const Colocado>>;
+
 struct NomeSaida {
   fs::path caminho;
   fs::path pasta_grupo;
@@ -93,12 +103,15 @@ class Lote {
 
  private:
   void carregar_logos();
-  std::shared_ptr<const Imagem> carregar_mockup(const std::string& caminho);
+  std::shared_ptr<const Mockup> carregar_mockup(const std::string& caminho);
+  void avisar_caminho(const Mockup& mockup, const std::string& caminho) const;
   NomeSaida _nome_para(int i, int midx, const std::string& mockup_nome) const;
-  Resultado _fazer_um(const Imagem& base, int i, const NomeSaida& nome,
+  const std::uint8_t* linha_composta(const Imagem& base, const Postos& postos, int y,
+                                     std::vector<std::uint8_t>& linha) const;
+  Resultado _fazer_um(const Mockup& mockup, int i, const NomeSaida& nome,
                       const std::string& mockup_nome);
   void _contabiliza(const Resultado& r);
-  void _submeter(Pool& pool, std::shared_ptr<const Imagem> base, int i, int midx,
+  void _submeter(Pool& pool, std::shared_ptr<const Mockup> mockup, int i, int midx,
                  const std::string& mockup_nome);
   void caminho_sequencial();
   void caminho_paralelo();
@@ -119,7 +132,8 @@ class Lote {
   std::optional<std::string> primaria_;
   std::optional<std::string> nome_fixo_;
   std::map<std::string, std::shared_ptr<const Imagem>> imgs_logos_;
-  // Memory kept for placed images between mockups. Together with one decoded base photo this is
+  // Memory kept for placed images between mockups. Together with one decoded base photo (and, when
+  // its blocks are copied, its JPEG coefficients: 6 bytes a pixel at 4:4:4, 3 at 4:2:0) this is
   // what a batch holds at its peak; each worker adds a row buffer, the encoder's state and the
   // scratch pixels of placing (at most 64 MB).
   CacheColocados colocados_{orcamento_colocados(plataforma::memoria_fisica())};
@@ -156,6 +170,25 @@ void preparar_pasta_de_saida(const fs::path& saida) {
       plataforma::remover_temporarios_orfaos(it->path(), PREFIXO_TEMPORARIO, SUFIXO_TEMPORARIO,
                                              inicio);
     }
+  }
+}
+
+// Writes the output from the photo's blocks, remaking those under the placed images. False when
+// that failed: the caller then encodes the whole image, so that trying the shortcut never costs an
+// image (a failure of the disk shows again there, with its own message).
+bool gravar_por_blocos(const fs::path& destino, const Mockup& mockup, const Postos& postos,
+                       const FonteLinhas& fonte) {
+  std::vector<Retangulo> tocados;
+  for (const auto& c : postos) {
+    tocados.push_back({c->x(), c->y(), c->x() + c->largura(), c->y() + c->altura()});
+  }
+  try {
+    gravar_imagem(destino, [&](std::FILE* arquivo) {
+      gravar_jpeg_blocos(arquivo, *mockup.blocos, mockup.base, tocados, fonte);
+    });
+    return true;
+  } catch (const std::exception&) {
+    return false;
   }
 }
 
@@ -220,7 +253,7 @@ ContagemLote Lote::rodar() {
 }
 
 // Runs on the generation thread. Null when the photo is missing or broken (and said in the log).
-std::shared_ptr<const Imagem> Lote::carregar_mockup(const std::string& caminho) {
+std::shared_ptr<const Mockup> Lote::carregar_mockup(const std::string& caminho) {
   if (plataforma::examinar_arquivo(plataforma::caminho_fs(caminho)).tipo ==
       plataforma::TipoArquivo::ausente) {
     avisar(TipoEvento::mockup_ausente, nome_arquivo(caminho));
@@ -229,15 +262,31 @@ std::shared_ptr<const Imagem> Lote::carregar_mockup(const std::string& caminho) 
   }
   try {
     const ImagemAberta foto = abrir_imagem(caminho, Acesso::sequencial);
-    auto base =
-        std::make_shared<const Imagem>(materializar(limitar_saida(foto.rgba(), op_.max_saida_mp)));
+    auto mockup = std::make_shared<Mockup>();
+    // Copying the photo's blocks stands in for encoding only when the output has the photo's own
+    // pixels (not shrunk by the cap) as JPEG, and the photo is at least as fine as asked for.
+    const bool sem_corte = op_.max_saida_mp <= 0 || foto.pixels() <= op_.max_saida_mp;
+    if (op_.copiar_blocos_jpeg && formato_ == FormatoSaida::jpeg && sem_corte) {
+      mockup->blocos = ler_blocos_jpeg(caminho, op_.qual);
+    }
+    mockup->base = materializar(limitar_saida(foto.rgba(), op_.max_saida_mp));
+    if (mockup->blocos && (mockup->blocos->largura() != mockup->base.largura() ||
+                           mockup->blocos->altura() != mockup->base.altura())) {
+      mockup->blocos.reset();
+    }
     colocados_.novo_mockup();
-    return base;
+    return mockup;
   } catch (const std::exception& e) {
     avisar(TipoEvento::mockup_defeituoso, nome_arquivo(caminho), e.what());
     contagem_.sem_mockup += plano_.N;
     return nullptr;
   }
+}
+
+// Runs on the generation thread, once per mockup before its first image.
+void Lote::avisar_caminho(const Mockup& mockup, const std::string& caminho) const {
+  avisar(mockup.blocos ? TipoEvento::blocos_copiados : TipoEvento::recodificada,
+         nome_arquivo(caminho));
 }
 
 NomeSaida Lote::_nome_para(int i, int midx, const std::string& mockup_nome) const {
@@ -264,9 +313,26 @@ NomeSaida Lote::_nome_para(int i, int midx, const std::string& mockup_nome) cons
   return nome;
 }
 
+// Output row y: straight from the shared base where no placed image touches it, else the base's
+// row in `linha` with the placed images blended in, in drawing order. Both ways of writing an
+// output take their rows from here. Runs on a pool worker or on the generation thread.
+const std::uint8_t* Lote::linha_composta(const Imagem& base, const Postos& postos, int y,
+                                         std::vector<std::uint8_t>& linha) const {
+  const int w = base.largura();
+  bool tocada = false;
+  for (const auto& c : postos) {
+    if (y < c->y() || y >= c->y() + c->altura()) continue;
+    if (!tocada) std::memcpy(linha.data(), base.linha(y), linha.size());
+    tocada = true;
+    c->compor_linha(linha.data(), y, w);
+  }
+  return tocada ? linha.data() : base.linha(y);
+}
+
 // Runs on a pool worker (parallel path) or on the generation thread (sequential path).
-Resultado Lote::_fazer_um(const Imagem& base, int i, const NomeSaida& nome,
+Resultado Lote::_fazer_um(const Mockup& mockup, int i, const NomeSaida& nome,
                           const std::string& mockup_nome) {
+  const Imagem& base = mockup.base;
   if (cancelado()) return {Status::cancel, nome.arquivo, {}};
   std::error_code ec;
   if (op_.pular_existentes && fs::exists(nome.caminho, ec)) return {Status::skip, nome.arquivo, {}};
@@ -274,7 +340,7 @@ Resultado Lote::_fazer_um(const Imagem& base, int i, const NomeSaida& nome,
     if (op_.agrupar_por_arte) fs::create_directories(nome.pasta_grupo);
     const int w = base.largura();
     const int h = base.altura();
-    std::vector<std::shared_ptr<const Colocado>> postos;
+    Postos postos;
     for (const auto& area : plano_.fixos) {
       const std::string logo = _logo_para_mockup(area, mockup_nome);
       const auto it = imgs_logos_.find(logo);
@@ -289,19 +355,11 @@ Resultado Lote::_fazer_um(const Imagem& base, int i, const NomeSaida& nome,
         return colocar(abrir_imagem(arte, Acesso::sequencial).rgba(), area, w, h);
       }));
     }
-    // Rows no placed image touches go to the encoder straight from the shared base; the others
-    // are blended into one row buffer, in drawing order.
     std::vector<std::uint8_t> linha(static_cast<std::size_t>(w) * 4);
-    const FonteLinhas fonte = [&](int y) -> const std::uint8_t* {
-      bool tocada = false;
-      for (const auto& c : postos) {
-        if (y < c->y() || y >= c->y() + c->altura()) continue;
-        if (!tocada) std::memcpy(linha.data(), base.linha(y), linha.size());
-        tocada = true;
-        c->compor_linha(linha.data(), y, w);
-      }
-      return tocada ? linha.data() : base.linha(y);
-    };
+    const FonteLinhas fonte = [&](int y) { return linha_composta(base, postos, y, linha); };
+    if (mockup.blocos && gravar_por_blocos(nome.caminho, mockup, postos, fonte)) {
+      return {Status::ok, nome.arquivo, {}};
+    }
     gravar_imagem(nome.caminho, formato_, w, h, fonte, op_.qual);
   } catch (const std::exception& e) {
     return {Status::erro, nome.arquivo, e.what()};
@@ -330,9 +388,9 @@ void Lote::_contabiliza(const Resultado& r) {
 }
 
 // Runs on the generation thread: the name is worked out here, the image on a pool worker.
-void Lote::_submeter(Pool& pool, std::shared_ptr<const Imagem> base, int i, int midx,
+void Lote::_submeter(Pool& pool, std::shared_ptr<const Mockup> mockup, int i, int midx,
                      const std::string& mockup_nome) {
-  pool.submeter([this, base = std::move(base), i, nome = _nome_para(i, midx, mockup_nome),
+  pool.submeter([this, base = std::move(mockup), i, nome = _nome_para(i, midx, mockup_nome),
                  mockup_nome]() mutable {
     Resultado r;
     try {
@@ -364,6 +422,7 @@ void Lote::caminho_sequencial() {
         avisar(TipoEvento::cancelado);
         return;
       }
+      if (i == 0) avisar_caminho(*base, mockups_[m]);
       _contabiliza(_fazer_um(*base, i, _nome_para(i, midx, mockup_nome), mockup_nome));
       if (op_.limite && *op_.limite != 0 && contagem_.contadas() >= *op_.limite) return;
     }
@@ -382,6 +441,7 @@ void Lote::caminho_paralelo() {
     if (cancelado()) break;
     auto base = carregar_mockup(mockups_[m]);
     if (!base) continue;
+    if (plano_.N > 0) avisar_caminho(*base, mockups_[m]);
     const std::string mockup_nome = nome_curto(mockups_[m]);
     int proximo = 0;
     int em_voo = 0;
