@@ -113,27 +113,41 @@ void rgb_para_ycc(const std::uint8_t* rgba, int n, std::uint8_t* y, std::uint8_t
   }
 }
 
+Divisores::Divisores(const std::uint16_t* quant) {
+  for (int k = 0; k < 64; ++k) {
+    passo[k] = static_cast<std::uint32_t>(quant[k]) << 3;
+    inverso[k] = 1.0 / passo[k];
+  }
+}
+
 void bloco_quantizado(const std::uint8_t* plano, int largura, int x0, int y0, int fh, int fv,
-                      int linhas, const std::uint16_t* quant, std::int16_t* saida) {
+                      int linhas, const Divisores& divisores, std::int16_t* saida) {
   std::int32_t d[64];
   for (int sy = 0; sy < 8; ++sy) {
     if (sy >= linhas) {
       std::copy(d + (linhas - 1) * 8, d + linhas * 8, d + sy * 8);
-      continue;
-    }
-    for (int sx = 0; sx < 8; ++sx) {
-      d[sy * 8 + sx] = amostra(plano, largura, x0 + sx * fh, y0 + sy * fv, fh, fv, sx) - 128;
+    } else if (fh == 1 && fv == 1) {
+      const std::uint8_t* p = plano + static_cast<std::size_t>(y0 + sy) * largura + x0;
+      for (int sx = 0; sx < 8; ++sx) d[sy * 8 + sx] = p[sx] - 128;
+    } else {
+      for (int sx = 0; sx < 8; ++sx) {
+        d[sy * 8 + sx] = amostra(plano, largura, x0 + sx * fh, y0 + sy * fv, fh, fv, sx) - 128;
+      }
     }
   }
   for (int linha = 0; linha < 8; ++linha) passo_dct(d + linha * 8, 1, true);
   for (int coluna = 0; coluna < 8; ++coluna) passo_dct(d + coluna, 8, false);
   // The DCT's output is 8 times the true coefficient: divide by 8 x the step, rounding half away
-  // from zero as the encoder does.
+  // from zero as the encoder does. The product with the inverse is the quotient or one less (when
+  // the quotient is whole and the inverse rounded down), which the check puts right.
   for (int k = 0; k < 64; ++k) {
-    const std::int32_t q = static_cast<std::int32_t>(quant[k]) << 3;
+    const std::uint32_t q = divisores.passo[k];
     const std::int32_t v = d[k];
-    const std::int32_t m = ((v < 0 ? -v : v) + (q >> 1)) / q;
-    saida[k] = static_cast<std::int16_t>(v < 0 ? -m : m);
+    const std::uint32_t a = static_cast<std::uint32_t>(v < 0 ? -v : v) + (q >> 1);
+    std::uint32_t m = static_cast<std::uint32_t>(a * divisores.inverso[k]);
+    m += (m + 1) * q <= a;
+    const auto s = static_cast<std::int32_t>(m);
+    saida[k] = static_cast<std::int16_t>(v < 0 ? -s : s);
   }
 }
 

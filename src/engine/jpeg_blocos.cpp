@@ -153,6 +153,7 @@ struct Escrita {
   (j_common_ptr, jvirt_barray_ptr, JDIMENSION, JDIMENSION, boolean) = nullptr;
   int linha_janela = -1;  // the MCU row held in `janela`
   int largura_blocos[3] = {};
+  std::vector<Divisores> divisores;           // each component's table, ready for use
   std::vector<JCOEF> janela[3];               // v_samp_factor block rows of each component
   std::vector<JBLOCKROW> linhas_janela[3];    // their row pointers
   std::vector<std::uint8_t> pixels;           // the composited rows of the MCU row (RGBA)
@@ -193,10 +194,12 @@ void refazer_mcu(Escrita& e, int m, int y0, int y1) {
   for (int ty = 0; ty < am; ++ty) {
     const std::uint8_t* linha =
         e.pixels.data() + static_cast<std::size_t>(std::min(ty, y1 - y0 - 1)) * w * 4;
-    for (int tx = 0; tx < lm; ++tx) {
-      std::memcpy(&e.mosaico[(static_cast<std::size_t>(ty) * lm + tx) * 4],
-                  linha + static_cast<std::size_t>(std::min(m * lm + tx, w - 1)) * 4, 4);
-    }
+    std::uint8_t* destino = &e.mosaico[static_cast<std::size_t>(ty) * lm * 4];
+    const int dentro = std::min(lm, w - m * lm);
+    std::memcpy(destino, linha + static_cast<std::size_t>(m) * lm * 4,
+                static_cast<std::size_t>(dentro) * 4);
+    for (int tx = dentro; tx < lm; ++tx)
+      std::memcpy(destino + tx * 4, destino + (dentro - 1) * 4, 4);
   }
   const std::size_t n = static_cast<std::size_t>(lm) * am;
   e.planos.resize(3 * n);
@@ -215,7 +218,7 @@ void refazer_mcu(Escrita& e, int m, int y0, int y1) {
         if (bx >= static_cast<int>(comp.width_in_blocks)) continue;  // padding: never encoded
         const int linhas = std::clamp(amostras - 8 * j, 1, 8);
         bloco_quantizado(&e.planos[c * n], lm, i * 8 * fh, j * 8 * fv, fh, fv, linhas,
-                         comp.quant_table->quantval, e.linhas_janela[c][j][bx]);
+                         e.divisores[c], e.linhas_janela[c][j][bx]);
       }
     }
   }
@@ -237,10 +240,15 @@ void preparar_janela(Escrita& e, int r) {
   const int w = static_cast<int>(dec.image_width);
   const int y0 = r * am;
   const int y1 = std::min(static_cast<int>(dec.image_height), y0 + am);
+  // Only the columns of the touched MCUs are kept, at their place in a full row.
   const std::size_t bytes_linha = static_cast<std::size_t>(w) * 4;
+  const auto primeira = std::find(e.colunas.begin(), e.colunas.end(), 1) - e.colunas.begin();
+  const auto ultima = e.colunas.rend() - std::find(e.colunas.rbegin(), e.colunas.rend(), 1);
+  const std::size_t xa = static_cast<std::size_t>(primeira) * lm * 4;
+  const std::size_t xb = std::min(bytes_linha, static_cast<std::size_t>(ultima) * lm * 4);
   e.pixels.resize(bytes_linha * am);
   for (int y = y0; y < y1; ++y) {
-    std::memcpy(&e.pixels[(y - y0) * bytes_linha], (*e.fonte)(y), bytes_linha);
+    std::memcpy(&e.pixels[(y - y0) * bytes_linha + xa], (*e.fonte)(y) + xa, xb - xa);
   }
   for (int m = 0; m < static_cast<int>(e.colunas.size()); ++m) {
     if (!e.colunas[m]) continue;
@@ -376,6 +384,7 @@ void gravar_jpeg_blocos(std::FILE* arquivo, const BlocosJpeg& foto, const Imagem
   e.erro = &erro;
   const int mcus = (foto.largura() + foto.largura_mcu() - 1) / foto.largura_mcu();
   for (int c = 0; c < 3; ++c) {
+    e.divisores.emplace_back(dec.comp_info[c].quant_table->quantval);
     e.largura_blocos[c] = mcus * dec.comp_info[c].h_samp_factor;
     const int v = dec.comp_info[c].v_samp_factor;
     e.janela[c].resize(static_cast<std::size_t>(v) * e.largura_blocos[c] * DCTSIZE2);
