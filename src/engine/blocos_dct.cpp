@@ -41,18 +41,21 @@ constexpr std::int32_t descer(std::int32_t x, int n) {
   return (x + (1 << (n - 1))) >> n;
 }
 
-// One 1-D pass of the Loeffler-Ligtenberg-Moschytz DCT over 8 values `passo` apart. The first pass
-// keeps BITS_PASSO1 extra bits of every output; the second removes them (and the constants' bits).
-void passo_dct(std::int32_t* d, int passo, bool primeiro) {
-  auto v = [&](int k) -> std::int32_t& { return d[k * passo]; };
+// One 1-D pass of the Loeffler-Ligtenberg-Moschytz DCT over 8 sequences at once: value k of
+// sequence s is d[k * 8 + s], so that the compiler runs the 8 sequences side by side in vector
+// lanes. The first pass keeps BITS_PASSO1 extra bits of every output; the second removes them (and
+// the constants' bits).
+template <bool PRIMEIRO>
+inline void passo_dct_um(std::int32_t* d) {
+  auto v = [&](int k) -> std::int32_t& { return d[k * 8]; };
   const std::int32_t t0 = v(0) + v(7), t7 = v(0) - v(7);
   const std::int32_t t1 = v(1) + v(6), t6 = v(1) - v(6);
   const std::int32_t t2 = v(2) + v(5), t5 = v(2) - v(5);
   const std::int32_t t3 = v(3) + v(4), t4 = v(3) - v(4);
   const std::int32_t t10 = t0 + t3, t13 = t0 - t3;
   const std::int32_t t11 = t1 + t2, t12 = t1 - t2;
-  const int d_impar = primeiro ? BITS_CONST - BITS_PASSO1 : BITS_CONST + BITS_PASSO1;
-  if (primeiro) {
+  constexpr int d_impar = PRIMEIRO ? BITS_CONST - BITS_PASSO1 : BITS_CONST + BITS_PASSO1;
+  if constexpr (PRIMEIRO) {
     v(0) = (t10 + t11) << BITS_PASSO1;
     v(4) = (t10 - t11) << BITS_PASSO1;
   } else {
@@ -76,6 +79,13 @@ void passo_dct(std::int32_t* d, int passo, bool primeiro) {
   v(5) = descer(a5 + y2 + y4, d_impar);
   v(3) = descer(a6 + y2 + y3, d_impar);
   v(1) = descer(a7 + y1 + y4, d_impar);
+}
+
+template <bool PRIMEIRO>
+void passo_dct(std::int32_t* __restrict d) {
+  for (int s = 0; s < 8; ++s) {
+    passo_dct_um<PRIMEIRO>(d + s);
+  }
 }
 
 // Downsampled sample (sx, sy) of the block: the mean of its fh x fv pixels with the encoder's
@@ -124,19 +134,26 @@ void bloco_quantizado(const std::uint8_t* plano, int largura, int x0, int y0, in
                       int linhas, const Divisores& divisores, std::int16_t* saida) {
   std::int32_t d[64];
   for (int sy = 0; sy < 8; ++sy) {
-    if (sy >= linhas) {
-      std::copy(d + (linhas - 1) * 8, d + linhas * 8, d + sy * 8);
-    } else if (fh == 1 && fv == 1) {
-      const std::uint8_t* p = plano + static_cast<std::size_t>(y0 + sy) * largura + x0;
-      for (int sx = 0; sx < 8; ++sx) d[sy * 8 + sx] = p[sx] - 128;
+    // Past the last row the encoder repeats, the sample row before it.
+    const int fonte = std::min(sy, linhas - 1);
+    if (fh == 1 && fv == 1) {
+      const std::uint8_t* p = plano + static_cast<std::size_t>(y0 + fonte) * largura + x0;
+      for (int sx = 0; sx < 8; ++sx) d[sx * 8 + sy] = p[sx] - 128;
     } else {
       for (int sx = 0; sx < 8; ++sx) {
-        d[sy * 8 + sx] = amostra(plano, largura, x0 + sx * fh, y0 + sy * fv, fh, fv, sx) - 128;
+        d[sx * 8 + sy] = amostra(plano, largura, x0 + sx * fh, y0 + fonte * fv, fh, fv, sx) - 128;
       }
     }
   }
-  for (int linha = 0; linha < 8; ++linha) passo_dct(d + linha * 8, 1, true);
-  for (int coluna = 0; coluna < 8; ++coluna) passo_dct(d + coluna, 8, false);
+  // Rows first, as the encoder does: the samples are laid out transposed (sample (x, y) at
+  // x * 8 + y), so a row is a sequence of the layout; then back to rows for the columns.
+  passo_dct<true>(d);
+  std::int32_t t[64];
+  for (int k = 0; k < 8; ++k) {
+    for (int s = 0; s < 8; ++s) t[s * 8 + k] = d[k * 8 + s];
+  }
+  passo_dct<false>(t);
+  std::copy(t, t + 64, d);
   // The DCT's output is 8 times the true coefficient: divide by 8 x the step, rounding half away
   // from zero as the encoder does. The product with the inverse is the quotient or one less (when
   // the quotient is whole and the inverse rounded down), which the check puts right.
