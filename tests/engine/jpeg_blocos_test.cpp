@@ -110,6 +110,8 @@ TEST_F(LoteBlocos, CaminhoEscolhidoPorMockup) {
   const auto progressiva =
       teste::salvar_jpeg(f, pasta / "f/prog.jpg", {.subamostrado = true, .progressivo = true});
   const auto fraca = teste::salvar_jpeg(f, pasta / "f/fraca.jpg", {.qualidade = 70});
+  const auto srgb = teste::salvar_jpeg(f, pasta / "f/srgb.jpg", {.perfil = "srgb"});
+  const auto p3 = teste::salvar_jpeg(f, pasta / "f/p3.jpg", {.perfil = "p3"});
   const auto png = teste::salvar(f, pasta / "f/p.png");
   const struct {
     const char* nome;
@@ -120,6 +122,8 @@ TEST_F(LoteBlocos, CaminhoEscolhidoPorMockup) {
       {"baseline na qualidade", base, {.qual = 95}, TipoEvento::blocos_copiados},
       {"progressiva 4:2:0 acima", progressiva, {.qual = 85}, TipoEvento::blocos_copiados},
       {"4:2:0 onde a saida tem cor cheia", progressiva, {.qual = 90}, TipoEvento::recodificada},
+      {"perfil sRGB", srgb, {.qual = 90}, TipoEvento::blocos_copiados},
+      {"perfil P3", p3, {.qual = 90}, TipoEvento::recodificada},
       {"foto PNG", png, {.qual = 90}, TipoEvento::recodificada},
       {"saida PNG", base, {.fmt = "png"}, TipoEvento::recodificada},
       {"foto abaixo da qualidade", fraca, {.qual = 90}, TipoEvento::recodificada},
