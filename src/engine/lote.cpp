@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -265,11 +266,16 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(const std::string& caminho) 
     auto mockup = std::make_shared<Mockup>();
     // Copying the photo's blocks stands in for encoding only when the output has the photo's own
     // pixels (not shrunk by the cap) as JPEG, and the photo is at least as fine as asked for.
+    // The coefficients are read on a thread of their own while the pixels are decoded here: the
+    // workers wait for both.
     const bool sem_corte = op_.max_saida_mp <= 0 || foto.pixels() <= op_.max_saida_mp;
+    std::future<std::unique_ptr<const BlocosJpeg>> blocos;
     if (op_.copiar_blocos_jpeg && formato_ == FormatoSaida::jpeg && sem_corte) {
-      mockup->blocos = ler_blocos_jpeg(caminho, op_.qual);
+      blocos = std::async(std::launch::async,
+                          [caminho, q = op_.qual] { return ler_blocos_jpeg(caminho, q); });
     }
     mockup->base = materializar(limitar_saida(foto.rgba(), op_.max_saida_mp));
+    if (blocos.valid()) mockup->blocos = blocos.get();
     if (mockup->blocos && (mockup->blocos->largura() != mockup->base.largura() ||
                            mockup->blocos->altura() != mockup->base.altura())) {
       mockup->blocos.reset();
