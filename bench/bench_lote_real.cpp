@@ -1,6 +1,8 @@
-// Batch benchmark on data that looks like a print shop's: gerar_lote against its floor in the same
-// run, the time of each phase of one image, the peak memory against its bound, and (with --escala)
-// how the time per image follows the number of designs and the photo's size.
+// Batch benchmark on data that looks like a print shop's: gerar_lote encoding every output whole
+// and gerar_lote copying the JPEG photos' blocks, against their floor in the same run; the time of
+// each phase of one image, the peak memory against its bound, how close the two ways are inside the
+// areas, and (with --escala) how the time per image follows the number of designs and the photo's
+// size, or (with --realismo) what a realism of 0.6 on the art area costs.
 //
 //   bench_lote_real [pasta-de-dados] [repeticoes] [--escala | --realismo]
 //
@@ -10,6 +12,7 @@
 // centre) and a fixed logo overlapping it; JPEG at quality 90, 144 outputs. Each measurement runs
 // in a fresh child process, so each peak memory is that run's own.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -25,6 +28,7 @@
 #include "engine/encaixe.h"
 #include "engine/gravacao.h"
 #include "engine/imagem.h"
+#include "engine/jpeg_blocos.h"
 #include "engine/lote.h"
 #include "engine/pool.h"
 #include "plataforma/plataforma.h"
@@ -107,18 +111,52 @@ void imprimir_medida(double segundos, int imagens) {
   std::printf("%d %.4f %ld\n", imagens, segundos, pico_kb());
 }
 
-// Child: the batch as the window runs it (parallel path); with `realismo`, the art area at that
-// realism.
-int medir_lote(const fs::path& pasta, double realismo = 0) {
+// Child: the batch as the window runs it (parallel path), every output encoded whole (`blocos`
+// false) or from the JPEG photos' blocks where they qualify (the PNG photo is encoded whole); with
+// `realismo`, the art area at that realism.
+int medir_lote(const fs::path& pasta, bool blocos, double realismo = 0) {
   Dados d = dados_em(pasta);
   d.areas[1].realismo = realismo;
-  const fs::path saida = pasta / "saida-lote";
+  const fs::path saida = pasta / (blocos ? "saida-blocos" : "saida-lote");
   fs::remove_all(saida);
   const auto t0 = Relogio::now();
-  const int feitos =
-      engine::gerar_lote(d.mockups, d.areas, saida.string(), {.qual = QUALIDADE}).contadas();
+  const int feitos = engine::gerar_lote(d.mockups, d.areas, saida.string(),
+                                        {.qual = QUALIDADE, .copiar_blocos_jpeg = blocos})
+                         .contadas();
   imprimir_medida(segundos_desde(t0), feitos);
   return 0;
+}
+
+// How close the two ways are inside the art area's box: the lowest and the mean PSNR of the colour
+// over the outputs of the JPEG photos with the first designs (the last run's files of each way).
+std::pair<double, double> psnr_nas_areas(const fs::path& pasta) {
+  const Dados d = dados_em(pasta);
+  const engine::Area& a = d.areas[1];
+  double menor = 1e9, soma = 0;
+  int n = 0;
+  for (int m = 1; m < d.c.mockups; ++m) {
+    for (int i = 0; i < 3; ++i) {
+      char nome[64];
+      std::snprintf(nome, sizeof nome, "design-%03d %d.jpg", i, m);
+      const auto x = engine::abrir_imagem((pasta / "saida-blocos" / nome).string()).decodificar();
+      const auto y = engine::abrir_imagem((pasta / "saida-lote" / nome).string()).decodificar();
+      double erro = 0;
+      long amostras = 0;
+      for (int py = static_cast<int>(a.y0 * y.altura()); py < a.y1 * y.altura(); ++py) {
+        for (int px = static_cast<int>(a.x0 * y.largura()); px < a.x1 * y.largura(); ++px) {
+          for (int k = 0; k < 3; ++k, ++amostras) {
+            const double e = x.linha(py)[px * 4 + k] - y.linha(py)[px * 4 + k];
+            erro += e * e;
+          }
+        }
+      }
+      const double psnr = 10 * std::log10(255.0 * 255.0 * amostras / std::max(erro, 1e-9));
+      menor = std::min(menor, psnr);
+      soma += psnr;
+      ++n;
+    }
+  }
+  return {menor, soma / n};
 }
 
 // Child: the least work any batch must do. Every design and mockup decoded once, every output
@@ -146,8 +184,8 @@ int medir_fases(const fs::path& pasta) {
   const fs::path saida = pasta / "saida-fases";
   fs::remove_all(saida);
   fs::create_directories(saida);
-  double decodificar = 0, colocar = 0, compor = 0, codificar = 0, gravar = 0;
-  int imagens = 0;
+  double decodificar = 0, colocar = 0, compor = 0, codificar = 0, gravar = 0, blocos = 0;
+  int imagens = 0, imagens_blocos = 0;
   auto t = Relogio::now();
   auto marcar = [&t](double& fase) {
     fase += segundos_desde(t);
@@ -164,6 +202,8 @@ int medir_fases(const fs::path& pasta) {
         engine::abrir_imagem(d.mockups[m], engine::Acesso::sequencial).decodificar();
     const int w = base.largura();
     const int h = base.altura();
+    // The JPEG photo's blocks, for the outputs written the other way (timed apart).
+    const auto foto_blocos = engine::ler_blocos_jpeg(d.mockups[m], QUALIDADE);
     marcar(decodificar);
     const engine::Colocado posto_logo = engine::colocar(logo.como_vips(), d.areas[0], w, h);
     std::vector<engine::Colocado> postos;
@@ -197,6 +237,20 @@ int medir_fases(const fs::path& pasta) {
           QUALIDADE);
       std::fclose(memoria);
       marcar(codificar);
+      if (foto_blocos) {
+        std::vector<engine::Retangulo> tocados;
+        for (const auto* c : ambos) {
+          tocados.push_back({c->x(), c->y(), c->x() + c->largura(), c->y() + c->altura()});
+        }
+        std::free(bytes);
+        memoria = open_memstream(&bytes, &tamanho);
+        engine::gravar_jpeg_blocos(memoria, *foto_blocos, base, tocados, [&](int y) {
+          return tocadas[y] ? compostas[y].data() : base.linha(y);
+        });
+        std::fclose(memoria);
+        marcar(blocos);
+        ++imagens_blocos;
+      }
       const fs::path destino = saida / ("f" + std::to_string(m) + "-" + std::to_string(i) + ".jpg");
       const fs::path temporario = destino.string() + ".tmp";
       std::FILE* arquivo = std::fopen(temporario.c_str(), "wb");
@@ -207,8 +261,9 @@ int medir_fases(const fs::path& pasta) {
       marcar(gravar);
     }
   }
-  std::printf("%.4f %.4f %.4f %.4f %.4f\n", decodificar / imagens, colocar / imagens,
-              compor / imagens, codificar / imagens, gravar / imagens);
+  std::printf("%.4f %.4f %.4f %.4f %.4f %.4f\n", blocos / std::max(1, imagens_blocos),
+              decodificar / imagens, colocar / imagens, compor / imagens, codificar / imagens,
+              gravar / imagens);
   return 0;
 }
 
@@ -222,38 +277,45 @@ std::string rodar_fases(const std::string& eu, const fs::path& pasta) {
 }
 
 struct Comparacao {
-  Medida lote, piso;
+  Medida lote, blocos, piso;
 };
 
-// Best of `repeticoes` of the batch and of its floor, alternated so that load from elsewhere on
-// the machine hits both alike; peaks are the highest seen.
+// The best time of `m` so far in `melhor`, with the highest peak seen.
+void guardar_melhor(Medida& melhor, const Medida& m) {
+  const long pico = std::max(melhor.pico_kb, m.pico_kb);
+  if (m.segundos < melhor.segundos) melhor = m;
+  melhor.pico_kb = pico;
+}
+
+// Best of `repeticoes` of the batch both ways and of their floor, alternated so that load from
+// elsewhere on the machine hits all alike; peaks are the highest seen.
 Comparacao comparar(const std::string& eu, const fs::path& pasta, int repeticoes) {
   Comparacao c;
-  c.lote.segundos = c.piso.segundos = 1e9;
+  c.lote.segundos = c.blocos.segundos = c.piso.segundos = 1e9;
   for (int r = 0; r < repeticoes; ++r) {
     const Medida p = rodar_filho(eu.c_str(), "--piso", pasta);
     const Medida l = rodar_filho(eu.c_str(), "--lote", pasta);
-    std::fprintf(stderr, "  %s rodada %d: piso %.2f s, lote %.2f s (%ld MB), razao %.2f\n",
+    const Medida b = rodar_filho(eu.c_str(), "--blocos", pasta);
+    std::fprintf(stderr,
+                 "  %s rodada %d: piso %.2f s, lote %.2f s (%ld MB), blocos %.2f s (%ld MB), "
+                 "razoes %.2f %.2f\n",
                  pasta.filename().c_str(), r + 1, p.segundos, l.segundos, l.pico_kb / 1024,
-                 l.segundos / p.segundos);
-    const long pico_l = std::max(c.lote.pico_kb, l.pico_kb);
-    const long pico_p = std::max(c.piso.pico_kb, p.pico_kb);
-    if (p.segundos < c.piso.segundos) c.piso = p;
-    if (l.segundos < c.lote.segundos) c.lote = l;
-    c.lote.pico_kb = pico_l;
-    c.piso.pico_kb = pico_p;
+                 b.segundos, b.pico_kb / 1024, l.segundos / p.segundos, b.segundos / p.segundos);
+    guardar_melhor(c.piso, p);
+    guardar_melhor(c.lote, l);
+    guardar_melhor(c.blocos, b);
   }
   return c;
 }
 
-// The price of realism: the same batch with its art area flat and at REALISMO, alternated, best
-// of `repeticoes` each.
+// The price of realism: the batch as the window runs it (blocks copied where they can be) with its
+// art area flat and at REALISMO, alternated, best of `repeticoes` each.
 void realismo(const std::string& eu, const fs::path& pasta, int repeticoes) {
   Medida plano{}, realista{};
   plano.segundos = realista.segundos = 1e9;
   for (int r = 0; r < repeticoes; ++r) {
-    const Medida p = rodar_filho(eu.c_str(), "--lote", pasta);
-    const Medida q = rodar_filho(eu.c_str(), "--lote-realismo", pasta);
+    const Medida p = rodar_filho(eu.c_str(), "--blocos", pasta);
+    const Medida q = rodar_filho(eu.c_str(), "--blocos-realismo", pasta);
     std::fprintf(stderr, "  rodada %d: plano %.2f s, realismo %.2f s (%ld MB), razao %.2f\n", r + 1,
                  p.segundos, q.segundos, q.pico_kb / 1024, q.segundos / p.segundos);
     if (p.segundos < plano.segundos) plano = p;
@@ -277,8 +339,8 @@ void escala(const std::string& eu, const fs::path& raiz) {
       {"designs-96", {3, 96, 4000, 5000}}, {"mp-12", {3, 24, 3000, 4000}},
       {"mp-20", {3, 24, 4000, 5000}},      {"mp-40", {3, 24, 5000, 8000}},
   };
-  std::printf("\n%-12s %8s %12s %12s %7s %9s\n", "caso", "imagens", "lote ms/img", "piso ms/img",
-              "razao", "pico MB");
+  std::printf("\n%-12s %8s %12s %12s %12s %7s %7s %9s\n", "caso", "imagens", "lote ms/img",
+              "blocos ms/img", "piso ms/img", "razao", "blocos", "pico MB");
   std::map<std::string, Comparacao> feitas;  // the same data set is measured once
   for (const auto& caso : casos) {
     const fs::path pasta =
@@ -289,9 +351,11 @@ void escala(const std::string& eu, const fs::path& raiz) {
       feitas[pasta.string()] = comparar(eu, pasta, 1);
     }
     const Comparacao& r = feitas[pasta.string()];
-    std::printf("%-12s %8d %12.0f %12.0f %7.2f %9ld\n", caso.nome, r.lote.imagens,
-                1000 * r.lote.segundos / r.lote.imagens, 1000 * r.piso.segundos / r.piso.imagens,
-                r.lote.segundos / r.piso.segundos, r.lote.pico_kb / 1024);
+    std::printf("%-12s %8d %12.0f %12.0f %12.0f %7.2f %7.2f %9ld\n", caso.nome, r.lote.imagens,
+                1000 * r.lote.segundos / r.lote.imagens,
+                1000 * r.blocos.segundos / r.blocos.imagens,
+                1000 * r.piso.segundos / r.piso.imagens, r.lote.segundos / r.piso.segundos,
+                r.blocos.segundos / r.piso.segundos, r.lote.pico_kb / 1024);
     std::fflush(stdout);
   }
 }
@@ -301,9 +365,10 @@ void escala(const std::string& eu, const fs::path& raiz) {
 int main(int argc, char** argv) {
   engine::iniciar();
   if (VIPS_INIT(argv[0]) != 0) return 1;
-  if (argc == 3 && std::strcmp(argv[1], "--lote") == 0) return medir_lote(argv[2]);
-  if (argc == 3 && std::strcmp(argv[1], "--lote-realismo") == 0) {
-    return medir_lote(argv[2], REALISMO);
+  if (argc == 3 && std::strcmp(argv[1], "--lote") == 0) return medir_lote(argv[2], false);
+  if (argc == 3 && std::strcmp(argv[1], "--blocos") == 0) return medir_lote(argv[2], true);
+  if (argc == 3 && std::strcmp(argv[1], "--blocos-realismo") == 0) {
+    return medir_lote(argv[2], true, REALISMO);
   }
   if (argc == 3 && std::strcmp(argv[1], "--piso") == 0) return medir_piso(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--fases") == 0) return medir_fases(argv[2]);
@@ -327,8 +392,9 @@ int main(int argc, char** argv) {
   preparar_dados(pasta, conjunto);
   const Comparacao r = comparar(eu, pasta, repeticoes);
   const std::string fases = rodar_fases(eu, pasta);
-  double f[5] = {};
-  std::sscanf(fases.c_str(), "%lf %lf %lf %lf %lf", &f[0], &f[1], &f[2], &f[3], &f[4]);
+  const auto [psnr_menor, psnr_media] = psnr_nas_areas(pasta);
+  double f[6] = {};
+  std::sscanf(fases.c_str(), "%lf %lf %lf %lf %lf %lf", &f[5], &f[0], &f[1], &f[2], &f[3], &f[4]);
 
   const int workers = engine::numero_de_workers();
   const double mb = 1024.0 * 1024.0;
@@ -343,14 +409,20 @@ int main(int argc, char** argv) {
               1000 * r.lote.segundos / r.lote.imagens);
   std::printf("piso:                 %.2f s, %.0f ms/imagem\n", r.piso.segundos,
               1000 * r.piso.segundos / r.piso.imagens);
+  std::printf("gerar_lote (blocos):  %.2f s, %.0f ms/imagem\n", r.blocos.segundos,
+              1000 * r.blocos.segundos / r.blocos.imagens);
   std::printf("razao lote/piso:      %.2f (meta <= 1.3)\n", r.lote.segundos / r.piso.segundos);
+  std::printf("razao blocos/piso:    %.2f (meta <= 0.6)\n", r.blocos.segundos / r.piso.segundos);
+  std::printf("PSNR blocos x lote na area: menor %.1f dB, media %.1f dB (meta >= 40)\n", psnr_menor,
+              psnr_media);
   std::printf(
       "fases (ms/imagem, 1 thread): decodificar %.0f, colocar %.0f, compor %.0f, "
-      "codificar %.0f, gravar %.0f\n",
-      1000 * f[0], 1000 * f[1], 1000 * f[2], 1000 * f[3], 1000 * f[4]);
+      "codificar %.0f (pelos blocos da foto JPEG %.0f), gravar %.0f\n",
+      1000 * f[0], 1000 * f[1], 1000 * f[2], 1000 * f[3], 1000 * f[5], 1000 * f[4]);
   std::printf(
       "pico de memoria:      %.0f MB (limite %.0f MB = foto %.0f + colocados %.0f + "
-      "%d x 64; piso %.0f MB)\n",
-      r.lote.pico_kb / 1024.0, limite_mb, foto_mb, orcamento_mb, workers, r.piso.pico_kb / 1024.0);
+      "%d x 64; blocos %.0f MB; piso %.0f MB)\n",
+      r.lote.pico_kb / 1024.0, limite_mb, foto_mb, orcamento_mb, workers, r.blocos.pico_kb / 1024.0,
+      r.piso.pico_kb / 1024.0);
   return 0;
 }

@@ -11,28 +11,13 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/erro_jpeg.h"
 #include "plataforma/arquivos.h"
 #include "plataforma/plataforma.h"
 
 namespace engine {
 
 namespace {
-
-// libjpeg reports errors through a callback that must not return; we jump back to the encoding
-// function, which keeps no C++ objects with destructors between setjmp and the jump.
-struct ErroJpeg {
-  jpeg_error_mgr mgr;
-  std::jmp_buf volta;
-  char mensagem[JMSG_LENGTH_MAX];
-};
-
-void jpeg_falhou(j_common_ptr cinfo) {
-  auto* erro = reinterpret_cast<ErroJpeg*>(cinfo->err);
-  (*cinfo->err->format_message)(cinfo, erro->mensagem);
-  std::longjmp(erro->volta, 1);
-}
-
-void jpeg_aviso(j_common_ptr, int) {}
 
 // False when libjpeg failed (message in erro). Plain C style on purpose (see ErroJpeg).
 // The row source is called between libjpeg calls, never from inside them, so an exception it
@@ -56,7 +41,7 @@ bool jpeg_codificar(jpeg_compress_struct* cinfo, ErroJpeg* erro, std::FILE* arqu
   cinfo->dct_method = JDCT_ISLOW;
   // Full colour resolution at 90 and above: saturated text and logo edges on a garment blur when
   // colour is kept at half size (4:2:0).
-  if (qualidade >= 90) {
+  if (croma_cheia(qualidade)) {
     cinfo->comp_info[0].h_samp_factor = 1;
     cinfo->comp_info[0].v_samp_factor = 1;
   }
@@ -105,9 +90,7 @@ void gravar_jpeg(std::FILE* arquivo, int largura, int altura, const FonteLinhas&
                  int qualidade) {
   jpeg_compress_struct cinfo{};
   ErroJpeg erro{};
-  cinfo.err = jpeg_std_error(&erro.mgr);
-  erro.mgr.error_exit = jpeg_falhou;
-  erro.mgr.emit_message = jpeg_aviso;
+  cinfo.err = preparar_erro_jpeg(erro);
   int linha = 0;
   bool ok = false;
   try {
@@ -138,6 +121,16 @@ void gravar_png(std::FILE* arquivo, int largura, int altura, const FonteLinhas& 
 
 void gravar_imagem(const std::filesystem::path& destino, FormatoSaida formato, int largura,
                    int altura, const FonteLinhas& fonte, int qualidade) {
+  gravar_imagem(destino, [&](std::FILE* arquivo) {
+    if (formato == FormatoSaida::jpeg) {
+      gravar_jpeg(arquivo, largura, altura, fonte, qualidade);
+    } else {
+      gravar_png(arquivo, largura, altura, fonte);
+    }
+  });
+}
+
+void gravar_imagem(const std::filesystem::path& destino, const Codificador& codificar) {
   // In the target's folder so the final rename stays on one disk; exclusive and unguessable, so a
   // link planted in a shared output folder is never written through.
   plataforma::ArquivoTemporario tmp;
@@ -151,11 +144,7 @@ void gravar_imagem(const std::filesystem::path& destino, FormatoSaida formato, i
   const std::filesystem::path& temporario = tmp.caminho;
   std::FILE* arquivo = tmp.arquivo;
   try {
-    if (formato == FormatoSaida::jpeg) {
-      gravar_jpeg(arquivo, largura, altura, fonte, qualidade);
-    } else {
-      gravar_png(arquivo, largura, altura, fonte);
-    }
+    codificar(arquivo);
     // A full disk often shows only when the buffers are flushed or the file is closed.
     const bool falhou_ao_escrever = std::fflush(arquivo) != 0 || std::ferror(arquivo);
     const int erro_escrita = errno;

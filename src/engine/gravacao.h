@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,8 +14,13 @@ namespace engine {
 // until the next call. It may point into shared memory: the encoders only read it.
 using FonteLinhas = std::function<const std::uint8_t*(int y)>;
 
-// JPEG at `qualidade`, alpha dropped (never blended); 4:4:4 chroma at quality 90 and above,
-// 4:2:0 below. Throws std::runtime_error with the encoder's or the system's message.
+// Whether JPEG at `qualidade` keeps full colour resolution (4:4:4) rather than 4:2:0.
+constexpr bool croma_cheia(int qualidade) {
+  return qualidade >= 90;
+}
+
+// JPEG at `qualidade`, alpha dropped (never blended); 4:4:4 chroma when croma_cheia, else 4:2:0.
+// Throws std::runtime_error with the encoder's or the system's message.
 void gravar_jpeg(std::FILE* arquivo, int largura, int altura, const FonteLinhas& fonte,
                  int qualidade);
 
@@ -33,5 +39,10 @@ inline constexpr std::string_view SUFIXO_TEMPORARIO = ".tmp";
 // std::runtime_error with a Portuguese reason.
 void gravar_imagem(const std::filesystem::path& destino, FormatoSaida formato, int largura,
                    int altura, const FonteLinhas& fonte, int qualidade);
+
+// Writes whatever `codificar` writes to the open file, the same whole-file-or-nothing way. What it
+// throws is passed on, after the temporary file is removed.
+using Codificador = std::function<void(std::FILE* arquivo)>;
+void gravar_imagem(const std::filesystem::path& destino, const Codificador& codificar);
 
 }  // namespace engine

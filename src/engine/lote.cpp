@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include "engine/colocados.h"
 #include "engine/encaixe.h"
 #include "engine/gravacao.h"
+#include "engine/jpeg_blocos.h"
 #include "engine/nomes.h"
 #include "engine/pool.h"
 #include "engine/realismo.h"
@@ -78,9 +80,11 @@ struct Resultado {
   std::string motivo;  // erro only
 };
 
-// A mockup's decoded photo, shared read-only by its images, and the realism fields read from it.
-struct BaseMockup {
-  Imagem foto;
+// A mockup's photo as its jobs share it: the decoded pixels, the photo's JPEG blocks when the
+// outputs can copy them (null: every output is encoded whole), and the realism fields read from it.
+struct Mockup {
+  Imagem base;
+  std::unique_ptr<const BlocosJpeg> blocos;
   mutable CamposRealismo campos;  // made on first use; thread-safe
 };
 
@@ -89,6 +93,7 @@ struct Posto {
   std::shared_ptr<const Colocado> colocado;
   std::shared_ptr<const CampoRealismo> campo;
 };
+using Postos = std::vector<Posto>;
 
 struct NomeSaida {
   fs::path caminho;
@@ -106,14 +111,17 @@ class Lote {
 
  private:
   void carregar_logos();
-  std::shared_ptr<const BaseMockup> carregar_mockup(const std::string& caminho);
+  std::shared_ptr<const Mockup> carregar_mockup(const std::string& caminho);
+  void avisar_caminho(const Mockup& mockup, const std::string& caminho) const;
   NomeSaida _nome_para(int i, int midx, const std::string& mockup_nome) const;
-  Resultado _fazer_um(const BaseMockup& base, int i, const NomeSaida& nome,
+  const std::uint8_t* linha_composta(const Imagem& base, const Postos& postos, int y,
+                                     std::vector<std::uint8_t>& linha) const;
+  Resultado _fazer_um(const Mockup& mockup, int i, const NomeSaida& nome,
                       const std::string& mockup_nome);
-  Posto posto_de(const BaseMockup& base, int indice, const Area& area,
+  Posto posto_de(const Mockup& mockup, int indice, const Area& area,
                  std::shared_ptr<const Colocado> colocado) const;
   void _contabiliza(const Resultado& r);
-  void _submeter(Pool& pool, std::shared_ptr<const BaseMockup> base, int i, int midx,
+  void _submeter(Pool& pool, std::shared_ptr<const Mockup> mockup, int i, int midx,
                  const std::string& mockup_nome);
   void caminho_sequencial();
   void caminho_paralelo();
@@ -134,7 +142,8 @@ class Lote {
   std::optional<std::string> primaria_;
   std::optional<std::string> nome_fixo_;
   std::map<std::string, std::shared_ptr<const Imagem>> imgs_logos_;
-  // Memory kept for placed images between mockups. Together with one decoded base photo this is
+  // Memory kept for placed images between mockups. Together with one decoded base photo (and, when
+  // its blocks are copied, its JPEG coefficients: 6 bytes a pixel at 4:4:4, 3 at 4:2:0) this is
   // what a batch holds at its peak; each worker adds a row buffer, the encoder's state and the
   // scratch pixels of placing (at most 64 MB).
   CacheColocados colocados_{orcamento_colocados(plataforma::memoria_fisica())};
@@ -171,6 +180,28 @@ void preparar_pasta_de_saida(const fs::path& saida) {
       plataforma::remover_temporarios_orfaos(it->path(), PREFIXO_TEMPORARIO, SUFIXO_TEMPORARIO,
                                              inicio);
     }
+  }
+}
+
+// Writes the output from the photo's blocks, remaking those under the placed images. False when
+// that failed: the caller then encodes the whole image, so that trying the shortcut never costs an
+// image (a failure of the disk shows again there, with its own message).
+bool gravar_por_blocos(const fs::path& destino, const Mockup& mockup, const Postos& postos,
+                       const FonteLinhas& fonte) {
+  std::vector<Retangulo> tocados;
+  for (const auto& [c, campo] : postos) {
+    // Folds can move ink out of the placed rectangle by up to their reach.
+    const int a = campo ? campo->alcance() : 0;
+    tocados.push_back(
+        {c->x() - a, c->y() - a, c->x() + c->largura() + a, c->y() + c->altura() + a});
+  }
+  try {
+    gravar_imagem(destino, [&](std::FILE* arquivo) {
+      gravar_jpeg_blocos(arquivo, *mockup.blocos, mockup.base, tocados, fonte);
+    });
+    return true;
+  } catch (const std::exception&) {
+    return false;
   }
 }
 
@@ -235,7 +266,7 @@ ContagemLote Lote::rodar() {
 }
 
 // Runs on the generation thread. Null when the photo is missing or broken (and said in the log).
-std::shared_ptr<const BaseMockup> Lote::carregar_mockup(const std::string& caminho) {
+std::shared_ptr<const Mockup> Lote::carregar_mockup(const std::string& caminho) {
   if (plataforma::examinar_arquivo(plataforma::caminho_fs(caminho)).tipo ==
       plataforma::TipoArquivo::ausente) {
     avisar(TipoEvento::mockup_ausente, nome_arquivo(caminho));
@@ -244,15 +275,36 @@ std::shared_ptr<const BaseMockup> Lote::carregar_mockup(const std::string& camin
   }
   try {
     const ImagemAberta foto = abrir_imagem(caminho, Acesso::sequencial);
-    auto base = std::make_shared<const BaseMockup>(
-        materializar(limitar_saida(foto.rgba(), op_.max_saida_mp)));
+    auto mockup = std::make_shared<Mockup>();
+    // Copying the photo's blocks stands in for encoding only when the output has the photo's own
+    // pixels (not shrunk by the cap) as JPEG, and the photo is at least as fine as asked for.
+    // The coefficients are read on a thread of their own while the pixels are decoded here: the
+    // workers wait for both.
+    const bool sem_corte = op_.max_saida_mp <= 0 || foto.pixels() <= op_.max_saida_mp;
+    std::future<std::unique_ptr<const BlocosJpeg>> blocos;
+    if (op_.copiar_blocos_jpeg && formato_ == FormatoSaida::jpeg && sem_corte) {
+      blocos = std::async(std::launch::async,
+                          [caminho, q = op_.qual] { return ler_blocos_jpeg(caminho, q); });
+    }
+    mockup->base = materializar(limitar_saida(foto.rgba(), op_.max_saida_mp));
+    if (blocos.valid()) mockup->blocos = blocos.get();
+    if (mockup->blocos && (mockup->blocos->largura() != mockup->base.largura() ||
+                           mockup->blocos->altura() != mockup->base.altura())) {
+      mockup->blocos.reset();
+    }
     colocados_.novo_mockup();
-    return base;
+    return mockup;
   } catch (const std::exception& e) {
     avisar(TipoEvento::mockup_defeituoso, nome_arquivo(caminho), e.what());
     contagem_.sem_mockup += plano_.N;
     return nullptr;
   }
+}
+
+// Runs on the generation thread, once per mockup before its first image.
+void Lote::avisar_caminho(const Mockup& mockup, const std::string& caminho) const {
+  avisar(mockup.blocos ? TipoEvento::blocos_copiados : TipoEvento::recodificada,
+         nome_arquivo(caminho));
 }
 
 NomeSaida Lote::_nome_para(int i, int midx, const std::string& mockup_nome) const {
@@ -279,18 +331,39 @@ NomeSaida Lote::_nome_para(int i, int midx, const std::string& mockup_nome) cons
   return nome;
 }
 
+// Output row y: straight from the shared base where no placed image touches it, else the base's
+// row in `linha` with the placed images blended in, in drawing order. Both ways of writing an
+// output take their rows from here. Runs on a pool worker or on the generation thread.
+const std::uint8_t* Lote::linha_composta(const Imagem& base, const Postos& postos, int y,
+                                         std::vector<std::uint8_t>& linha) const {
+  const int w = base.largura();
+  bool tocada = false;
+  for (const auto& [c, campo] : postos) {
+    const auto [y0, y1] = c->linhas(base.altura(), campo.get());
+    if (y < y0 || y >= y1) continue;
+    if (!tocada) std::memcpy(linha.data(), base.linha(y), linha.size());
+    tocada = true;
+    if (campo) {
+      c->compor_linha(linha.data(), y, w, *campo);
+    } else {
+      c->compor_linha(linha.data(), y, w);
+    }
+  }
+  return tocada ? linha.data() : base.linha(y);
+}
+
 // Runs on a pool worker (parallel path) or on the generation thread (sequential path).
-Resultado Lote::_fazer_um(const BaseMockup& base, int i, const NomeSaida& nome,
+Resultado Lote::_fazer_um(const Mockup& mockup, int i, const NomeSaida& nome,
                           const std::string& mockup_nome) {
+  const Imagem& base = mockup.base;
   if (cancelado()) return {Status::cancel, nome.arquivo, {}};
   std::error_code ec;
   if (op_.pular_existentes && fs::exists(nome.caminho, ec)) return {Status::skip, nome.arquivo, {}};
   try {
     if (op_.agrupar_por_arte) fs::create_directories(nome.pasta_grupo);
-    const Imagem& foto = base.foto;
-    const int w = foto.largura();
-    const int h = foto.altura();
-    std::vector<Posto> postos;
+    const int w = base.largura();
+    const int h = base.altura();
+    Postos postos;
     int indice = 0;  // the area's place in the plan, which names its realism field
     for (const auto& area : plano_.fixos) {
       ++indice;
@@ -298,7 +371,7 @@ Resultado Lote::_fazer_um(const BaseMockup& base, int i, const NomeSaida& nome,
       const auto it = imgs_logos_.find(logo);
       if (it == imgs_logos_.end()) continue;  // a logo that names no file is left out
       postos.push_back(
-          posto_de(base, indice, area, colocados_.obter(chave_colocado(logo, area, w, h), [&] {
+          posto_de(mockup, indice, area, colocados_.obter(chave_colocado(logo, area, w, h), [&] {
             return colocar(it->second->como_vips(), area, w, h);
           })));
     }
@@ -306,28 +379,15 @@ Resultado Lote::_fazer_um(const BaseMockup& base, int i, const NomeSaida& nome,
       ++indice;
       const std::string& arte = plano_.listagem(area.fonte())[i];
       postos.push_back(
-          posto_de(base, indice, area, colocados_.obter(chave_colocado(arte, area, w, h), [&] {
+          posto_de(mockup, indice, area, colocados_.obter(chave_colocado(arte, area, w, h), [&] {
             return colocar(abrir_imagem(arte, Acesso::sequencial).rgba(), area, w, h);
           })));
     }
-    // Rows no placed image touches go to the encoder straight from the shared base; the others
-    // are blended into one row buffer, in drawing order.
     std::vector<std::uint8_t> linha(static_cast<std::size_t>(w) * 4);
-    const FonteLinhas fonte = [&](int y) -> const std::uint8_t* {
-      bool tocada = false;
-      for (const auto& p : postos) {
-        const auto [y0, y1] = p.colocado->linhas(h, p.campo.get());
-        if (y < y0 || y >= y1) continue;
-        if (!tocada) std::memcpy(linha.data(), foto.linha(y), linha.size());
-        tocada = true;
-        if (p.campo) {
-          p.colocado->compor_linha(linha.data(), y, w, *p.campo);
-        } else {
-          p.colocado->compor_linha(linha.data(), y, w);
-        }
-      }
-      return tocada ? linha.data() : foto.linha(y);
-    };
+    const FonteLinhas fonte = [&](int y) { return linha_composta(base, postos, y, linha); };
+    if (mockup.blocos && gravar_por_blocos(nome.caminho, mockup, postos, fonte)) {
+      return {Status::ok, nome.arquivo, {}};
+    }
     gravar_imagem(nome.caminho, formato_, w, h, fonte, op_.qual);
   } catch (const std::exception& e) {
     return {Status::erro, nome.arquivo, e.what()};
@@ -337,16 +397,16 @@ Resultado Lote::_fazer_um(const BaseMockup& base, int i, const NomeSaida& nome,
 
 // The field is read from the clean photo, once per mockup and area, and grown when a design lands
 // outside it.
-Posto Lote::posto_de(const BaseMockup& base, int indice, const Area& area,
+Posto Lote::posto_de(const Mockup& mockup, int indice, const Area& area,
                      std::shared_ptr<const Colocado> colocado) const {
   Posto p{std::move(colocado), nullptr};
   const double realismo = realismo_de(area);
   if (realismo <= 0) return p;
-  const int w = base.foto.largura(), h = base.foto.altura();
+  const int w = mockup.base.largura(), h = mockup.base.altura();
   const Colocado& c = *p.colocado;
-  p.campo = base.campos.obter(base.foto, indice, area,
-                              regiao_de_colocado(c.x(), c.y(), c.largura(), c.altura(),
-                                                 alcance_dobras(realismo, w, h), w, h));
+  p.campo = mockup.campos.obter(mockup.base, indice, area,
+                                regiao_de_colocado(c.x(), c.y(), c.largura(), c.altura(),
+                                                   alcance_dobras(realismo, w, h), w, h));
   return p;
 }
 
@@ -371,9 +431,9 @@ void Lote::_contabiliza(const Resultado& r) {
 }
 
 // Runs on the generation thread: the name is worked out here, the image on a pool worker.
-void Lote::_submeter(Pool& pool, std::shared_ptr<const BaseMockup> base, int i, int midx,
+void Lote::_submeter(Pool& pool, std::shared_ptr<const Mockup> mockup, int i, int midx,
                      const std::string& mockup_nome) {
-  pool.submeter([this, base = std::move(base), i, nome = _nome_para(i, midx, mockup_nome),
+  pool.submeter([this, base = std::move(mockup), i, nome = _nome_para(i, midx, mockup_nome),
                  mockup_nome]() mutable {
     Resultado r;
     try {
@@ -405,6 +465,7 @@ void Lote::caminho_sequencial() {
         avisar(TipoEvento::cancelado);
         return;
       }
+      if (i == 0) avisar_caminho(*base, mockups_[m]);
       _contabiliza(_fazer_um(*base, i, _nome_para(i, midx, mockup_nome), mockup_nome));
       if (op_.limite && *op_.limite != 0 && contagem_.contadas() >= *op_.limite) return;
     }
@@ -423,6 +484,7 @@ void Lote::caminho_paralelo() {
     if (cancelado()) break;
     auto base = carregar_mockup(mockups_[m]);
     if (!base) continue;
+    if (plano_.N > 0) avisar_caminho(*base, mockups_[m]);
     const std::string mockup_nome = nome_curto(mockups_[m]);
     int proximo = 0;
     int em_voo = 0;

@@ -47,12 +47,14 @@ enum class TipoEvento {
   mockup_defeituoso,  // a mockup photo cannot be read
   cancelado,          // the run stops at the user's request
   progresso,          // one more image counted
+  blocos_copiados,    // a mockup's outputs copy the JPEG photo's blocks outside the areas
+  recodificada,       // a mockup's outputs are encoded whole
 };
 
 // One thing that happened in a batch, as a value; the texts for the user are made elsewhere.
 struct EventoLote {
   TipoEvento tipo = TipoEvento::progresso;
-  std::string arquivo;  // the output file name, or the mockup's file name for the two mockup events
+  std::string arquivo;  // the output file name, or the mockup's file name for the mockup events
   std::string motivo;   // the failure's message (falhou, mockup_defeituoso)
   int feito = 0;        // progresso: images counted so far (made, skipped or failed)
   int total = 0;        // progresso: mockups x images per mockup
@@ -73,6 +75,9 @@ struct OpcoesLote {
   bool agrupar_por_arte = false;
   bool paralelo = true;
   std::int64_t max_saida_mp = MAX_SAIDA_MP;  // 0 = no cap
+  // Off: every output is encoded whole, even where the photo's JPEG blocks could be copied (the
+  // benchmark compares both ways).
+  bool copiar_blocos_jpeg = true;
 };
 
 // What a run made of its images.

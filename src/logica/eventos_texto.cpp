@@ -22,6 +22,10 @@ std::string texto_evento(const engine::EventoLote& ev) {
       return "  !! mockup nao encontrado, pulando -> " + e.arquivo + "\n";
     case TipoEvento::mockup_defeituoso:
       return "  !! mockup com defeito, pulei -> " + e.arquivo + "  (" + e.motivo + ")\n";
+    case TipoEvento::blocos_copiados:
+      return "  " + e.arquivo + ": blocos JPEG da foto copiados fora das areas\n";
+    case TipoEvento::recodificada:
+      return "  " + e.arquivo + ": imagem inteira recodificada\n";
     case TipoEvento::cancelado:
       return "\n** Cancelado pelo usuario **\n";
     case TipoEvento::progresso:

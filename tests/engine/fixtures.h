@@ -101,6 +101,30 @@ inline std::string salvar(const vips::VImage& img, const std::string& caminho) {
   return caminho;
 }
 
+// How salvar_jpeg writes: quality, 4:2:0 chroma or full, baseline or progressive, and the colour
+// profile embedded (one the library has built in: "srgb", "p3"; "none" for none).
+struct OpcoesJpeg {
+  int qualidade = 95;
+  bool subamostrado = false;
+  bool progressivo = false;
+  const char* perfil = "none";
+};
+
+// Saves the colour of an image as a JPEG written the given way.
+inline std::string salvar_jpeg(const vips::VImage& img, const std::string& caminho,
+                               OpcoesJpeg op = {}) {
+  fs::create_directories(fs::path(caminho).parent_path());
+  img.extract_band(0, vips::VImage::option()->set("n", 3))
+      .jpegsave(caminho.c_str(),
+                vips::VImage::option()
+                    ->set("Q", op.qualidade)
+                    ->set("interlace", op.progressivo)
+                    ->set("profile", op.perfil)
+                    ->set("subsample_mode", op.subamostrado ? VIPS_FOREIGN_SUBSAMPLE_ON
+                                                            : VIPS_FOREIGN_SUBSAMPLE_OFF));
+  return caminho;
+}
+
 inline std::string salvar_cor(const std::string& caminho, int w, int h, Cor c) {
   return salvar(cor_lisa(w, h, c), caminho);
 }

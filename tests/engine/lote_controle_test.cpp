@@ -19,8 +19,10 @@ using namespace std::chrono_literals;
 class Controle : public ::testing::Test {
  protected:
   void SetUp() override {
-    mockups = {teste::salvar_cor(pasta / "m/m1.jpg", 64, 64, {128, 128, 128, 255}),
-               teste::salvar_cor(pasta / "m/m2.jpg", 64, 64, {128, 128, 128, 255})};
+    // As fine as the batch's quality: the outputs are written from the photos' blocks.
+    const auto cinza = teste::cor_lisa(64, 64, {128, 128, 128, 255});
+    mockups = {teste::salvar_jpeg(cinza, pasta / "m/m1.jpg"),
+               teste::salvar_jpeg(cinza, pasta / "m/m2.jpg")};
     for (int i = 0; i < N; ++i) {
       teste::salvar_cor(pasta / ("artes/a" + std::to_string(100 + i) + ".png"), 16, 16,
                         {0, 0, 255, 255});

@@ -71,11 +71,13 @@ Execucao rodar(const std::vector<std::string>& mockups, const std::vector<Area>&
   return ex;
 }
 
-// Mockups m1, m2, m3 (grey 40 x 40 JPEG) and art folders as asked.
+// Mockups m1, m2, m3 (grey 40 x 40 JPEG) and art folders as asked. The mockups are as fine as the
+// batch's default quality, so their outputs copy the photo's blocks outside the areas.
 class Lote : public ::testing::Test {
  protected:
   std::string mockup(const std::string& nome) {
-    return teste::salvar_cor(pasta / ("mockups/" + nome), 40, 40, {128, 128, 128, 255});
+    return teste::salvar_jpeg(teste::cor_lisa(40, 40, {128, 128, 128, 255}),
+                              pasta / ("mockups/" + nome));
   }
   std::string artes(const std::string& pasta_nome, const std::vector<std::string>& nomes,
                     teste::Cor cor = {0, 0, 255, 255}) {

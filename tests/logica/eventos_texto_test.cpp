@@ -20,6 +20,9 @@ TEST(TextoEvento, CadaEventoSuaLinha) {
        "  !! mockup nao encontrado, pulando -> m2.jpg\n"},
       {{TipoEvento::mockup_defeituoso, "m2.jpg", "cortado", 0, 0},
        "  !! mockup com defeito, pulei -> m2.jpg  (cortado)\n"},
+      {{TipoEvento::blocos_copiados, "m1.jpg", "", 0, 0},
+       "  m1.jpg: blocos JPEG da foto copiados fora das areas\n"},
+      {{TipoEvento::recodificada, "m1.png", "", 0, 0}, "  m1.png: imagem inteira recodificada\n"},
       {{TipoEvento::cancelado, "", "", 0, 0}, "\n** Cancelado pelo usuario **\n"},
       {{TipoEvento::progresso, "", "", 3, 9}, ""},
       // A line break in a name or a reason stays inside its line.

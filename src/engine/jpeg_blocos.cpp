@@ -1,0 +1,426 @@
+// Reading a photo's DCT coefficients once, and writing outputs that reuse them: libjpeg-turbo's
+// transcoder fed, MCU row by MCU row, the photo's own rows or a small window of remade ones.
+#include "engine/jpeg_blocos.h"
+
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "engine/blocos_dct.h"
+#include "engine/erro_jpeg.h"
+#include "plataforma/plataforma.h"
+
+namespace engine {
+
+// The photo's decompressor is kept alive as long as its coefficients are: they live in its memory
+// pool, which jpeg_finish_decompress would free (so it is never called).
+struct BlocosJpeg::Dados {
+  jpeg_decompress_struct dec{};
+  ErroJpeg erro{};
+  jvirt_barray_ptr* coefs = nullptr;
+  // Every block row of each component's array, gathered once: the arrays stay in memory (this
+  // libjpeg has no backing store), so the rows never move, and jobs read them without the library.
+  std::vector<std::vector<JBLOCKROW>> linhas;
+  std::vector<JOCTET> icc;  // the embedded profile (sRGB), written again into every output
+  int qualidade = 0;
+
+  Dados() = default;
+  Dados(const Dados&) = delete;
+  Dados& operator=(const Dados&) = delete;
+  ~Dados() { jpeg_destroy_decompress(&dec); }
+};
+
+namespace {
+
+// IJG's base luminance table (natural order), which jpeg_set_quality scales.
+constexpr std::uint16_t LUMINANCIA_PADRAO[64] = {
+    16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+    14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+    18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+    49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+
+std::uint32_t be32(const JOCTET* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+         p[3];
+}
+
+// Whether an ICC profile is sRGB by its description ("sRGB IEC61966-2.1" and the like), in ASCII
+// (version 2 profiles) or UTF-16 (version 4). Any other profile makes the normal path convert the
+// pixels, which copied blocks cannot follow.
+bool perfil_srgb(const JOCTET* icc, unsigned int n) {
+  if (n < 132 || std::memcmp(icc + 16, "RGB ", 4) != 0) return false;
+  const std::uint32_t etiquetas = be32(icc + 128);
+  for (std::uint32_t i = 0; i < etiquetas && 132 + 12 * (i + 1) <= n; ++i) {
+    const JOCTET* e = icc + 132 + 12 * i;
+    if (std::memcmp(e, "desc", 4) != 0) continue;
+    const std::uint32_t inicio = be32(e + 4);
+    const std::uint32_t tamanho = be32(e + 8);
+    if (inicio > n || tamanho > n - inicio) return false;
+    const std::string texto(reinterpret_cast<const char*>(icc + inicio), tamanho);
+    return texto.find("sRGB") != std::string::npos ||
+           texto.find(std::string("\0s\0R\0G\0B", 8)) != std::string::npos;
+  }
+  return false;
+}
+
+// False when the photo carries a profile other than sRGB; an sRGB one is kept in `d->icc`.
+bool ler_perfil(BlocosJpeg::Dados* d) {
+  JOCTET* icc = nullptr;
+  unsigned int n = 0;
+  if (!jpeg_read_icc_profile(&d->dec, &icc, &n)) return true;
+  const std::unique_ptr<JOCTET, decltype(&std::free)> dono(icc, &std::free);
+  if (!perfil_srgb(icc, n)) return false;
+  d->icc.assign(icc, icc + n);
+  return true;
+}
+
+// The kinds of file whose blocks the encoder could have made from our RGB rows: three 8-bit YCbCr
+// components, whole-number sampling ratios (the only ones the encoder downsamples), one table per
+// slot.
+bool cabecalho_aceito(const jpeg_decompress_struct& dec) {
+  if (dec.num_components != 3 || dec.jpeg_color_space != JCS_YCbCr || dec.data_precision != 8 ||
+      dec.CCIR601_sampling || dec.image_width == 0 || dec.image_height == 0) {
+    return false;
+  }
+  for (int c = 0; c < 3; ++c) {
+    const jpeg_component_info& comp = dec.comp_info[c];
+    if (dec.max_h_samp_factor % comp.h_samp_factor != 0 ||
+        dec.max_v_samp_factor % comp.v_samp_factor != 0 || !dec.quant_tbl_ptrs[comp.quant_tbl_no]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// After reading: each component's latched table must still be the one in its slot, or the
+// transcoder refuses to copy the tables.
+bool tabelas_estaveis(const jpeg_decompress_struct& dec) {
+  for (int c = 0; c < 3; ++c) {
+    const JQUANT_TBL* latida = dec.comp_info[c].quant_table;
+    const JQUANT_TBL* slot = dec.quant_tbl_ptrs[dec.comp_info[c].quant_tbl_no];
+    if (!latida || !slot || std::memcmp(latida->quantval, slot->quantval, sizeof slot->quantval)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// False when libjpeg failed or the photo does not qualify. Plain C style on purpose (see ErroJpeg):
+// only `d`'s members, on the heap, change after setjmp.
+bool ler_coeficientes(BlocosJpeg::Dados* d, const std::vector<unsigned char>* arquivo,
+                      int qualidade) {
+  if (setjmp(d->erro.volta)) return false;
+  jpeg_create_decompress(&d->dec);
+  jpeg_mem_src(&d->dec, arquivo->data(), static_cast<unsigned long>(arquivo->size()));
+  jpeg_save_markers(&d->dec, JPEG_APP0 + 2, 0xFFFF);
+  jpeg_read_header(&d->dec, TRUE);
+  if (!cabecalho_aceito(d->dec)) return false;
+  d->qualidade =
+      estimar_qualidade(d->dec.quant_tbl_ptrs[d->dec.comp_info[0].quant_tbl_no]->quantval);
+  if (d->qualidade < qualidade || !ler_perfil(d)) return false;
+  if (croma_cheia(qualidade) && (d->dec.max_h_samp_factor > 1 || d->dec.max_v_samp_factor > 1)) {
+    return false;
+  }
+  d->coefs = jpeg_read_coefficients(&d->dec);
+  // A damaged stream decodes with grey blocks the normal path shows as they are; not worth copying.
+  if (!d->coefs || d->erro.avisos > 0 || !tabelas_estaveis(d->dec)) return false;
+  d->linhas.resize(3);
+  for (int c = 0; c < 3; ++c) {
+    const JDIMENSION v = static_cast<JDIMENSION>(d->dec.comp_info[c].v_samp_factor);
+    for (JDIMENSION r = 0; r < d->dec.total_iMCU_rows; ++r) {
+      const JBLOCKARRAY b = (*d->dec.mem->access_virt_barray)(
+          reinterpret_cast<j_common_ptr>(&d->dec), d->coefs[c], r * v, v, FALSE);
+      d->linhas[c].insert(d->linhas[c].end(), b, b + v);
+    }
+  }
+  return true;
+}
+
+// One output being written: what the transcoder's row requests are answered from. Reached through
+// the compressor's client_data; lives in gravar_jpeg_blocos's frame.
+struct Escrita {
+  const BlocosJpeg::Dados* foto = nullptr;
+  const Imagem* base = nullptr;
+  const std::vector<Retangulo>* tocados = nullptr;
+  const FonteLinhas* fonte = nullptr;
+  ErroJpeg* erro = nullptr;
+  JBLOCKARRAY(*acesso_original)
+  (j_common_ptr, jvirt_barray_ptr, JDIMENSION, JDIMENSION, boolean) = nullptr;
+  int linha_janela = -1;  // the MCU row held in `janela`
+  int largura_blocos[3] = {};
+  std::vector<Divisores> divisores;           // each component's table, ready for use
+  std::vector<JCOEF> janela[3];               // v_samp_factor block rows of each component
+  std::vector<JBLOCKROW> linhas_janela[3];    // their row pointers
+  std::vector<std::uint8_t> pixels;           // the composited rows of the MCU row (RGBA)
+  std::vector<std::uint8_t> mosaico, planos;  // one MCU's pixels, and their Y, Cb, Cr planes
+  std::vector<char> colunas;                  // which MCUs of the row a rectangle touches
+};
+
+// Marks the MCU columns of row r that a rectangle touches; false when none is.
+bool marcar_colunas(Escrita& e, int r) {
+  const jpeg_decompress_struct& dec = e.foto->dec;
+  const int lm = 8 * dec.max_h_samp_factor;
+  const int am = 8 * dec.max_v_samp_factor;
+  const int w = static_cast<int>(dec.image_width);
+  const int y0 = r * am;
+  e.colunas.assign(static_cast<std::size_t>((w + lm - 1) / lm), 0);
+  bool alguma = false;
+  for (const Retangulo& t : *e.tocados) {
+    if (t.vazio() || t.y0 >= y0 + am || t.y1 <= y0) continue;
+    const int x0 = std::max(0, t.x0);
+    const int x1 = std::min(w, t.x1);
+    if (x0 >= x1) continue;
+    std::fill(e.colunas.begin() + x0 / lm, e.colunas.begin() + (x1 - 1) / lm + 1, 1);
+    alguma = true;
+  }
+  return alguma;
+}
+
+// Remakes MCU m of the window's row from the composited pixels (rows y0 to y1 - 1 of the image).
+void refazer_mcu(Escrita& e, int m, int y0, int y1) {
+  const jpeg_decompress_struct& dec = e.foto->dec;
+  const int H = dec.max_h_samp_factor;
+  const int V = dec.max_v_samp_factor;
+  const int lm = 8 * H;
+  const int am = 8 * V;
+  const int w = static_cast<int>(dec.image_width);
+  // The encoder widens the last columns and rows by repeating the edge pixel.
+  e.mosaico.resize(static_cast<std::size_t>(lm) * am * 4);
+  for (int ty = 0; ty < am; ++ty) {
+    const std::uint8_t* linha =
+        e.pixels.data() + static_cast<std::size_t>(std::min(ty, y1 - y0 - 1)) * w * 4;
+    std::uint8_t* destino = &e.mosaico[static_cast<std::size_t>(ty) * lm * 4];
+    const int dentro = std::min(lm, w - m * lm);
+    std::memcpy(destino, linha + static_cast<std::size_t>(m) * lm * 4,
+                static_cast<std::size_t>(dentro) * 4);
+    for (int tx = dentro; tx < lm; ++tx)
+      std::memcpy(destino + tx * 4, destino + (dentro - 1) * 4, 4);
+  }
+  const std::size_t n = static_cast<std::size_t>(lm) * am;
+  e.planos.resize(3 * n);
+  rgb_para_ycc(e.mosaico.data(), static_cast<int>(n), &e.planos[0], &e.planos[n], &e.planos[2 * n]);
+  // Rows past the image's last full group of V rows are the encoder's copies of the last
+  // downsampled row, not averages of repeated pixels.
+  const int grupos = (y1 - y0 + V - 1) / V;
+  for (int c = 0; c < 3; ++c) {
+    const jpeg_component_info& comp = dec.comp_info[c];
+    const int fh = H / comp.h_samp_factor;
+    const int fv = V / comp.v_samp_factor;
+    const int amostras = grupos * comp.v_samp_factor;  // real sample rows in this MCU row
+    for (int j = 0; j < comp.v_samp_factor; ++j) {
+      for (int i = 0; i < comp.h_samp_factor; ++i) {
+        const int bx = m * comp.h_samp_factor + i;
+        if (bx >= static_cast<int>(comp.width_in_blocks)) continue;  // padding: never encoded
+        const int linhas = std::clamp(amostras - 8 * j, 1, 8);
+        bloco_quantizado(&e.planos[c * n], lm, i * 8 * fh, j * 8 * fv, fh, fv, linhas,
+                         e.divisores[c], e.linhas_janela[c][j][bx]);
+      }
+    }
+  }
+}
+
+// Fills the window with MCU row r: the photo's blocks, then the touched MCUs whose pixels changed.
+void preparar_janela(Escrita& e, int r) {
+  const jpeg_decompress_struct& dec = e.foto->dec;
+  for (int c = 0; c < 3; ++c) {
+    const int v = dec.comp_info[c].v_samp_factor;
+    for (int j = 0; j < v; ++j) {
+      std::memcpy(e.linhas_janela[c][j], e.foto->linhas[c][static_cast<std::size_t>(r) * v + j],
+                  sizeof(JBLOCK) * e.largura_blocos[c]);
+    }
+  }
+  e.linha_janela = r;
+  const int lm = 8 * dec.max_h_samp_factor;
+  const int am = 8 * dec.max_v_samp_factor;
+  const int w = static_cast<int>(dec.image_width);
+  const int y0 = r * am;
+  const int y1 = std::min(static_cast<int>(dec.image_height), y0 + am);
+  // Only the columns of the touched MCUs are kept, at their place in a full row.
+  const std::size_t bytes_linha = static_cast<std::size_t>(w) * 4;
+  const auto primeira = std::find(e.colunas.begin(), e.colunas.end(), 1) - e.colunas.begin();
+  const auto ultima = e.colunas.rend() - std::find(e.colunas.rbegin(), e.colunas.rend(), 1);
+  const std::size_t xa = static_cast<std::size_t>(primeira) * lm * 4;
+  const std::size_t xb = std::min(bytes_linha, static_cast<std::size_t>(ultima) * lm * 4);
+  e.pixels.resize(bytes_linha * am);
+  for (int y = y0; y < y1; ++y) {
+    std::memcpy(&e.pixels[(y - y0) * bytes_linha + xa], (*e.fonte)(y) + xa, xb - xa);
+  }
+  for (int m = 0; m < static_cast<int>(e.colunas.size()); ++m) {
+    if (!e.colunas[m]) continue;
+    const int x0 = m * lm;
+    const std::size_t bytes = static_cast<std::size_t>(std::min(w - x0, lm)) * 4;
+    bool igual = true;
+    for (int y = y0; y < y1 && igual; ++y) {
+      igual = std::memcmp(&e.pixels[(y - y0) * bytes_linha + x0 * 4], e.base->linha(y) + x0 * 4,
+                          bytes) == 0;
+    }
+    if (!igual) refazer_mcu(e, m, y0, y1);
+  }
+}
+
+// The compressor's access to a coefficient array, replaced: the photo's rows where nothing
+// changes, the window's rows where a placed image may have. Called from inside libjpeg; what the
+// composited rows throw is carried out by a jump (no C++ object lives here at that point).
+JBLOCKARRAY acessar(j_common_ptr cinfo, jvirt_barray_ptr ptr, JDIMENSION inicio, JDIMENSION n,
+                    boolean gravavel) {
+  auto* e = static_cast<Escrita*>(cinfo->client_data);
+  const BlocosJpeg::Dados& foto = *e->foto;
+  int c = 0;
+  while (c < 3 && foto.coefs[c] != ptr) ++c;
+  if (c == 3) return e->acesso_original(cinfo, ptr, inicio, n, gravavel);
+  const JDIMENSION v = static_cast<JDIMENSION>(foto.dec.comp_info[c].v_samp_factor);
+  const int r = static_cast<int>(inicio / v);
+  bool ok = !gravavel && inicio + n <= foto.linhas[c].size() &&
+            inicio + n <= static_cast<JDIMENSION>(r + 1) * v;
+  if (!ok) std::snprintf(e->erro->mensagem, sizeof e->erro->mensagem, "acesso fora da linha");
+  try {
+    if (ok && r != e->linha_janela && marcar_colunas(*e, r)) preparar_janela(*e, r);
+  } catch (const std::exception& ex) {
+    std::snprintf(e->erro->mensagem, sizeof e->erro->mensagem, "%s", ex.what());
+    ok = false;
+  } catch (...) {
+    std::snprintf(e->erro->mensagem, sizeof e->erro->mensagem, "erro desconhecido");
+    ok = false;
+  }
+  if (!ok) std::longjmp(e->erro->volta, 1);
+  if (r == e->linha_janela) return e->linhas_janela[c].data() + (inicio - r * v);
+  // The compressor only reads these rows.
+  return const_cast<JBLOCKARRAY>(foto.linhas[c].data() + inicio);
+}
+
+// False when libjpeg failed (message in e->erro). Plain C style on purpose (see ErroJpeg).
+bool transcodificar(jpeg_compress_struct* cinfo, Escrita* e, std::FILE* arquivo) {
+  if (setjmp(e->erro->volta)) return false;
+  jpeg_create_compress(cinfo);
+  cinfo->client_data = e;
+  jpeg_stdio_dest(cinfo, arquivo);
+  // Only read, as every job does at the same time.
+  auto* dec = const_cast<jpeg_decompress_struct*>(&e->foto->dec);
+  jpeg_copy_critical_parameters(dec, cinfo);
+  // One pass with the standard Huffman tables, as the normal path writes.
+  cinfo->optimize_coding = FALSE;
+  e->acesso_original = cinfo->mem->access_virt_barray;
+  cinfo->mem->access_virt_barray = acessar;
+  jpeg_write_coefficients(cinfo, e->foto->coefs);
+  if (!e->foto->icc.empty()) {
+    jpeg_write_icc_profile(cinfo, e->foto->icc.data(),
+                           static_cast<unsigned int>(e->foto->icc.size()));
+  }
+  jpeg_finish_compress(cinfo);
+  return true;
+}
+
+}  // namespace
+
+BlocosJpeg::BlocosJpeg(std::unique_ptr<Dados> dados) : dados_(std::move(dados)) {}
+BlocosJpeg::~BlocosJpeg() = default;
+
+int BlocosJpeg::largura() const {
+  return static_cast<int>(dados_->dec.image_width);
+}
+int BlocosJpeg::altura() const {
+  return static_cast<int>(dados_->dec.image_height);
+}
+int BlocosJpeg::qualidade() const {
+  return dados_->qualidade;
+}
+const std::int16_t* BlocosJpeg::bloco(int c, int bx, int by) const {
+  return dados_->linhas[c][by][bx];
+}
+int BlocosJpeg::blocos_na_largura(int c) const {
+  return static_cast<int>(dados_->dec.comp_info[c].width_in_blocks);
+}
+int BlocosJpeg::blocos_na_altura(int c) const {
+  return static_cast<int>(dados_->dec.comp_info[c].height_in_blocks);
+}
+int BlocosJpeg::amostragem_h(int c) const {
+  return dados_->dec.comp_info[c].h_samp_factor;
+}
+int BlocosJpeg::amostragem_v(int c) const {
+  return dados_->dec.comp_info[c].v_samp_factor;
+}
+int BlocosJpeg::largura_mcu() const {
+  return 8 * dados_->dec.max_h_samp_factor;
+}
+int BlocosJpeg::altura_mcu() const {
+  return 8 * dados_->dec.max_v_samp_factor;
+}
+
+std::unique_ptr<const BlocosJpeg> ler_blocos_jpeg(const std::string& caminho, int qualidade) {
+  // The whole file in memory for the read; dropped once the coefficients are out of it.
+  std::vector<unsigned char> arquivo;
+  auto d = std::make_unique<BlocosJpeg::Dados>();
+  d->dec.err = preparar_erro_jpeg(d->erro);
+  bool ok = false;
+  try {
+    std::ifstream entrada(plataforma::caminho_fs(caminho), std::ios::binary);
+    arquivo.assign(std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>());
+    ok = entrada.good() || entrada.eof();
+    ok = ok && ler_coeficientes(d.get(), &arquivo, qualidade);
+  } catch (const std::bad_alloc&) {
+    ok = false;  // too big to keep beside the decoded photo: the normal path needs less
+  }
+  if (!ok) return nullptr;
+  return std::make_unique<const BlocosJpeg>(std::move(d));
+}
+
+void gravar_jpeg_blocos(std::FILE* arquivo, const BlocosJpeg& foto, const Imagem& base,
+                        const std::vector<Retangulo>& tocados, const FonteLinhas& fonte) {
+  const jpeg_decompress_struct& dec = foto.dados().dec;
+  if (base.largura() != foto.largura() || base.altura() != foto.altura()) {
+    throw std::runtime_error("erro ao gravar JPEG: foto e pixels de tamanhos diferentes");
+  }
+  ErroJpeg erro{};
+  Escrita e;
+  e.foto = &foto.dados();
+  e.base = &base;
+  e.tocados = &tocados;
+  e.fonte = &fonte;
+  e.erro = &erro;
+  const int mcus = (foto.largura() + foto.largura_mcu() - 1) / foto.largura_mcu();
+  for (int c = 0; c < 3; ++c) {
+    e.divisores.emplace_back(dec.comp_info[c].quant_table->quantval);
+    e.largura_blocos[c] = mcus * dec.comp_info[c].h_samp_factor;
+    const int v = dec.comp_info[c].v_samp_factor;
+    e.janela[c].resize(static_cast<std::size_t>(v) * e.largura_blocos[c] * DCTSIZE2);
+    for (int j = 0; j < v; ++j) {
+      e.linhas_janela[c].push_back(reinterpret_cast<JBLOCKROW>(
+          &e.janela[c][static_cast<std::size_t>(j) * e.largura_blocos[c] * DCTSIZE2]));
+    }
+  }
+  jpeg_compress_struct cinfo{};
+  cinfo.err = preparar_erro_jpeg(erro);
+  const bool ok = transcodificar(&cinfo, &e, arquivo);
+  jpeg_destroy_compress(&cinfo);
+  if (!ok) throw std::runtime_error(std::string("erro ao gravar JPEG: ") + erro.mensagem);
+}
+
+// IJG's jpeg_quality_scaling turns quality q into a percentage s (5000 / q below 50, 200 - 2q from
+// 50 up) and each entry into (base x s + 50) / 100, between 1 and 255. Inverting it entry by entry
+// breaks where entries clamp at 1, so instead every quality is tried and the one whose table is
+// nearest (sum of absolute differences) wins; among equals, the lowest, so that a photo is never
+// taken as finer than it is. A camera's own tables land on the IJG quality they look like.
+int estimar_qualidade(const std::uint16_t* tabela) {
+  int melhor = 1;
+  long menor_erro = -1;
+  for (int q = 1; q <= 100; ++q) {
+    const long escala = q < 50 ? 5000 / q : 200 - 2 * q;
+    long erro = 0;
+    for (int k = 0; k < 64; ++k) {
+      const long valor = std::clamp((LUMINANCIA_PADRAO[k] * escala + 50) / 100, 1L, 255L);
+      erro += std::labs(valor - static_cast<long>(tabela[k]));
+    }
+    if (menor_erro < 0 || erro < menor_erro) {
+      menor_erro = erro;
+      melhor = q;
+    }
+  }
+  return melhor;
+}
+
+}  // namespace engine

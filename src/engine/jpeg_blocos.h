@@ -1,0 +1,69 @@
+// JPEG photo in, JPEG out at the level of the photo's quantized DCT blocks: the blocks no placed
+// image touches are copied as they are, only the touched ones are made again from the composited
+// pixels, with the photo's own tables and chroma sampling.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/gravacao.h"
+#include "engine/imagem.h"
+#include "engine/parte_visivel.h"
+
+namespace engine {
+
+// A JPEG photo's coefficients, read once per mockup and then only read (by every job at once).
+class BlocosJpeg {
+ public:
+  struct Dados;  // the library's objects; defined where they are used
+  explicit BlocosJpeg(std::unique_ptr<Dados> dados);
+  ~BlocosJpeg();
+
+  int largura() const;
+  int altura() const;
+  // The photo's quality, estimated from its luminance quantization table (see estimar_qualidade).
+  int qualidade() const;
+  // Quantized coefficients (natural order) of block (bx, by) of component c (0 = Y, 1 = Cb,
+  // 2 = Cr), in that component's own block grid.
+  const std::int16_t* bloco(int c, int bx, int by) const;
+  // Size of a component's block grid, without the blocks that only pad the last MCU.
+  int blocos_na_largura(int c) const;
+  int blocos_na_altura(int c) const;
+  // A component's sampling factors (its blocks per MCU across and down).
+  int amostragem_h(int c) const;
+  int amostragem_v(int c) const;
+  // Pixels of one MCU: its width and height.
+  int largura_mcu() const;
+  int altura_mcu() const;
+
+  const Dados& dados() const { return *dados_; }
+
+ private:
+  std::unique_ptr<Dados> dados_;
+};
+
+// Reads the coefficients of the JPEG at `caminho` when its blocks can stand in for the normal
+// path's encoding at `qualidade`: an 8-bit colour (YCbCr) JPEG, baseline or progressive, read
+// without damage, with no embedded colour profile other than sRGB, of quality at least
+// `qualidade`, and with full chroma when the encoder would keep it at that quality (half-size
+// colour would blur the placed images' edges the normal path keeps sharp). Null otherwise,
+// whatever is wrong with the file: the caller then encodes the whole image.
+std::unique_ptr<const BlocosJpeg> ler_blocos_jpeg(const std::string& caminho, int qualidade);
+
+// Writes `foto` as a JPEG to `arquivo`, with the composited rows of `fonte` (called for rows that
+// the rectangles `tocados`, in output pixels, touch only, y increasing) standing in for the photo
+// in every MCU that a rectangle touches and whose pixels differ there from `base` (the photo's
+// decoded pixels). The rest of the blocks are the photo's own. Rows are remade one MCU row at a
+// time: no copy of the photo's blocks per job. Throws std::runtime_error with the library's message
+// or what `fonte` threw.
+void gravar_jpeg_blocos(std::FILE* arquivo, const BlocosJpeg& foto, const Imagem& base,
+                        const std::vector<Retangulo>& tocados, const FonteLinhas& fonte);
+
+// The quality (1 to 100) whose IJG-scaled standard luminance table is nearest to `tabela` (natural
+// order, 64 entries).
+int estimar_qualidade(const std::uint16_t* tabela);
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+// Outputs made from the photo's JPEG blocks: remade blocks as the encoder makes them, untouched
+// blocks copied, which mockups take this path, and a damaged photo.
+#include "engine/jpeg_blocos.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+#include "engine/lote.h"
+#include "tests/engine/fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::TipoEvento;
+
+// A photo-like picture: smooth gradients with a little texture, `tom` shifting its colours.
+vips::VImage foto(int w, int h, int tom = 0) {
+  engine::Imagem img(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      auto* p = img.linha(y) + x * 4;
+      p[0] = static_cast<std::uint8_t>(60 + tom + x * 120 / w + (x * 7 + y * 3) % 5);
+      p[1] = static_cast<std::uint8_t>(80 + y * 100 / h + (x * y) % 4);
+      p[2] = static_cast<std::uint8_t>(150 - tom - x * 50 / w + (x + y) % 3);
+      p[3] = 255;
+    }
+  }
+  return teste::copia_vips(img);
+}
+
+bool mesmo_bloco(const engine::BlocosJpeg& a, const engine::BlocosJpeg& b, int c, int bx, int by) {
+  return std::memcmp(a.bloco(c, bx, by), b.bloco(c, bx, by), 64 * sizeof(std::int16_t)) == 0;
+}
+
+// Calls f(c, bx, by) for every block of every component.
+template <typename F>
+void cada_bloco(const engine::BlocosJpeg& j, F f) {
+  for (int c = 0; c < 3; ++c) {
+    for (int by = 0; by < j.blocos_na_altura(c); ++by) {
+      for (int bx = 0; bx < j.blocos_na_largura(c); ++bx) f(c, bx, by);
+    }
+  }
+}
+
+TEST(JpegBlocos, BlocoRefeitoComoOCodificadorFaria) {
+  // Odd sizes, so that the last MCUs are padded as the encoder pads them.
+  teste::PastaTemp pasta;
+  const vips::VImage original = teste::desenho(37, 29);
+  const engine::Imagem pixels = engine::materializar(original);
+  const engine::Imagem outra(37, 29);  // differs from the pixels in every MCU: all are remade
+  for (bool subamostrado : {false, true}) {
+    SCOPED_TRACE(subamostrado);
+    const auto arquivo =
+        teste::salvar_jpeg(original, pasta / "f.jpg", {.subamostrado = subamostrado});
+    const auto fotografia = engine::ler_blocos_jpeg(arquivo, 1);
+    ASSERT_TRUE(fotografia);
+    const fs::path saida = pasta.caminho() / "s.jpg";
+    engine::gravar_imagem(saida, [&](std::FILE* f) {
+      engine::gravar_jpeg_blocos(f, *fotografia, outra, {{0, 0, 37, 29}},
+                                 [&](int y) { return pixels.linha(y); });
+    });
+    const auto refeita = engine::ler_blocos_jpeg(saida.string(), 1);
+    ASSERT_TRUE(refeita);
+    int diferentes = 0;
+    cada_bloco(*fotografia, [&](int c, int bx, int by) {
+      diferentes += !mesmo_bloco(*fotografia, *refeita, c, bx, by);
+    });
+    EXPECT_EQ(diferentes, 0);
+  }
+}
+
+// What a batch with one art area said about its mockups, and what it wrote.
+struct Rodada {
+  std::vector<engine::EventoLote> caminhos;  // the mockup path events
+  engine::ContagemLote contagem;
+};
+
+Rodada rodar(const std::vector<std::string>& mockups, const engine::Area& area,
+             const fs::path& saida, engine::OpcoesLote op) {
+  Rodada r;
+  std::mutex m;
+  op.evento = [&](const engine::EventoLote& e) {
+    std::lock_guard trava(m);
+    if (e.tipo == TipoEvento::blocos_copiados || e.tipo == TipoEvento::recodificada) {
+      r.caminhos.push_back(e);
+    }
+  };
+  r.contagem = engine::gerar_lote(mockups, {area}, saida.string(), op);
+  return r;
+}
+
+class LoteBlocos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    teste::salvar(foto(40, 40, 60), pasta / "artes/a1.png");
+    teste::salvar(foto(40, 30, 90), pasta / "artes/a2.png");
+    area = teste::nova_area(engine::TipoArea::arte, pasta / "artes", 0.3, 0.3, 0.6, 0.6);
+  }
+  teste::PastaTemp pasta;
+  engine::Area area;
+};
+
+TEST_F(LoteBlocos, CaminhoEscolhidoPorMockup) {
+  const auto f = foto(96, 80);
+  const auto base = teste::salvar_jpeg(f, pasta / "f/base.jpg");
+  const auto progressiva =
+      teste::salvar_jpeg(f, pasta / "f/prog.jpg", {.subamostrado = true, .progressivo = true});
+  const auto fraca = teste::salvar_jpeg(f, pasta / "f/fraca.jpg", {.qualidade = 70});
+  const auto srgb = teste::salvar_jpeg(f, pasta / "f/srgb.jpg", {.perfil = "srgb"});
+  const auto p3 = teste::salvar_jpeg(f, pasta / "f/p3.jpg", {.perfil = "p3"});
+  const auto png = teste::salvar(f, pasta / "f/p.png");
+  const struct {
+    const char* nome;
+    std::string foto;
+    engine::OpcoesLote op;
+    TipoEvento caminho;
+  } casos[] = {
+      {"baseline na qualidade", base, {.qual = 95}, TipoEvento::blocos_copiados},
+      {"progressiva 4:2:0 acima", progressiva, {.qual = 85}, TipoEvento::blocos_copiados},
+      {"4:2:0 onde a saida tem cor cheia", progressiva, {.qual = 90}, TipoEvento::recodificada},
+      {"perfil sRGB", srgb, {.qual = 90}, TipoEvento::blocos_copiados},
+      {"perfil P3", p3, {.qual = 90}, TipoEvento::recodificada},
+      {"foto PNG", png, {.qual = 90}, TipoEvento::recodificada},
+      {"saida PNG", base, {.fmt = "png"}, TipoEvento::recodificada},
+      {"foto abaixo da qualidade", fraca, {.qual = 90}, TipoEvento::recodificada},
+      {"saida reduzida", base, {.qual = 90, .max_saida_mp = 96 * 80 / 2}, TipoEvento::recodificada},
+      {"desligado", base, {.qual = 90, .copiar_blocos_jpeg = false}, TipoEvento::recodificada},
+  };
+  for (const auto& c : casos) {
+    for (bool paralelo : {true, false}) {
+      SCOPED_TRACE(std::string(c.nome) + (paralelo ? " paralelo" : " sequencial"));
+      engine::OpcoesLote op = c.op;
+      op.paralelo = paralelo;
+      const fs::path saida = pasta.caminho() / "saida";
+      fs::remove_all(saida);
+      const Rodada r = rodar({c.foto}, area, saida, op);
+      ASSERT_EQ(r.caminhos.size(), 1u);  // once per mockup, not per image
+      EXPECT_EQ(r.caminhos[0].tipo, c.caminho);
+      EXPECT_EQ(r.caminhos[0].arquivo, fs::path(c.foto).filename().string());
+      EXPECT_EQ(r.contagem.gravadas, 2);
+    }
+  }
+}
+
+// Peak signal to noise ratio of the colour of two images over a rectangle.
+double psnr(const engine::Imagem& a, const engine::Imagem& b, const engine::Retangulo& r) {
+  double soma = 0;
+  int n = 0;
+  for (int y = r.y0; y < r.y1; ++y) {
+    for (int x = r.x0; x < r.x1; ++x, n += 3) {
+      for (int k = 0; k < 3; ++k) {
+        const double d = a.linha(y)[x * 4 + k] - b.linha(y)[x * 4 + k];
+        soma += d * d;
+      }
+    }
+  }
+  return soma == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / (soma / n));
+}
+
+TEST_F(LoteBlocos, ForaDasAreasOsBlocosDaFotoDentroOCaminhoNormal) {
+  const int w = 160, h = 120;
+  // The area's box in pixels: the placed art lies inside it.
+  const engine::Retangulo caixa{48, 36, 96, 72};
+  // Photos at the batch's quality and chroma: inside the areas, the normal path's own encoding.
+  for (const teste::OpcoesJpeg jpeg : {teste::OpcoesJpeg{.qualidade = 95},
+                                       teste::OpcoesJpeg{.qualidade = 85, .subamostrado = true}}) {
+    SCOPED_TRACE(jpeg.subamostrado);
+    const auto arquivo = teste::salvar_jpeg(foto(w, h), pasta / "f/m.jpg", jpeg);
+    const fs::path blocos = pasta.caminho() / "blocos";
+    const fs::path normal = pasta.caminho() / "normal";
+    fs::remove_all(blocos);
+    fs::remove_all(normal);
+    const Rodada r = rodar({arquivo}, area, blocos, {.qual = jpeg.qualidade});
+    ASSERT_EQ(r.caminhos.at(0).tipo, TipoEvento::blocos_copiados);
+    rodar({arquivo}, area, normal, {.qual = jpeg.qualidade, .copiar_blocos_jpeg = false});
+    const auto fotografia = engine::ler_blocos_jpeg(arquivo, 1);
+    const auto saida = engine::ler_blocos_jpeg((blocos / "a1 1.jpg").string(), 1);
+    ASSERT_TRUE(fotografia && saida);
+    const int lm = fotografia->largura_mcu();
+    const int am = fotografia->altura_mcu();
+    int fora = 0, refeitos = 0;
+    cada_bloco(*fotografia, [&](int c, int bx, int by) {
+      // The block's MCU, in pixels.
+      const int mx = bx / fotografia->amostragem_h(c) * lm;
+      const int my = by / fotografia->amostragem_v(c) * am;
+      const bool tocado =
+          mx < caixa.x1 && mx + lm > caixa.x0 && my < caixa.y1 && my + am > caixa.y0;
+      const bool igual = mesmo_bloco(*fotografia, *saida, c, bx, by);
+      if (!tocado) {
+        ++fora;
+        EXPECT_TRUE(igual) << c << " " << bx << " " << by;
+      }
+      refeitos += !igual;
+    });
+    EXPECT_GT(fora, 0);
+    EXPECT_GT(refeitos, 0);
+    const auto a = engine::abrir_imagem((blocos / "a2 1.jpg").string()).decodificar();
+    const auto b = engine::abrir_imagem((normal / "a2 1.jpg").string()).decodificar();
+    EXPECT_GE(psnr(a, b, caixa), 40.0);
+  }
+}
+
+TEST_F(LoteBlocos, FotoCortadaDaImagensInteiras) {
+  auto ruido = [] { return vips::VImage::gaussnoise(160, 120).cast(VIPS_FORMAT_UCHAR); };
+  const auto cortada = teste::salvar_jpeg(vips::VImage::bandjoin({ruido(), ruido(), ruido()}),
+                                          pasta / "f/cortada.jpg");
+  fs::resize_file(cortada, fs::file_size(cortada) / 2);
+  for (bool paralelo : {true, false}) {
+    SCOPED_TRACE(paralelo);
+    const fs::path saida = pasta.caminho() / "saida";
+    fs::remove_all(saida);
+    const Rodada r = rodar({cortada}, area, saida, {.qual = 90, .paralelo = paralelo});
+    ASSERT_EQ(r.caminhos.size(), 1u);
+    EXPECT_EQ(r.caminhos[0].tipo, TipoEvento::recodificada);
+    EXPECT_EQ(r.contagem.gravadas, 2);
+    std::set<std::string> nomes;
+    for (const auto& e : fs::directory_iterator(saida)) nomes.insert(e.path().filename().string());
+    EXPECT_EQ(nomes, (std::set<std::string>{"a1 1.jpg", "a2 1.jpg"}));
+  }
+}
+
+}  // namespace
