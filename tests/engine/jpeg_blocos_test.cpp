@@ -204,6 +204,38 @@ TEST_F(LoteBlocos, ForaDasAreasOsBlocosDaFotoDentroOCaminhoNormal) {
   }
 }
 
+TEST_F(LoteBlocos, TintaQueAsDobrasMovemNaoFicaNosBlocosCopiados) {
+  // The art's left edge lies on an MCU boundary (x = 1104) and the photo gets brighter to the left
+  // steeply enough for full realism to move the ink 2 px that way, into an MCU the placed
+  // rectangle itself does not touch: it must be remade, not copied from the photo.
+  engine::Imagem img(2500, 200);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 2500; ++x) {
+      auto* p = img.linha(y) + x * 4;
+      p[0] = p[1] = p[2] = static_cast<std::uint8_t>(std::clamp(1255 - x, 0, 255));
+      p[3] = 255;
+    }
+  }
+  const auto arquivo = teste::salvar_jpeg(teste::copia_vips(img), pasta / "f/rampa.jpg");
+  teste::salvar_cor(pasta / "vermelha/a.png", 200, 100, {255, 0, 0, 255});
+  auto a = teste::nova_area(engine::TipoArea::arte, pasta / "vermelha", 1104 / 2500.0, 0.25,
+                            1304 / 2500.0, 0.75, 1.0);
+  a.realismo = 1.0;
+  const fs::path blocos = pasta.caminho() / "blocos", normal = pasta.caminho() / "normal";
+  ASSERT_EQ(rodar({arquivo}, a, blocos, {.qual = 95}).caminhos.at(0).tipo,
+            TipoEvento::blocos_copiados);
+  rodar({arquivo}, a, normal, {.qual = 95, .copiar_blocos_jpeg = false});
+  const auto x = engine::abrir_imagem((blocos / "a 1.jpg").string()).decodificar();
+  const auto y = engine::abrir_imagem((normal / "a 1.jpg").string()).decodificar();
+  EXPECT_GT(teste::pixel(y, 1102, 100)[0], teste::pixel(y, 1102, 100)[1] + 100);  // moved ink
+  int pior = 0;
+  for (int l = 0; l < 200; ++l) {
+    for (int c = 0; c < 2500 * 4; ++c)
+      pior = std::max(pior, std::abs(x.linha(l)[c] - y.linha(l)[c]));
+  }
+  EXPECT_LE(pior, 40);
+}
+
 TEST_F(LoteBlocos, FotoCortadaDaImagensInteiras) {
   auto ruido = [] { return vips::VImage::gaussnoise(160, 120).cast(VIPS_FORMAT_UCHAR); };
   const auto cortada = teste::salvar_jpeg(vips::VImage::bandjoin({ruido(), ruido(), ruido()}),
