@@ -5,6 +5,7 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "engine/blocos_dct.h"
 #include "engine/erro_jpeg.h"
+#include "engine/jpeg_bits.h"
 #include "plataforma/plataforma.h"
 
 namespace engine {
@@ -28,6 +30,8 @@ struct BlocosJpeg::Dados {
   std::vector<std::vector<JBLOCKROW>> linhas;
   std::vector<JOCTET> icc;  // the embedded profile (sRGB), written again into every output
   int qualidade = 0;
+  // The photo's scan, when its bits can be copied (else outputs go through the transcoder).
+  std::unique_ptr<const VarreduraJpeg> varredura;
 
   Dados() = default;
   Dados(const Dados&) = delete;
@@ -141,6 +145,66 @@ bool ler_coeficientes(BlocosJpeg::Dados* d, const std::vector<unsigned char>* ar
   return true;
 }
 
+// Calls f(c, linha, bx) for each block of MCU (m, r) in the scan's order, with the block row of
+// component c it lies in and its column.
+template <typename F>
+void cada_bloco_do_mcu(const jpeg_decompress_struct& dec, int r, int m, F f) {
+  for (int c = 0; c < 3; ++c) {
+    const int h = dec.comp_info[c].h_samp_factor;
+    const int v = dec.comp_info[c].v_samp_factor;
+    for (int j = 0; j < v; ++j) {
+      for (int i = 0; i < h; ++i) f(c, r * v + j, m * h + i);
+    }
+  }
+}
+
+// The photo's scan as bits, with where each MCU starts, when the photo is one whose bits outputs
+// can copy. The starts come from the coefficients: each block's codes are as long as coding it
+// again with the photo's tables makes them, which the scan's length confirms.
+std::unique_ptr<const VarreduraJpeg> ler_varredura(const BlocosJpeg::Dados& d,
+                                                   const std::vector<unsigned char>& arquivo) {
+  const jpeg_decompress_struct& dec = d.dec;
+  if (dec.progressive_mode || dec.arith_code || dec.restart_interval != 0) return nullptr;
+  const int ids[3] = {dec.comp_info[0].component_id, dec.comp_info[1].component_id,
+                      dec.comp_info[2].component_id};
+  PartesJpeg partes;
+  auto v = std::make_unique<VarreduraJpeg>();
+  if (!localizar_varredura(arquivo, ids, partes) ||
+      !extrair_varredura(arquivo, partes.fim_cabecalho, v->bits)) {
+    return nullptr;
+  }
+  v->cabecalho.assign(arquivo.begin(),
+                      arquivo.begin() + static_cast<std::ptrdiff_t>(partes.fim_cabecalho));
+  for (int c = 0; c < 3; ++c) {
+    const JHUFF_TBL* dc = dec.dc_huff_tbl_ptrs[partes.tabela_dc[c]];
+    const JHUFF_TBL* ac = dec.ac_huff_tbl_ptrs[partes.tabela_ac[c]];
+    if (!dc || !ac) return nullptr;
+    v->dc[c] = codigos_huffman(dc->bits, dc->huffval);
+    v->ac[c] = codigos_huffman(ac->bits, ac->huffval);
+  }
+  const int mcus = static_cast<int>((dec.image_width + 8 * dec.max_h_samp_factor - 1) /
+                                    (8 * dec.max_h_samp_factor));
+  const int linhas = static_cast<int>(dec.total_iMCU_rows);
+  v->inicio_mcu.reserve(static_cast<std::size_t>(mcus) * linhas + 1);
+  ContadorBits contador;
+  int dc[3] = {};
+  try {
+    for (int r = 0; r < linhas; ++r) {
+      for (int m = 0; m < mcus; ++m) {
+        v->inicio_mcu.push_back(contador.total);
+        cada_bloco_do_mcu(dec, r, m, [&](int c, int by, int bx) {
+          codificar_bloco(d.linhas[c][by][bx], dc[c], v->dc[c], v->ac[c], contador);
+        });
+      }
+    }
+  } catch (const SimboloSemCodigo&) {
+    return nullptr;  // the photo's blocks are not what its scan coded
+  }
+  v->inicio_mcu.push_back(contador.total);
+  if ((contador.total + 7) / 8 != v->bits.size() - 8) return nullptr;
+  return v;
+}
+
 // One output being written: what the transcoder's row requests are answered from. Reached through
 // the compressor's client_data; lives in gravar_jpeg_blocos's frame.
 struct Escrita {
@@ -159,6 +223,7 @@ struct Escrita {
   std::vector<std::uint8_t> pixels;           // the composited rows of the MCU row (RGBA)
   std::vector<std::uint8_t> mosaico, planos;  // one MCU's pixels, and their Y, Cb, Cr planes
   std::vector<char> colunas;                  // which MCUs of the row a rectangle touches
+  std::vector<char> refeitos;  // which MCUs of the window's row differ from the photo's
 };
 
 // Marks the MCU columns of row r that a rectangle touches; false when none is.
@@ -224,9 +289,25 @@ void refazer_mcu(Escrita& e, int m, int y0, int y1) {
   }
 }
 
+// Whether the window's MCU m (of MCU row r) still holds the photo's coefficients.
+bool mcu_igual_ao_da_foto(const Escrita& e, int r, int m) {
+  for (int c = 0; c < 3; ++c) {
+    const int h = e.foto->dec.comp_info[c].h_samp_factor;
+    const int v = e.foto->dec.comp_info[c].v_samp_factor;
+    for (int j = 0; j < v; ++j) {
+      const JBLOCKROW foto = e.foto->linhas[c][static_cast<std::size_t>(r) * v + j];
+      if (std::memcmp(e.linhas_janela[c][j] + m * h, foto + m * h, sizeof(JBLOCK) * h) != 0) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 // Fills the window with MCU row r: the photo's blocks, then the touched MCUs whose pixels changed.
 void preparar_janela(Escrita& e, int r) {
   const jpeg_decompress_struct& dec = e.foto->dec;
+  e.refeitos.assign(e.colunas.size(), 0);
   for (int c = 0; c < 3; ++c) {
     const int v = dec.comp_info[c].v_samp_factor;
     for (int j = 0; j < v; ++j) {
@@ -260,6 +341,7 @@ void preparar_janela(Escrita& e, int r) {
                           bytes) == 0;
     }
     if (!igual) refazer_mcu(e, m, y0, y1);
+    e.refeitos[m] = !igual && !mcu_igual_ao_da_foto(e, r, m);
   }
 }
 
@@ -315,6 +397,85 @@ bool transcodificar(jpeg_compress_struct* cinfo, Escrita* e, std::FILE* arquivo)
   return true;
 }
 
+// Codes MCU m of row r again: from the window when it was remade (its padding blocks as the
+// encoder fills them: no AC, the DC of the block before), else the photo's own blocks.
+void codificar_mcu(const Escrita& e, EscritorBits& saida, int dc[3], int r, int m, bool refeito) {
+  const jpeg_decompress_struct& dec = e.foto->dec;
+  const VarreduraJpeg& v = *e.foto->varredura;
+  cada_bloco_do_mcu(dec, r, m, [&](int c, int by, int bx) {
+    const jpeg_component_info& comp = dec.comp_info[c];
+    if (!refeito) {
+      codificar_bloco(e.foto->linhas[c][by][bx], dc[c], v.dc[c], v.ac[c], saida);
+    } else if (bx < static_cast<int>(comp.width_in_blocks) &&
+               by < static_cast<int>(comp.height_in_blocks)) {
+      codificar_bloco(e.linhas_janela[c][by - r * comp.v_samp_factor][bx], dc[c], v.dc[c], v.ac[c],
+                      saida);
+    } else {
+      JBLOCK enchimento{};
+      enchimento[0] = static_cast<JCOEF>(dc[c]);
+      codificar_bloco(enchimento, dc[c], v.dc[c], v.ac[c], saida);
+    }
+  });
+}
+
+// Writes the scan of an output into `saida`: runs of MCUs that neither changed nor follow one that
+// changed are the photo's bits; the rest is coded again (the first unchanged MCU after a changed
+// one too, as its DC differences start from the changed one's). Throws SimboloSemCodigo, or what
+// the composited rows threw.
+void escrever_varredura(Escrita& e, EscritorBits& saida) {
+  const jpeg_decompress_struct& dec = e.foto->dec;
+  const VarreduraJpeg& v = *e.foto->varredura;
+  const int mcus =
+      static_cast<int>(v.inicio_mcu.size() - 1) / static_cast<int>(dec.total_iMCU_rows);
+  int dc[3] = {};
+  std::size_t inicio_copia = 0;  // first MCU of the run not yet copied
+  // Copies MCUs [inicio_copia, fim) and leaves the predictors where the photo's were after them.
+  auto copiar_ate = [&](std::size_t fim) {
+    if (fim == inicio_copia) return;
+    saida.copiar(v.bits.data(), v.inicio_mcu[inicio_copia], v.inicio_mcu[fim]);
+    const int r = static_cast<int>((fim - 1) / mcus);
+    const int m = static_cast<int>((fim - 1) % mcus);
+    cada_bloco_do_mcu(dec, r, m,
+                      [&](int c, int by, int bx) { dc[c] = e.foto->linhas[c][by][bx][0]; });
+  };
+  bool anterior_refeito = false;
+  for (int r = 0; r < static_cast<int>(dec.total_iMCU_rows); ++r) {
+    const bool janela = marcar_colunas(e, r);
+    if (janela) preparar_janela(e, r);
+    for (int m = 0; m < mcus; ++m) {
+      const std::size_t indice = static_cast<std::size_t>(r) * mcus + m;
+      const bool refeito = janela && e.refeitos[m];
+      if (refeito || anterior_refeito) {
+        copiar_ate(indice);
+        codificar_mcu(e, saida, dc, r, m, refeito);
+        inicio_copia = indice + 1;
+      }
+      anterior_refeito = refeito;
+    }
+  }
+  copiar_ate(v.inicio_mcu.size() - 1);
+  saida.terminar();
+}
+
+// The output as the photo's header and a scan made of its bits; false when a remade block needs a
+// code the photo's tables lack (tables made for that photo alone), and then nothing is written.
+bool gravar_bits(Escrita& e, std::FILE* arquivo) {
+  const VarreduraJpeg& v = *e.foto->varredura;
+  EscritorBits saida;
+  saida.bytes().reserve(v.cabecalho.size() + v.bits.size() + v.bits.size() / 8);
+  saida.bytes() = v.cabecalho;
+  try {
+    escrever_varredura(e, saida);
+  } catch (const SimboloSemCodigo&) {
+    return false;
+  }
+  const std::vector<std::uint8_t>& bytes = saida.bytes();
+  if (std::fwrite(bytes.data(), 1, bytes.size(), arquivo) != bytes.size()) {
+    throw std::runtime_error(std::string("erro ao gravar JPEG: ") + std::strerror(errno));
+  }
+  return true;
+}
+
 }  // namespace
 
 BlocosJpeg::BlocosJpeg(std::unique_ptr<Dados> dados) : dados_(std::move(dados)) {}
@@ -350,6 +511,9 @@ int BlocosJpeg::largura_mcu() const {
 int BlocosJpeg::altura_mcu() const {
   return 8 * dados_->dec.max_v_samp_factor;
 }
+bool BlocosJpeg::copia_bits() const {
+  return dados_->varredura != nullptr;
+}
 
 std::unique_ptr<const BlocosJpeg> ler_blocos_jpeg(const std::string& caminho, int qualidade) {
   // The whole file in memory for the read; dropped once the coefficients are out of it.
@@ -362,6 +526,7 @@ std::unique_ptr<const BlocosJpeg> ler_blocos_jpeg(const std::string& caminho, in
     arquivo.assign(std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>());
     ok = entrada.good() || entrada.eof();
     ok = ok && ler_coeficientes(d.get(), &arquivo, qualidade);
+    if (ok) d->varredura = ler_varredura(*d, arquivo);
   } catch (const std::bad_alloc&) {
     ok = false;  // too big to keep beside the decoded photo: the normal path needs less
   }
@@ -370,7 +535,8 @@ std::unique_ptr<const BlocosJpeg> ler_blocos_jpeg(const std::string& caminho, in
 }
 
 void gravar_jpeg_blocos(std::FILE* arquivo, const BlocosJpeg& foto, const Imagem& base,
-                        const std::vector<Retangulo>& tocados, const FonteLinhas& fonte) {
+                        const std::vector<Retangulo>& tocados, const FonteLinhas& fonte,
+                        ModoVarredura modo) {
   const jpeg_decompress_struct& dec = foto.dados().dec;
   if (base.largura() != foto.largura() || base.altura() != foto.altura()) {
     throw std::runtime_error("erro ao gravar JPEG: foto e pixels de tamanhos diferentes");
@@ -393,6 +559,8 @@ void gravar_jpeg_blocos(std::FILE* arquivo, const BlocosJpeg& foto, const Imagem
           &e.janela[c][static_cast<std::size_t>(j) * e.largura_blocos[c] * DCTSIZE2]));
     }
   }
+  if (modo == ModoVarredura::copiar_bits && e.foto->varredura && gravar_bits(e, arquivo)) return;
+  e.linha_janela = -1;
   jpeg_compress_struct cinfo{};
   cinfo.err = preparar_erro_jpeg(erro);
   const bool ok = transcodificar(&cinfo, &e, arquivo);

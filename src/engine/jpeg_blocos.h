@@ -38,6 +38,9 @@ class BlocosJpeg {
   // Pixels of one MCU: its width and height.
   int largura_mcu() const;
   int altura_mcu() const;
+  // Whether outputs copy the photo's entropy-coded bits where nothing changed (a baseline photo
+  // with one interleaved scan and no restart markers), instead of coding every block again.
+  bool copia_bits() const;
 
   const Dados& dados() const { return *dados_; }
 
@@ -53,6 +56,10 @@ class BlocosJpeg {
 // whatever is wrong with the file: the caller then encodes the whole image.
 std::unique_ptr<const BlocosJpeg> ler_blocos_jpeg(const std::string& caminho, int qualidade);
 
+// How an output's scan is made: the photo's bits copied where nothing changed when the photo allows
+// it, or every block coded again by the library.
+enum class ModoVarredura { copiar_bits, recodificar_tudo };
+
 // Writes `foto` as a JPEG to `arquivo`, with the composited rows of `fonte` (called for rows that
 // the rectangles `tocados`, in output pixels, touch only, y increasing) standing in for the photo
 // in every MCU that a rectangle touches and whose pixels differ there from `base` (the photo's
@@ -60,7 +67,8 @@ std::unique_ptr<const BlocosJpeg> ler_blocos_jpeg(const std::string& caminho, in
 // time: no copy of the photo's blocks per job. Throws std::runtime_error with the library's message
 // or what `fonte` threw.
 void gravar_jpeg_blocos(std::FILE* arquivo, const BlocosJpeg& foto, const Imagem& base,
-                        const std::vector<Retangulo>& tocados, const FonteLinhas& fonte);
+                        const std::vector<Retangulo>& tocados, const FonteLinhas& fonte,
+                        ModoVarredura modo = ModoVarredura::copiar_bits);
 
 // The quality (1 to 100) whose IJG-scaled standard luminance table is nearest to `tabela` (natural
 // order, 64 entries).
