@@ -108,6 +108,8 @@ struct OpcoesJpeg {
   bool subamostrado = false;
   bool progressivo = false;
   const char* perfil = "none";
+  int reinicio = 0;  // restart interval, in MCUs
+  bool tabelas_otimizadas = false;
 };
 
 // Saves the colour of an image as a JPEG written the given way.
@@ -120,6 +122,8 @@ inline std::string salvar_jpeg(const vips::VImage& img, const std::string& camin
                     ->set("Q", op.qualidade)
                     ->set("interlace", op.progressivo)
                     ->set("profile", op.perfil)
+                    ->set("restart_interval", op.reinicio)
+                    ->set("optimize_coding", op.tabelas_otimizadas)
                     ->set("subsample_mode", op.subamostrado ? VIPS_FOREIGN_SUBSAMPLE_ON
                                                             : VIPS_FOREIGN_SUBSAMPLE_OFF));
   return caminho;

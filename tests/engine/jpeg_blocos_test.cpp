@@ -73,6 +73,58 @@ TEST(JpegBlocos, BlocoRefeitoComoOCodificadorFaria) {
   }
 }
 
+TEST(JpegBlocos, BitsCopiadosDaoOsMesmosBlocosQueORecodificado) {
+  // Partial MCUs at the right and bottom; one image in the middle, one in the bottom right corner.
+  const int w = 61, h = 45;
+  const std::vector<engine::Retangulo> tocados = {{20, 14, 36, 28}, {50, 30, w, h}};
+  teste::PastaTemp pasta;
+  const struct {
+    const char* nome;
+    teste::OpcoesJpeg jpeg;
+    bool bits;
+  } casos[] = {
+      {"4:4:4", {}, true},
+      {"4:2:0", {.qualidade = 85, .subamostrado = true}, true},
+      // Tables made for the photo alone lack codes the placed images need: coded again whole.
+      {"tabelas otimizadas", {.tabelas_otimizadas = true}, true},
+      {"marcas de reinicio", {.reinicio = 2}, false},
+      {"progressiva", {.progressivo = true}, false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const auto arquivo = teste::salvar_jpeg(foto(w, h), pasta / "f.jpg", caso.jpeg);
+    const auto fotografia = engine::ler_blocos_jpeg(arquivo, 1);
+    ASSERT_TRUE(fotografia);
+    EXPECT_EQ(fotografia->copia_bits(), caso.bits);
+    const engine::Imagem base = engine::abrir_imagem(arquivo).decodificar();
+    engine::Imagem composta = engine::materializar(teste::copia_vips(base));
+    const engine::Imagem arte = engine::materializar(teste::desenho(w, h));
+    for (const auto& t : tocados) {
+      for (int y = t.y0; y < t.y1; ++y)
+        std::memcpy(composta.linha(y) + t.x0 * 4, arte.linha(y) + t.x0 * 4, (t.x1 - t.x0) * 4);
+    }
+    std::unique_ptr<const engine::BlocosJpeg> saidas[2];
+    for (const auto modo :
+         {engine::ModoVarredura::copiar_bits, engine::ModoVarredura::recodificar_tudo}) {
+      const fs::path saida = pasta.caminho() / "s.jpg";
+      engine::gravar_imagem(saida, [&](std::FILE* f) {
+        engine::gravar_jpeg_blocos(
+            f, *fotografia, base, tocados, [&](int y) { return composta.linha(y); }, modo);
+      });
+      EXPECT_NO_THROW(engine::abrir_imagem(saida.string()).decodificar());
+      saidas[static_cast<int>(modo)] = engine::ler_blocos_jpeg(saida.string(), 1);
+      ASSERT_TRUE(saidas[static_cast<int>(modo)]);
+    }
+    int diferentes = 0, refeitos = 0;
+    cada_bloco(*fotografia, [&](int c, int bx, int by) {
+      diferentes += !mesmo_bloco(*saidas[0], *saidas[1], c, bx, by);
+      refeitos += !mesmo_bloco(*fotografia, *saidas[0], c, bx, by);
+    });
+    EXPECT_EQ(diferentes, 0);
+    EXPECT_GT(refeitos, 0);
+  }
+}
+
 // What a batch with one art area said about its mockups, and what it wrote.
 struct Rodada {
   std::vector<engine::EventoLote> caminhos;  // the mockup path events
