@@ -119,10 +119,9 @@ void EscritorBits::soltar(std::uint32_t palavra) {
   // Stuffing is rare: a word without an 0xFF byte goes in at once.
   const std::uint32_t inversa = ~palavra;
   if (((inversa - 0x01010101u) & palavra & 0x80808080u) == 0) {
-    const std::uint8_t b[4] = {
-        static_cast<std::uint8_t>(palavra >> 24), static_cast<std::uint8_t>(palavra >> 16),
-        static_cast<std::uint8_t>(palavra >> 8), static_cast<std::uint8_t>(palavra)};
-    bytes_.insert(bytes_.end(), b, b + 4);
+    const std::size_t n = bytes_.size();
+    bytes_.resize(n + 4);
+    for (int i = 0; i < 4; ++i) bytes_[n + i] = static_cast<std::uint8_t>(palavra >> (24 - 8 * i));
     return;
   }
   for (int d = 24; d >= 0; d -= 8) por_byte(bytes_, static_cast<std::uint8_t>(palavra >> d));

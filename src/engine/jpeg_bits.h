@@ -2,6 +2,7 @@
 // the MCUs nothing touched, and a Huffman writer for the ones that must be coded again.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -94,13 +95,7 @@ inline constexpr std::uint8_t ZIGZAG[64] = {
 
 // Category of a value (bits of its magnitude), and its extra bits as JPEG writes them.
 inline int categoria(int v) {
-  unsigned m = static_cast<unsigned>(v < 0 ? -v : v);
-  int n = 0;
-  while (m) {
-    ++n;
-    m >>= 1;
-  }
-  return n;
+  return std::bit_width(static_cast<unsigned>(v < 0 ? -v : v));
 }
 inline std::uint32_t extra(int v, int n) {
   return static_cast<std::uint32_t>(v < 0 ? v - 1 : v) & ((1u << n) - 1);

@@ -1,5 +1,6 @@
-// Reading a photo's DCT coefficients once, and writing outputs that reuse them: libjpeg-turbo's
-// transcoder fed, MCU row by MCU row, the photo's own rows or a small window of remade ones.
+// Reading a photo's DCT coefficients once, and writing outputs that reuse them: the photo's own
+// coded bits where nothing changed (baseline photos), or else libjpeg-turbo's transcoder fed, MCU
+// row by MCU row, the photo's own rows or a small window of remade ones.
 #include "engine/jpeg_blocos.h"
 
 #include <jpeglib.h>
