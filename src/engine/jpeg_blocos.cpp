@@ -146,8 +146,8 @@ bool ler_coeficientes(BlocosJpeg::Dados* d, const std::vector<unsigned char>* ar
   return true;
 }
 
-// Calls f(c, linha, bx) for each block of MCU (m, r) in the scan's order, with the block row of
-// component c it lies in and its column.
+// Calls f(c, by, bx) for each block of MCU m of MCU row r, in the scan's order: its component and
+// its row and column in that component's block grid.
 template <typename F>
 void cada_bloco_do_mcu(const jpeg_decompress_struct& dec, int r, int m, F f) {
   for (int c = 0; c < 3; ++c) {
