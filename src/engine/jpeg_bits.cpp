@@ -80,6 +80,28 @@ bool localizar_varredura(const std::vector<std::uint8_t>& arquivo, const int ids
   return false;
 }
 
+std::vector<std::uint8_t> cabecalho_das_saidas(const std::vector<std::uint8_t>& arquivo,
+                                               std::size_t fim) {
+  // Walked like localizar_varredura, which has already checked every length up to `fim`.
+  const std::uint8_t* a = arquivo.data();
+  std::vector<std::uint8_t> saida(a, a + 2);  // SOI
+  std::size_t p = 2;
+  while (p < fim) {
+    while (p < fim && a[p] == MARCA) ++p;
+    const int m = a[p];
+    const std::size_t inicio = p - 1;
+    ++p;
+    std::size_t tamanho = 0;
+    if (m != 0x01 && (m < 0xD0 || m > 0xD7)) tamanho = (std::size_t{a[p]} << 8) | a[p + 1];
+    const bool aplicacao = m >= 0xE0 && m <= 0xEF;
+    if (!aplicacao || m == 0xE0 || m == 0xE2 || m == 0xEE) {
+      saida.insert(saida.end(), a + inicio, a + p + tamanho);
+    }
+    p += tamanho;
+  }
+  return saida;
+}
+
 bool extrair_varredura(const std::vector<std::uint8_t>& arquivo, std::size_t inicio,
                        std::vector<std::uint8_t>& bits) {
   bits.clear();

@@ -27,7 +27,7 @@ struct SimboloSemCodigo : std::runtime_error {
 
 // The photo's single interleaved scan: what every output reuses as it is.
 struct VarreduraJpeg {
-  std::vector<std::uint8_t> cabecalho;    // the file from SOI through the SOS segment, verbatim
+  std::vector<std::uint8_t> cabecalho;    // what outputs start with (cabecalho_das_saidas)
   std::vector<std::uint8_t> bits;         // the scan's data without stuffing, plus 8 zero bytes
   std::vector<std::uint64_t> inicio_mcu;  // bit where each MCU starts; one more: where all end
   CodigosHuffman dc[3], ac[3];            // each component's tables
@@ -42,6 +42,14 @@ struct PartesJpeg {
 };
 bool localizar_varredura(const std::vector<std::uint8_t>& arquivo, const int ids[3],
                          PartesJpeg& partes);
+
+// The photo's segments from SOI through SOS (ending at `fim`) as an output starts with them,
+// without the application segments that describe the photo rather than decode it: EXIF and XMP
+// (APP1: an orientation the pixels never had turned by, a thumbnail without the print), IPTC and
+// the like. JFIF (APP0), the colour profile (APP2) and Adobe's colour transform (APP14) stay, with
+// every table, frame and scan header.
+std::vector<std::uint8_t> cabecalho_das_saidas(const std::vector<std::uint8_t>& arquivo,
+                                               std::size_t fim);
 
 // Unstuffs the scan that starts at `inicio`; false when it is not followed by EOI.
 bool extrair_varredura(const std::vector<std::uint8_t>& arquivo, std::size_t inicio,

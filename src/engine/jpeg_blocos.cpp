@@ -174,8 +174,7 @@ std::unique_ptr<const VarreduraJpeg> ler_varredura(const BlocosJpeg::Dados& d,
       !extrair_varredura(arquivo, partes.fim_cabecalho, v->bits)) {
     return nullptr;
   }
-  v->cabecalho.assign(arquivo.begin(),
-                      arquivo.begin() + static_cast<std::ptrdiff_t>(partes.fim_cabecalho));
+  v->cabecalho = cabecalho_das_saidas(arquivo, partes.fim_cabecalho);
   for (int c = 0; c < 3; ++c) {
     const JHUFF_TBL* dc = dec.dc_huff_tbl_ptrs[partes.tabela_dc[c]];
     const JHUFF_TBL* ac = dec.ac_huff_tbl_ptrs[partes.tabela_ac[c]];
