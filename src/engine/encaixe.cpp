@@ -332,6 +332,7 @@ void Colocado::compor_linha(std::uint8_t* linha, int y, int largura_base,
   int linha_lida = std::numeric_limits<int>::min();
   const Trecho* de_cima = nullptr;
   const Trecho* de_baixo = nullptr;
+  int dentro_ini = 0, dentro_fim = 0;  // columns whose pixel and right neighbour both rows hold
   const CampoRealismo::Coef* c = campo.linha(y) + (x_ini - reg.x0);
   for (int x = x_ini; x < x_fim; ++x, ++c) {
     // Bilinear in 1/256 pixel on premultiplied colour; a whole-pixel move reads the pixel as is.
@@ -343,10 +344,14 @@ void Colocado::compor_linha(std::uint8_t* linha, int y, int largura_base,
       linha_lida = iy;
       de_cima = trecho(iy);
       de_baixo = trecho(iy + 1);
+      dentro_ini = dentro_fim = 0;
+      if (de_cima && de_baixo) {
+        dentro_ini = std::max(de_cima->inicio, de_baixo->inicio);
+        dentro_fim = std::min(de_cima->fim, de_baixo->fim) - 1;
+      }
     }
     const std::uint8_t *p00, *p10, *p01, *p11;
-    if (de_cima && de_baixo && ix >= std::max(de_cima->inicio, de_baixo->inicio) &&
-        ix + 1 < std::min(de_cima->fim, de_baixo->fim)) {
+    if (ix >= dentro_ini && ix < dentro_fim) {
       // Inside both rows' runs, as nearly every pixel is: no edge to check.
       p00 = dados_.data() + de_cima->deslocamento +
             static_cast<std::size_t>(ix - de_cima->inicio) * 4;
@@ -368,12 +373,21 @@ void Colocado::compor_linha(std::uint8_t* linha, int y, int largura_base,
       s[k] = static_cast<std::uint8_t>(
           (p00[k] * w00 + p10[k] * w10 + p01[k] * w01 + p11[k] * w11 + 32768) >> 16);
     }
-    if (s[3] == 0) continue;
+    const int sa = s[3];
+    if (sa == 0) continue;
+    std::uint8_t* d = linha + static_cast<std::size_t>(x) * 4;
     for (int k = 0; k < 3; ++k) {
-      const int v = (s[k] * c->ganho + s[3] * c->acrescimo + CampoRealismo::UM_GANHO / 2) >> 12;
-      s[k] = static_cast<std::uint8_t>(std::clamp(v, 0, static_cast<int>(s[3])));
+      const int v = (s[k] * c->ganho + sa * c->acrescimo + CampoRealismo::UM_GANHO / 2) >> 12;
+      s[k] = static_cast<std::uint8_t>(std::clamp(v, 0, sa));
     }
-    misturar(linha + static_cast<std::size_t>(x) * 4, s);
+    if (d[3] != 255) {
+      misturar(d, s);
+      continue;
+    }
+    // Over an opaque photo, as nearly every base is: one formula for every alpha, no branches.
+    for (int k = 0; k < 3; ++k) {
+      d[k] = static_cast<std::uint8_t>(s[k] + div255(d[k] * static_cast<unsigned>(255 - sa)));
+    }
   }
 }
 
