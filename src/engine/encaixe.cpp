@@ -402,20 +402,26 @@ std::pair<int, int> Colocado::linhas(int altura_base, const CampoRealismo* campo
   return {y0, std::max(y0, y1)};
 }
 
-void encaixar(Imagem& base, const vips::VImage& arte, const Area& area) {
-  const int w = base.largura(), h = base.altura();
-  const Colocado c = colocar(arte, area, w, h);
-  const double realismo = realismo_de(area);
-  if (realismo <= 0) {
+Retangulo regiao_do_campo(const Colocado& c, const Area& area, int largura_base, int altura_base) {
+  return regiao_de_colocado(c.x(), c.y(), c.largura(), c.altura(),
+                            alcance_dobras(realismo_de(area), largura_base, altura_base),
+                            largura_base, altura_base);
+}
+
+void compor_colocado(Imagem& destino, const Colocado& c, const Area& area, const Imagem& foto) {
+  const int w = destino.largura(), h = destino.altura();
+  if (realismo_de(area) <= 0) {
     const auto [y_ini, y_fim] = c.linhas(h);
-    for (int y = y_ini; y < y_fim; ++y) c.compor_linha(base.linha(y), y, w);
+    for (int y = y_ini; y < y_fim; ++y) c.compor_linha(destino.linha(y), y, w);
     return;
   }
-  const CampoRealismo campo(base, area,
-                            regiao_de_colocado(c.x(), c.y(), c.largura(), c.altura(),
-                                               alcance_dobras(realismo, w, h), w, h));
+  const CampoRealismo campo(foto, area, regiao_do_campo(c, area, w, h));
   const auto [y_ini, y_fim] = c.linhas(h, &campo);
-  for (int y = y_ini; y < y_fim; ++y) c.compor_linha(base.linha(y), y, w, campo);
+  for (int y = y_ini; y < y_fim; ++y) c.compor_linha(destino.linha(y), y, w, campo);
+}
+
+void encaixar(Imagem& base, const vips::VImage& arte, const Area& area) {
+  compor_colocado(base, colocar(arte, area, base.largura(), base.altura()), area, base);
 }
 
 void encaixar(Imagem& base, const Imagem& arte, const Area& area) {

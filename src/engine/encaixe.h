@@ -98,6 +98,14 @@ Geometria geometria_colocacao(int aw, int ah, const Area& area, int largura_base
 // only where it lands on the base.
 Colocado colocar(const vips::VImage& arte, const Area& area, int largura_base, int altura_base);
 
+// The rectangle the realism field of `area` must cover for `c` on a base of that size: the placed
+// image widened by how far the folds can move it, clipped to the base.
+Retangulo regiao_do_campo(const Colocado& c, const Area& area, int largura_base, int altura_base);
+
+// Draws `c`, placed for `area`, onto `destino`, with the area's realism (when it has any) read from
+// `foto`: the same photo as it was before any artwork (`destino` itself when nothing is on it yet).
+void compor_colocado(Imagem& destino, const Colocado& c, const Area& area, const Imagem& foto);
+
 // Composites `arte` into `area` of `base`, in place, clipped to the base on every side. An area
 // with realism reads the photo's folds and light from `base` as it is before this artwork.
 void encaixar(Imagem& base, const vips::VImage& arte, const Area& area);

@@ -400,13 +400,10 @@ Resultado Lote::_fazer_um(const Mockup& mockup, int i, const NomeSaida& nome,
 Posto Lote::posto_de(const Mockup& mockup, int indice, const Area& area,
                      std::shared_ptr<const Colocado> colocado) const {
   Posto p{std::move(colocado), nullptr};
-  const double realismo = realismo_de(area);
-  if (realismo <= 0) return p;
-  const int w = mockup.base.largura(), h = mockup.base.altura();
-  const Colocado& c = *p.colocado;
-  p.campo = mockup.campos.obter(mockup.base, indice, area,
-                                regiao_de_colocado(c.x(), c.y(), c.largura(), c.altura(),
-                                                   alcance_dobras(realismo, w, h), w, h));
+  if (realismo_de(area) <= 0) return p;
+  const Imagem& foto = mockup.base;
+  p.campo = mockup.campos.obter(foto, indice, area,
+                                regiao_do_campo(*p.colocado, area, foto.largura(), foto.altura()));
   return p;
 }
 

@@ -120,20 +120,9 @@ Quadro Preview::compor(const std::optional<std::string>& caminho,
       const auto [px, py] = g.canto(posto->largura(), posto->altura());
       posto->mover_para(px, py);
       usados.insert(chave_posto);
-      const double realismo = engine::realismo_de(area);
-      if (realismo <= 0) {
-        const auto [y0, y1] = posto->linhas(h);
-        for (int y = y0; y < y1; ++y) posto->compor_linha(q.imagem.linha(y), y, w);
-        continue;
-      }
-      // Read from the photo without artwork, as the batch reads it; small at preview size, so made
-      // again on every render rather than kept.
-      const engine::CampoRealismo campo(
-          _base_cache->second, area,
-          engine::regiao_de_colocado(posto->x(), posto->y(), posto->largura(), posto->altura(),
-                                     engine::alcance_dobras(realismo, w, h), w, h));
-      const auto [y0, y1] = posto->linhas(h, &campo);
-      for (int y = y0; y < y1; ++y) posto->compor_linha(q.imagem.linha(y), y, w, campo);
+      // Realism is read from the photo without artwork, as the batch reads it; its field is small
+      // at preview size, so it is made again on every render rather than kept.
+      engine::compor_colocado(q.imagem, *posto, area, _base_cache->second);
     } catch (const std::exception&) {
       // An area that cannot be placed (a box of absurd size) is drawn as outline only.
     }
