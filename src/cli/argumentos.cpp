@@ -3,6 +3,9 @@
 
 #include <stdexcept>
 
+#include "cli/parte.h"
+#include "plataforma/pastas.h"
+
 namespace cli {
 
 namespace {
@@ -35,6 +38,10 @@ std::string texto_ajuda() {
          "  -q, --qualidade N        qualidade do JPEG, de 1 a 100 (no lugar da do modelo)\n"
          "  -p, --pular-existentes   pula as imagens que ja existem (continuar lote)\n"
          "  -g, --agrupar-por-arte   uma subpasta por arte\n"
+         "      --parte K/N          faz so a parte K de N do lote (varias maquinas: cada uma\n"
+         "                           uma parte, na mesma pasta de saida); auto/N le o indice\n"
+         "                           de SLURM_ARRAY_TASK_ID, JOB_COMPLETION_INDEX ou\n"
+         "                           AWS_BATCH_JOB_ARRAY_INDEX\n"
          "  -l, --listar             mostra os nomes dos modelos salvos\n"
          "  -h, --ajuda, --help      mostra esta ajuda\n"
          "\n"
@@ -113,6 +120,8 @@ Argumentos ler_argumentos(const std::vector<std::string>& args) {
         throw std::invalid_argument("Qualidade '" + v + "' nao serve: use um numero de 1 a 100.");
       }
       a.qualidade = q;
+    } else if (nome == "--parte") {
+      a.parte = ler_parte(valor(), [](const char* v) { return plataforma::variavel_ambiente(v); });
     } else {
       throw std::invalid_argument("Opcao desconhecida: " + arg);
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/lote.h"
+
 namespace cli {
 
 // What the command line asks for.
@@ -18,10 +20,12 @@ struct Argumentos {
   std::optional<int> qualidade;        // 1 to 100 instead of the model's
   bool pular_existentes = false;
   bool agrupar_por_arte = false;
+  engine::Parte parte{};  // --parte K/N: only this share of the batch
 };
 
-// Reads the arguments after the program name. Throws std::invalid_argument with a Portuguese
-// message for an unknown option, a missing or bad value, or a model named twice or not at all.
+// Reads the arguments after the program name (--parte auto/N reads the process environment).
+// Throws std::invalid_argument with a Portuguese message for an unknown option, a missing or bad
+// value, or a model named twice or not at all.
 Argumentos ler_argumentos(const std::vector<std::string>& args);
 
 // The --ajuda text, ending in a line break.

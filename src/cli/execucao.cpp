@@ -151,8 +151,12 @@ int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
     }
     out << logica::montar_confirmacao(r, s.saida, s.formato, s.qualidade, a.pular_existentes)
                .sem_pergunta()
-        << "\n\n"
-        << std::flush;
+        << "\n\n";
+    if (!a.parte.inteira()) {
+      out << logica::texto_parte(a.parte, static_cast<long long>(s.mockups.size()), r.n_por_arte)
+          << "\n\n";
+    }
+    out << std::flush;
   } catch (const std::exception&) {
   }
 
@@ -168,6 +172,7 @@ int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
   op.nomeacao = models::chave_nomeacao(s.nomeacao);
   op.pular_existentes = a.pular_existentes;
   op.agrupar_por_arte = a.agrupar_por_arte;
+  op.parte = a.parte;
   // Runs on the generation thread (this one).
   op.evento = [&](const engine::EventoLote& e) {
     if (e.tipo == engine::TipoEvento::progresso) {

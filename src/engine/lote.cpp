@@ -111,7 +111,15 @@ class Lote {
 
  private:
   void carregar_logos();
-  std::shared_ptr<const Mockup> carregar_mockup(const std::string& caminho);
+  std::shared_ptr<const Mockup> carregar_mockup(const std::string& caminho, int imagens);
+  // Position of image i of mockup m in the whole plan, and whether it falls to this run's part.
+  long long posicao(std::size_t m, int i) const { return static_cast<long long>(m) * plano_.N + i; }
+  bool na_parte(std::size_t m, int i) const { return op_.parte.contem(posicao(m, i)); }
+  // Images of mockup m that fall to this run's part.
+  int imagens_do_mockup(std::size_t m) const {
+    return static_cast<int>(op_.parte.imagens(static_cast<long long>(m) + 1, plano_.N) -
+                            op_.parte.imagens(static_cast<long long>(m), plano_.N));
+  }
   void avisar_caminho(const Mockup& mockup, const std::string& caminho) const;
   NomeSaida _nome_para(int i, int midx, const std::string& mockup_nome) const;
   const std::uint8_t* linha_composta(const Imagem& base, const Postos& postos, int y,
@@ -228,7 +236,7 @@ Lote::Lote(const std::vector<std::string>& mockups, const std::vector<Area>& slo
       break;
     }
   }
-  total_ = static_cast<int>(mockups_.size()) * plano_.N;
+  total_ = static_cast<int>(op_.parte.imagens(static_cast<long long>(mockups_.size()), plano_.N));
   carregar_logos();
   for (auto& [pasta, lista] : plano_.arts_por_pasta) lista.resize(plano_.N);
 }
@@ -265,12 +273,13 @@ ContagemLote Lote::rodar() {
   return contagem_;
 }
 
-// Runs on the generation thread. Null when the photo is missing or broken (and said in the log).
-std::shared_ptr<const Mockup> Lote::carregar_mockup(const std::string& caminho) {
+// Runs on the generation thread. Null when the photo is missing or broken (and said in the log);
+// its `imagens` are then counted as never made.
+std::shared_ptr<const Mockup> Lote::carregar_mockup(const std::string& caminho, int imagens) {
   if (plataforma::examinar_arquivo(plataforma::caminho_fs(caminho)).tipo ==
       plataforma::TipoArquivo::ausente) {
     avisar(TipoEvento::mockup_ausente, nome_arquivo(caminho));
-    contagem_.sem_mockup += plano_.N;
+    contagem_.sem_mockup += imagens;
     return nullptr;
   }
   try {
@@ -296,7 +305,7 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(const std::string& caminho) 
     return mockup;
   } catch (const std::exception& e) {
     avisar(TipoEvento::mockup_defeituoso, nome_arquivo(caminho), e.what());
-    contagem_.sem_mockup += plano_.N;
+    contagem_.sem_mockup += imagens;
     return nullptr;
   }
 }
@@ -453,16 +462,21 @@ void Lote::_submeter(Pool& pool, std::shared_ptr<const Mockup> mockup, int i, in
 void Lote::caminho_sequencial() {
   for (std::size_t m = 0; m < mockups_.size(); ++m) {
     const int midx = static_cast<int>(m) + 1;
-    const auto base = carregar_mockup(mockups_[m]);
+    // A part that has no image of this photo does not decode it.
+    if (imagens_do_mockup(m) == 0) continue;
+    const auto base = carregar_mockup(mockups_[m], imagens_do_mockup(m));
     if (!base) continue;
     const std::string mockup_nome = nome_curto(mockups_[m]);
+    bool primeira = true;
     for (int i = 0; i < plano_.N; ++i) {
+      if (!na_parte(m, i)) continue;
       esperar_pausa();
       if (cancelado()) {
         avisar(TipoEvento::cancelado);
         return;
       }
-      if (i == 0) avisar_caminho(*base, mockups_[m]);
+      if (primeira) avisar_caminho(*base, mockups_[m]);
+      primeira = false;
       _contabiliza(_fazer_um(*base, i, _nome_para(i, midx, mockup_nome), mockup_nome));
       if (op_.limite && *op_.limite != 0 && contagem_.contadas() >= *op_.limite) return;
     }
@@ -477,17 +491,20 @@ void Lote::caminho_paralelo() {
   for (std::size_t m = 0; m < mockups_.size(); ++m) {
     const int midx = static_cast<int>(m) + 1;
     if (cancelado()) break;
+    if (imagens_do_mockup(m) == 0) continue;
     esperar_pausa();
     if (cancelado()) break;
-    auto base = carregar_mockup(mockups_[m]);
+    auto base = carregar_mockup(mockups_[m], imagens_do_mockup(m));
     if (!base) continue;
     if (plano_.N > 0) avisar_caminho(*base, mockups_[m]);
     const std::string mockup_nome = nome_curto(mockups_[m]);
     int proximo = 0;
     int em_voo = 0;
     auto completar = [&] {
-      for (; em_voo < teto && proximo < plano_.N; ++em_voo, ++proximo) {
+      for (; em_voo < teto && proximo < plano_.N; ++proximo) {
+        if (!na_parte(m, proximo)) continue;
         _submeter(pool, base, proximo, midx, mockup_nome);
+        ++em_voo;
       }
     };
     completar();

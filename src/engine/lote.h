@@ -62,6 +62,24 @@ struct EventoLote {
   bool operator==(const EventoLote&) const = default;
 };
 
+// A share of one batch, for machines that split it: part k (1 to n) makes the images whose
+// position in the whole plan (mockup by mockup, image by image, counted from 0) leaves k - 1 when
+// divided by n. Interleaved rather than in blocks so that every part gets a like mix of photos.
+struct Parte {
+  int k = 1;
+  int n = 1;
+
+  bool inteira() const { return n <= 1; }
+  bool contem(long long posicao) const { return inteira() || posicao % n == k - 1; }
+  // How many of `mockups` x `por_mockup` images fall to this part.
+  long long imagens(long long mockups, long long por_mockup) const {
+    const long long total = mockups * por_mockup;
+    if (inteira()) return total;
+    return total / n + (total % n >= k ? 1 : 0);
+  }
+  bool operator==(const Parte&) const = default;
+};
+
 // Optional parameters of gerar_lote, with their defaults.
 struct OpcoesLote {
   std::string fmt = "jpg";  // "jpg" or "png"
@@ -78,6 +96,8 @@ struct OpcoesLote {
   // Off: every output is encoded whole, even where the photo's JPEG blocks could be copied (the
   // benchmark compares both ways).
   bool copiar_blocos_jpeg = true;
+  // Only this part of the batch is made; names, numbering and the plan stay those of the whole.
+  Parte parte{};
 };
 
 // What a run made of its images.

@@ -114,4 +114,9 @@ Confirmacao montar_confirmacao(const engine::RelatorioLote& r, const std::string
   return c;
 }
 
+std::string texto_parte(const engine::Parte& parte, long long mockups, long long por_mockup) {
+  return formatar("Parte %d de %d do lote: %lld das %lld imagens ficam com este processo.", parte.k,
+                  parte.n, parte.imagens(mockups, por_mockup), mockups * por_mockup);
+}
+
 }  // namespace logica

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/area.h"
+#include "engine/lote.h"
 #include "engine/preflight.h"
 
 namespace logica {
@@ -40,5 +41,9 @@ struct Confirmacao {
 // Builds the confirmation; `pular_existentes` hides the warning about images already in `saida`.
 Confirmacao montar_confirmacao(const engine::RelatorioLote& r, const std::string& saida,
                                const std::string& formato, int qualidade, bool pular_existentes);
+
+// Which share of a batch split over several machines this process makes: "Parte 2 de 3 do lote:
+// 16 das 48 imagens ficam com este processo." (`mockups` x `por_mockup` is the whole plan).
+std::string texto_parte(const engine::Parte& parte, long long mockups, long long por_mockup);
 
 }  // namespace logica

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "cli/parte.h"
 
 namespace {
 
@@ -50,6 +53,10 @@ TEST(LerArgumentos, FormasRecusadas) {
       {"Kit", "--desconhecida"},
       {"Kit", "-p=1"},
       {"Kit", "--pular-existentes=sim"},
+      {"Kit", "--parte", "0/3"},
+      {"Kit", "--parte", "4/3"},
+      {"Kit", "--parte", "a/b"},
+      {"Kit", "--parte", "3"},
       {""},
   };
   for (const Args& args : casos) {
@@ -59,11 +66,60 @@ TEST(LerArgumentos, FormasRecusadas) {
   }
 }
 
+// --parte: the written form, and each scheduler's index variable with its own base.
+TEST(LerParte, FormaEscritaEIndicesDosEscalonadores) {
+  using Env = std::map<std::string, std::string>;
+  const struct {
+    const char* texto;
+    Env env;
+    int k;  // 0: refused
+    int n;
+    const char* motivo;
+  } casos[] = {
+      {"2/3", {}, 2, 3, ""},
+      {"1/1", {}, 1, 1, ""},
+      {"3/3", {{"SLURM_ARRAY_TASK_ID", "1"}}, 3, 3, ""},  // written K wins over the environment
+      {"auto/3", {{"SLURM_ARRAY_TASK_ID", "2"}, {"SLURM_ARRAY_TASK_MIN", "0"}}, 3, 3, ""},
+      {"auto/3", {{"SLURM_ARRAY_TASK_ID", "2"}, {"SLURM_ARRAY_TASK_MIN", "1"}}, 2, 3, ""},
+      {"auto/3", {{"SLURM_ARRAY_TASK_ID", "1"}}, 1, 3, ""},
+      {"auto/3", {{"JOB_COMPLETION_INDEX", "0"}}, 1, 3, ""},
+      {"auto/3", {{"AWS_BATCH_JOB_ARRAY_INDEX", "2"}}, 3, 3, ""},
+      {"auto/3", {}, 0, 0, "nenhuma variavel de indice definida"},
+      {"auto/3", {{"AWS_BATCH_JOB_ARRAY_INDEX", "3"}}, 0, 0, "da a parte 4, fora de 1 a 3"},
+      {"auto/3", {{"JOB_COMPLETION_INDEX", "x1"}}, 0, 0, "nao e um numero"},
+      {"0/3", {}, 0, 0, "use K/N"},
+      {"4/3", {}, 0, 0, "use K/N"},
+      {"a/b", {}, 0, 0, "use K/N"},
+      {"2/", {}, 0, 0, "use K/N"},
+      {"-1/3", {}, 0, 0, "use K/N"},
+      {"1/0", {}, 0, 0, "use K/N"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    const cli::Ambiente ambiente = [&](const char* nome) -> std::optional<std::string> {
+      const auto i = c.env.find(nome);
+      return i == c.env.end() ? std::nullopt : std::optional(i->second);
+    };
+    if (c.k == 0) {
+      try {
+        cli::ler_parte(c.texto, ambiente);
+        ADD_FAILURE() << "aceita";
+      } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find(c.motivo), std::string::npos) << e.what();
+      }
+      continue;
+    }
+    const engine::Parte p = cli::ler_parte(c.texto, ambiente);
+    EXPECT_EQ(p.k, c.k);
+    EXPECT_EQ(p.n, c.n);
+  }
+}
+
 TEST(TextoAjuda, NomeiaAsOpcoesEOsCodigos) {
   const std::string t = cli::texto_ajuda();
   for (const char* parte :
        {"--arquivo", "--saida", "--formato", "--qualidade", "--pular-existentes",
-        "--agrupar-por-arte", "--listar", "130 cancelado"}) {
+        "--agrupar-por-arte", "--parte", "--listar", "130 cancelado"}) {
     EXPECT_NE(t.find(parte), std::string::npos) << parte;
   }
   EXPECT_EQ(t.back(), '\n');

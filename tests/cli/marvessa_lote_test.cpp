@@ -279,6 +279,7 @@ TEST_F(MarvessaLote, CodigosDeSaida) {
        2,
        "nao e um modelo: o conteudo tem um numero grande demais."},
       {{"Completo", "--formato", "tiff"}, 2, "Formato 'tiff' nao serve"},
+      {{"Completo", "--parte", "4/3"}, 2, "Parte '4/3' nao serve"},
       {{}, 2, "--ajuda"},
       {{"Pasta vazia"}, 1, "Nada pra gerar: Nao deu pra montar nenhuma imagem."},
       {{"Sem areas"}, 1, "Desenhe pelo menos uma area."},

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vips/vips8>
@@ -136,6 +137,12 @@ inline std::string salvar_cor(const std::string& caminho, int w, int h, Cor c) {
 inline void escrever_texto(const std::string& caminho, const std::string& texto) {
   fs::create_directories(fs::path(caminho).parent_path());
   std::ofstream(caminho, std::ios::binary) << texto;
+}
+
+// A file's bytes, to compare outputs exactly.
+inline std::string ler_bytes(const fs::path& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
 // A PNG whose header claims w x h but that holds no pixel data: reading its size costs nothing.

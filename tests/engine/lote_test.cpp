@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -145,6 +146,44 @@ TEST_F(Lote, ModosDeNomeEFormatos) {
     const auto ex = rodar(mockups, {arte(leao)}, saida(), {.fmt = c.fmt, .nomeacao = c.nomeacao});
     EXPECT_EQ(ex.retorno, 3);
     EXPECT_EQ(ex.arquivos, c.arquivos);
+  }
+}
+
+// A batch split into parts: each part makes its share, interleaved over the photos, and together
+// they make exactly the files of the whole batch, byte for byte (names, numbering, skipped photos).
+TEST_F(Lote, PartesSomamOLoteInteiro) {
+  const std::vector<std::string> mockups = {mockup("m1.jpg"), (pasta / "sumiu.jpg"),
+                                            mockup("m3.jpg"), mockup("m4.jpg")};
+  const auto pasta_artes = artes("artes", numerados(5));
+  const std::vector<Area> areas = {arte(pasta_artes), fixo(pasta / "sumiu.png")};
+  auto bytes = [](const fs::path& raiz) {
+    std::map<std::string, std::string> b;
+    for (const auto& nome : arquivos_em(raiz)) b[nome] = teste::ler_bytes(raiz / nome);
+    return b;
+  };
+  for (const bool paralelo : {false, true}) {
+    const fs::path inteiro = pasta.caminho() / "inteiro";
+    fs::remove_all(inteiro);
+    const engine::OpcoesLote base{.agrupar_por_arte = true, .paralelo = paralelo};
+    rodar(mockups, areas, inteiro, base);
+    for (const int n : {2, 3, 7}) {
+      SCOPED_TRACE(std::to_string(n) + (paralelo ? " paralelo" : " sequencial"));
+      const fs::path partes = pasta.caminho() / ("partes-" + std::to_string(n));
+      std::vector<int> por_mockup(mockups.size());
+      int sem_mockup = 0;
+      for (int k = 1; k <= n; ++k) {
+        engine::OpcoesLote op = base;
+        op.parte = {k, n};
+        const auto ex = rodar(mockups, areas, partes, op);
+        // The photo that is missing counts its share of the part as never made.
+        EXPECT_EQ(ex.contagem.gravadas + ex.contagem.sem_mockup, op.parte.imagens(4, 5));
+        ASSERT_FALSE(ex.progresso.empty());
+        EXPECT_EQ(ex.progresso.back().second, op.parte.imagens(4, 5));
+        sem_mockup += ex.contagem.sem_mockup;
+      }
+      EXPECT_EQ(sem_mockup, 5);
+      EXPECT_EQ(bytes(partes), bytes(inteiro));
+    }
   }
 }
 
