@@ -17,10 +17,11 @@ namespace {
 
 using namespace bench;
 
-constexpr int MOCKUPS = 4;
-constexpr int ARTES = 10;
-constexpr int LARGURA = 2000;
-constexpr int ALTURA = 1500;
+const int MOCKUPS = tamanho(4, 2);
+const int ARTES = tamanho(10, 2);
+const int LARGURA = tamanho(2000, 400);
+const int ALTURA = tamanho(1500, 300);
+const int LADO_ARTE = tamanho(1500, 150);
 
 engine::Area area(double x0, double y0, double x1, double y1, const fs::path& artes) {
   engine::Area a;
@@ -48,7 +49,7 @@ void preparar_dados(const fs::path& pasta) {
   fs::create_directories(pasta / "artes");
   for (int i = 0; i < MOCKUPS; ++i) fazer_mockup(mockups[i], i, LARGURA, ALTURA);
   for (int i = 0; i < ARTES; ++i)
-    fazer_arte(pasta / "artes" / ("arte-" + std::to_string(i) + ".png"), i);
+    fazer_arte(pasta / "artes" / ("arte-" + std::to_string(i) + ".png"), i, LADO_ARTE);
 }
 
 // Child: the batch with the normal or the far-reaching area.
@@ -59,6 +60,7 @@ int medir(const fs::path& pasta, bool longe) {
       longe ? area(-4, -4, 5, 5, pasta / "artes") : area(0.37, 0.3, 0.63, 0.7, pasta / "artes");
   const auto t0 = Relogio::now();
   const engine::ContagemLote c = engine::gerar_lote(mockups_em(pasta), {a}, saida.string(), {});
+  conferir(longe ? "area muito alem" : "area normal", c.gravadas, MOCKUPS * ARTES, saida);
   std::printf("%d %.4f %ld\n", c.gravadas, segundos_desde(t0), pico_kb());
   return 0;
 }
@@ -78,8 +80,8 @@ int main(int argc, char** argv) {
   Medida normal, longe;
   normal.segundos = longe.segundos = 1e9;
   for (int r = 0; r < repeticoes; ++r) {
-    const Medida n = rodar_filho(eu.c_str(), "--normal", pasta);
-    const Medida l = rodar_filho(eu.c_str(), "--longe", pasta);
+    const Medida n = rodar_filho(eu.c_str(), "--normal", pasta, MOCKUPS * ARTES);
+    const Medida l = rodar_filho(eu.c_str(), "--longe", pasta, MOCKUPS * ARTES);
     std::fprintf(stderr, "  rodada %d: normal %.2f s (%ld MB), longe %.2f s (%ld MB)\n", r + 1,
                  n.segundos, n.pico_kb / 1024, l.segundos, l.pico_kb / 1024);
     if (n.segundos < normal.segundos) normal = n;

@@ -19,6 +19,8 @@
 #include "app/painel_geracao.h"
 #include "app/painel_mockups.h"
 #include "app/painel_resultados.h"
+#include "bench/comum.h"
+#include "engine/imagem.h"
 #include "engine/lote.h"
 #include "engine/preflight.h"
 #include "logica/eventos_texto.h"
@@ -29,12 +31,14 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using Relogio = std::chrono::steady_clock;
+using namespace bench;
 
-double segundos_desde(Relogio::time_point t0) {
-  return std::chrono::duration<double>(Relogio::now() - t0).count();
-}
+// 4 photos x 12 designs; a tenth of the sides in the tiny run.
+const int FOTO_LARGURA = tamanho(4000, 400);
+const int FOTO_ALTURA = tamanho(3000, 300);
+const int LADO_ARTE = tamanho(1200, 120);
+const int GALERIA = tamanho(80, 8);
+constexpr int IMAGENS_LOTE = 4 * 12;
 
 // Every question answered yes or OK, nothing shown.
 class DialogosSim : public tk::Dialogs {
@@ -92,25 +96,18 @@ struct Dados {
   std::vector<engine::Area> slots;
 };
 
-// Image files written into `pasta`.
-int contar(const fs::path& pasta) {
-  int n = 0;
-  for (const auto& e : fs::directory_iterator(pasta)) n += e.is_regular_file() ? 1 : 0;
-  return n;
-}
-
 Dados preparar_lote(const fs::path& raiz) {
   Dados d;
   fs::create_directories(raiz / "fotos");
   fs::create_directories(raiz / "artes");
   for (int i = 0; i < 4; ++i) {
     const fs::path p = raiz / "fotos" / ("m" + std::to_string(i) + ".jpg");
-    if (!fs::exists(p)) foto(p, 4000, 3000, 60 + 30 * i);
+    if (!fs::exists(p)) foto(p, FOTO_LARGURA, FOTO_ALTURA, 60 + 30 * i);
     d.mockups.push_back(p.string());
   }
   for (int i = 0; i < 12; ++i) {
     const fs::path p = raiz / "artes" / ("Arte " + std::to_string(i) + ".png");
-    if (!fs::exists(p)) arte(p, 1200, i);
+    if (!fs::exists(p)) arte(p, LADO_ARTE, i);
   }
   engine::Area a;
   a.caminho = (raiz / "artes").string();
@@ -119,12 +116,14 @@ Dados preparar_lote(const fs::path& raiz) {
   return d;
 }
 
-// Runs the event loop until `pronto` holds; the longest single pass is what the user would feel.
+// Runs the event loop until `pronto` holds; the longest single pass is what the user would feel. A
+// window that never gets there fails the benchmark instead of hanging it.
 template <typename F>
 double rodar_ate(tk::Interp& ip, F pronto, double* pior_passo = nullptr) {
   const auto t0 = Relogio::now();
   double pior = 0;
   while (!pronto()) {
+    if (segundos_desde(t0) > 600) falhar("a janela nao terminou em 10 minutos");
     const auto p0 = Relogio::now();
     ip.update();
     pior = std::max(pior, segundos_desde(p0));
@@ -170,7 +169,8 @@ void bench_lote(tk::Interp& ip, const fs::path& raiz, int repeticoes, const fs::
     };
     op.cancelar = [] { return false; };
     engine::analisar_lote(d.mockups, d.slots, saida.string());
-    engine::gerar_lote(d.mockups, d.slots, saida.string(), op);
+    const auto c = engine::gerar_lote(d.mockups, d.slots, saida.string(), op);
+    conferir("direto", c.gravadas, IMAGENS_LOTE, saida);
     return segundos_desde(t0);
   };
   // From the button to the idle buttons, the final poll included.
@@ -193,7 +193,7 @@ void bench_lote(tk::Interp& ip, const fs::path& raiz, int repeticoes, const fs::
   auto pelo_comando = [&] {
     fs::remove_all(saida);
     const auto t0 = Relogio::now();
-    if (std::system(comando.c_str()) != 0) std::printf("  marvessa-lote falhou\n");
+    if (std::system(comando.c_str()) != 0) falhar("marvessa-lote terminou com erro");
     return segundos_desde(t0);
   };
   double melhor_comando = 1e9;
@@ -204,7 +204,11 @@ void bench_lote(tk::Interp& ip, const fs::path& raiz, int repeticoes, const fs::
     for (int k = 0; k < 3; ++k) {
       const int qual = (r + k) % 3;
       t[qual] = qual == 0 ? direto() : qual == 1 ? pelo_comando() : pela_janela();
-      n[qual] = contar(saida);
+      n[qual] = contar_arquivos(saida);
+      if (n[qual] != IMAGENS_LOTE) {
+        const char* nomes[] = {"direto", "marvessa-lote", "pela janela"};
+        conferir(nomes[qual], n[qual], IMAGENS_LOTE, saida);
+      }
     }
     melhor_cli = std::min(melhor_cli, t[0]);
     melhor_comando = std::min(melhor_comando, t[1]);
@@ -249,8 +253,8 @@ void bench_galeria(tk::Interp& ip, const fs::path& raiz, int repeticoes) {
   const fs::path pasta = raiz / "galeria";
   fs::create_directories(pasta);
   const fs::path modelo = raiz / "modelo_20mp.jpg";
-  if (!fs::exists(modelo)) foto(modelo, 5472, 3648, 80);
-  for (int i = 0; i < 80; ++i) {
+  if (!fs::exists(modelo)) foto(modelo, tamanho(5472, 547), tamanho(3648, 365), 80);
+  for (int i = 0; i < GALERIA; ++i) {
     char nome[32];
     std::snprintf(nome, sizeof nome, "Mockup %02d.jpg", i);
     if (!fs::exists(pasta / nome)) fs::copy_file(modelo, pasta / nome);
@@ -266,13 +270,13 @@ void bench_galeria(tk::Interp& ip, const fs::path& raiz, int repeticoes) {
     double pior2 = 0;
     const double linha1 = abrir + rodar_ate(
                                       ip, [&] { return r._galeria_thumbs.size() >= 4; }, &pior1);
-    const double todas = linha1 + rodar_ate(
-                                      ip, [&] { return r._galeria_thumbs.size() >= 80; }, &pior2);
+    const double todas =
+        linha1 + rodar_ate(
+                     ip, [&] { return r._galeria_thumbs.size() >= std::size_t(GALERIA); }, &pior2);
     std::printf(
-        "galeria (80 JPEG de 20 MP): janela aberta em %.0f ms, primeira linha %.0f ms, todas %.2f "
-        "s, "
-        "maior passo do laco de eventos %.0f ms\n",
-        abrir * 1e3, linha1 * 1e3, todas, std::max(pior1, pior2) * 1e3);
+        "galeria (%d JPEG de 20 MP): janela aberta em %.0f ms, primeira linha %.0f ms, todas %.2f "
+        "s, maior passo do laco de eventos %.0f ms\n",
+        GALERIA, abrir * 1e3, linha1 * 1e3, todas, std::max(pior1, pior2) * 1e3);
     ip.eval({"destroy", r.galeria});
     ip.update();
   }
@@ -286,6 +290,7 @@ int main(int argc, char** argv) {
       argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "marvessa-bench-janela";
   const int repeticoes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   fs::create_directories(raiz);
+  engine::iniciar();
   auto ip = tk::Interp::start(argv[0]);
   const std::string parte = argc > 3 ? argv[3] : "";
   if (parte.empty() || parte == "log") bench_log(*ip, raiz);

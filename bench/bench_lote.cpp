@@ -25,10 +25,11 @@ namespace {
 
 using namespace bench;
 
-constexpr int MOCKUPS = 6;
-constexpr int ARTES = 24;
-constexpr int LARGURA = 5472;  // 5472 x 3648 = 19.96 MP, a common camera size
-constexpr int ALTURA = 3648;
+const int MOCKUPS = tamanho(6, 2);
+const int ARTES = tamanho(24, 3);
+const int LARGURA = tamanho(5472, 547);  // 5472 x 3648 = 19.96 MP, a common camera size
+const int ALTURA = tamanho(3648, 365);
+const int LADO_ARTE = tamanho(1500, 150);
 constexpr int QUALIDADE = 92;
 
 struct Dados {
@@ -64,8 +65,8 @@ void preparar_dados(const fs::path& pasta) {
   std::fprintf(stderr, "Gerando dados em %s ...\n", pasta.c_str());
   fs::create_directories(pasta / "artes");
   for (int i = 0; i < MOCKUPS; ++i) fazer_mockup(d.mockups[i], i, LARGURA, ALTURA);
-  for (int i = 0; i < ARTES; ++i) fazer_arte(d.artes[i], i);
-  fazer_arte(pasta / "logo.png", 99, 600);
+  for (int i = 0; i < ARTES; ++i) fazer_arte(d.artes[i], i, LADO_ARTE);
+  fazer_arte(pasta / "logo.png", 99, LADO_ARTE * 2 / 5);
 }
 
 // Child: the batch as the window runs it (parallel path, JPEG at 92).
@@ -75,8 +76,9 @@ int medir_lote(const fs::path& pasta) {
   fs::remove_all(saida);
   const auto t0 = Relogio::now();
   const int feitos =
-      engine::gerar_lote(d.mockups, d.areas, saida.string(), {.qual = QUALIDADE}).contadas();
+      engine::gerar_lote(d.mockups, d.areas, saida.string(), {.qual = QUALIDADE}).gravadas;
   const double s = segundos_desde(t0);
+  conferir("lote", feitos, MOCKUPS * ARTES, saida);
   std::printf("%d %.4f %ld\n", feitos, s, pico_kb());
   return 0;
 }
@@ -91,6 +93,7 @@ int medir_piso(const fs::path& pasta) {
   const auto t0 = Relogio::now();
   const int feitos = rodar_piso(d.mockups, d.artes, ARTES, saida, QUALIDADE);
   const double s = segundos_desde(t0);
+  conferir("piso", feitos, MOCKUPS * ARTES, saida);
   std::printf("%d %.4f %ld\n", feitos, s, pico_kb());
   return 0;
 }
@@ -105,6 +108,7 @@ int main(int argc, char** argv) {
 
   const fs::path pasta = argc > 1 ? fs::path(argv[1]) : fs::path("bench-dados");
   const int repeticoes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const int planejadas = MOCKUPS * ARTES;
   preparar_dados(pasta);
   const std::string eu = fs::canonical("/proc/self/exe").string();
 
@@ -112,8 +116,8 @@ int main(int argc, char** argv) {
   lote.segundos = piso.segundos = 1e9;
   for (int r = 0; r < repeticoes; ++r) {
     // Alternate the two so that load from elsewhere on the machine hits both alike.
-    const Medida p = rodar_filho(eu.c_str(), "--piso", pasta);
-    const Medida l = rodar_filho(eu.c_str(), "--lote", pasta);
+    const Medida p = rodar_filho(eu.c_str(), "--piso", pasta, planejadas);
+    const Medida l = rodar_filho(eu.c_str(), "--lote", pasta, planejadas);
     std::fprintf(stderr, "  rodada %d: piso %.2f s, lote %.2f s (%ld MB)\n", r + 1, p.segundos,
                  l.segundos, l.pico_kb / 1024);
     if (p.segundos < piso.segundos) piso = p;

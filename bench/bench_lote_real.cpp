@@ -50,7 +50,20 @@ struct Conjunto {
   std::string foto(int i) const {
     return "foto-" + std::to_string(i) + (i == mockups - 1 ? ".png" : ".jpg");
   }
+  int imagens() const { return mockups * designs; }
 };
+
+// The representative data set, or a tenth of its sides with a few files in the tiny run.
+Conjunto conjunto_padrao() {
+  return pequeno() ? Conjunto{2, 3, 400, 500} : Conjunto{};
+}
+
+// Designs are a tenth of their size in the tiny run, as its photos are.
+std::pair<int, int> tamanho_design_rodada(int n) {
+  const auto [w, h] = tamanho_design(n);
+  const int fator = tamanho(1, 10);
+  return {w / fator, h / fator};
+}
 
 Conjunto ler_conjunto(const fs::path& pasta) {
   Conjunto c;
@@ -101,10 +114,10 @@ void preparar_dados(const fs::path& pasta, const Conjunto& c) {
     fazer_foto(d.mockups[i], i, c.largura, c.altura, i == c.mockups - 1);
   }
   for (int i = 0; i < c.designs; ++i) {
-    const auto [w, h] = tamanho_design(i);
+    const auto [w, h] = tamanho_design_rodada(i);
     fazer_design(d.designs[i], i, w, h);
   }
-  fazer_design(d.logo, 7, 700, 450);
+  fazer_design(d.logo, 7, 700 / tamanho(1, 10), 450 / tamanho(1, 10));
 }
 
 void imprimir_medida(double segundos, int imagens) {
@@ -122,7 +135,8 @@ int medir_lote(const fs::path& pasta, bool blocos, double realismo = 0) {
   const auto t0 = Relogio::now();
   const int feitos = engine::gerar_lote(d.mockups, d.areas, saida.string(),
                                         {.qual = QUALIDADE, .copiar_blocos_jpeg = blocos})
-                         .contadas();
+                         .gravadas;
+  conferir(blocos ? "lote (blocos)" : "lote", feitos, d.c.imagens(), saida);
   imprimir_medida(segundos_desde(t0), feitos);
   return 0;
 }
@@ -171,6 +185,7 @@ int medir_piso(const fs::path& pasta) {
   uma_vez.push_back(d.logo);
   const auto t0 = Relogio::now();
   const int feitos = rodar_piso(d.mockups, uma_vez, d.c.designs, saida, QUALIDADE);
+  conferir("piso", feitos, d.c.imagens(), saida);
   imprimir_medida(segundos_desde(t0), feitos);
   return 0;
 }
@@ -261,6 +276,7 @@ int medir_fases(const fs::path& pasta) {
       marcar(gravar);
     }
   }
+  conferir("fases", imagens, 2 * d.c.designs, saida);
   std::printf("%.4f %.4f %.4f %.4f %.4f %.4f\n", blocos / std::max(1, imagens_blocos),
               decodificar / imagens, colocar / imagens, compor / imagens, codificar / imagens,
               gravar / imagens);
@@ -272,7 +288,7 @@ std::string rodar_fases(const std::string& eu, const fs::path& pasta) {
   const std::string comando = "'" + eu + "' --fases '" + pasta.string() + "'";
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> cano(popen(comando.c_str(), "r"), pclose);
   char buf[256] = {};
-  if (!cano || !std::fgets(buf, sizeof buf, cano.get())) return "(fases falharam)";
+  if (!cano || !std::fgets(buf, sizeof buf, cano.get())) falhar("fases: nada medido");
   return buf;
 }
 
@@ -292,10 +308,11 @@ void guardar_melhor(Medida& melhor, const Medida& m) {
 Comparacao comparar(const std::string& eu, const fs::path& pasta, int repeticoes) {
   Comparacao c;
   c.lote.segundos = c.blocos.segundos = c.piso.segundos = 1e9;
+  const int planejadas = ler_conjunto(pasta).imagens();
   for (int r = 0; r < repeticoes; ++r) {
-    const Medida p = rodar_filho(eu.c_str(), "--piso", pasta);
-    const Medida l = rodar_filho(eu.c_str(), "--lote", pasta);
-    const Medida b = rodar_filho(eu.c_str(), "--blocos", pasta);
+    const Medida p = rodar_filho(eu.c_str(), "--piso", pasta, planejadas);
+    const Medida l = rodar_filho(eu.c_str(), "--lote", pasta, planejadas);
+    const Medida b = rodar_filho(eu.c_str(), "--blocos", pasta, planejadas);
     std::fprintf(stderr,
                  "  %s rodada %d: piso %.2f s, lote %.2f s (%ld MB), blocos %.2f s (%ld MB), "
                  "razoes %.2f %.2f\n",
@@ -313,9 +330,10 @@ Comparacao comparar(const std::string& eu, const fs::path& pasta, int repeticoes
 void realismo(const std::string& eu, const fs::path& pasta, int repeticoes) {
   Medida plano{}, realista{};
   plano.segundos = realista.segundos = 1e9;
+  const int planejadas = ler_conjunto(pasta).imagens();
   for (int r = 0; r < repeticoes; ++r) {
-    const Medida p = rodar_filho(eu.c_str(), "--blocos", pasta);
-    const Medida q = rodar_filho(eu.c_str(), "--blocos-realismo", pasta);
+    const Medida p = rodar_filho(eu.c_str(), "--blocos", pasta, planejadas);
+    const Medida q = rodar_filho(eu.c_str(), "--blocos-realismo", pasta, planejadas);
     std::fprintf(stderr, "  rodada %d: plano %.2f s, realismo %.2f s (%ld MB), razao %.2f\n", r + 1,
                  p.segundos, q.segundos, q.pico_kb / 1024, q.segundos / p.segundos);
     if (p.segundos < plano.segundos) plano = p;
@@ -382,12 +400,12 @@ int main(int argc, char** argv) {
   }
   if (argc > 3 && std::strcmp(argv[3], "--realismo") == 0) {
     const fs::path pasta = raiz / "padrao";
-    preparar_dados(pasta, Conjunto{});
+    preparar_dados(pasta, conjunto_padrao());
     realismo(eu, pasta, repeticoes);
     return 0;
   }
 
-  const Conjunto conjunto;
+  const Conjunto conjunto = conjunto_padrao();
   const fs::path pasta = raiz / "padrao";
   preparar_dados(pasta, conjunto);
   const Comparacao r = comparar(eu, pasta, repeticoes);

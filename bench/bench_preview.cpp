@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,14 +19,14 @@
 #include "app/app.h"
 #include "app/painel_canvas.h"
 #include "app/painel_mockups.h"
+#include "bench/comum.h"
 #include "engine/area.h"
 #include "engine/imagem.h"
 #include "tk/interp.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Relogio = std::chrono::steady_clock;
+using namespace bench;
 
 double ms_desde(Relogio::time_point t0) {
   return std::chrono::duration<double, std::milli>(Relogio::now() - t0).count();
@@ -93,11 +94,12 @@ int main(int, char** argv) {
                     foto_b = (dados / "foto_b.jpg").string();
   if (!fs::exists(foto_b)) {
     std::puts("fazendo os dados...");
-    fazer_foto(foto_a, 5472, 3648);
-    fazer_foto(foto_b, 5472, 3648);
-    fazer_arte((dados / "a1.png").string(), 1500, 240, 120, 20);
-    fazer_arte((dados / "a2.png").string(), 1500, 20, 120, 240);
-    fazer_arte((dados / "a3.png").string(), 1500, 20, 200, 60);
+    const int w = tamanho(5472, 547), h = tamanho(3648, 365), lado = tamanho(1500, 150);
+    fazer_foto(foto_a, w, h);
+    fazer_foto(foto_b, w, h);
+    fazer_arte((dados / "a1.png").string(), lado, 240, 120, 20);
+    fazer_arte((dados / "a2.png").string(), lado, 20, 120, 240);
+    fazer_arte((dados / "a3.png").string(), lado, 20, 200, 60);
   }
 
   app::App janela(*interp);
@@ -134,6 +136,13 @@ int main(int, char** argv) {
   const double compor =
       mediana(50, [&] { janela.preview.compor(caminho, janela.lista_areas.slots, cw, ch, 1.0); });
   const auto quadro = janela.preview.compor(caminho, janela.lista_areas.slots, cw, ch, 1.0);
+  // A picture without the three designs on it would time a copy of the photo, not a render.
+  const auto sem_artes = janela.preview.compor(caminho, {}, cw, ch, 1.0);
+  const auto& q = quadro.imagem;
+  if (q.vazia() || q.bytes() != sem_artes.imagem.bytes() ||
+      std::memcmp(q.linha(0), sem_artes.imagem.linha(0), q.bytes()) == 0) {
+    falhar("a previa nao desenhou as artes");
+  }
   tk::Photo foto(*interp);
   const double tk_foto = mediana(50, [&] {
     foto.put_rgba(quadro.imagem.linha(0), quadro.imagem.largura(), quadro.imagem.altura());
@@ -161,6 +170,7 @@ int main(int, char** argv) {
   auto arrastar = [&] {
     auto& v = canvas.vista;
     const auto& girada = janela.lista_areas.slots[1];
+    const double antes = girada.x0;
     const int x0 = static_cast<int>(v.ox + (girada.x0 + girada.x1) / 2 * v.dw);
     const int y0 = static_cast<int>(v.oy + (girada.y0 + girada.y1) / 2 * v.dh);
     for (const char* a : {"a1.png", "a2.png", "a3.png"})
@@ -173,6 +183,7 @@ int main(int, char** argv) {
       movimentos.push_back(ms_desde(t0));
     }
     canvas._release(x0 - 100, y0 + 50);
+    if (janela.lista_areas.slots[1].x0 >= antes) falhar("o arraste nao moveu a area");
     for (const char* a : {"a1.png", "a2.png", "a3.png"})
       fs::rename(dados / (std::string(a) + ".longe"), dados / a);
     std::sort(movimentos.begin(), movimentos.end());

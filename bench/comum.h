@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -80,6 +81,47 @@ inline void fazer_arte(const fs::path& arquivo, int n, int lado = 1500) {
       .pngsave(arquivo.c_str());
 }
 
+// A tiny data set and one round: the test command runs every benchmark this way (environment
+// MARVESSA_BENCH_PEQUENO=1), so that none can rot unnoticed. Children inherit it.
+inline bool pequeno() {
+  const char* v = std::getenv("MARVESSA_BENCH_PEQUENO");
+  return v != nullptr && *v != '\0' && std::string(v) != "0";
+}
+
+// `grande` normally, `pequeno_` in the tiny run.
+inline int tamanho(int grande, int pequeno_) {
+  return pequeno() ? pequeno_ : grande;
+}
+
+// Ends the benchmark with the reason instead of a time: a run that did not make what it planned
+// measures nothing.
+[[noreturn]] inline void falhar(const std::string& motivo) {
+  std::fprintf(stderr, "benchmark invalido: %s\n", motivo.c_str());
+  std::fflush(stdout);
+  std::exit(1);
+}
+
+// Regular files under `pasta`, sub-folders included: what a run really left on disk.
+inline int contar_arquivos(const fs::path& pasta) {
+  int n = 0;
+  std::error_code erro;
+  for (fs::recursive_directory_iterator i(pasta, erro), fim; !erro && i != fim; i.increment(erro)) {
+    n += i->is_regular_file() ? 1 : 0;
+  }
+  return n;
+}
+
+// Fails the benchmark unless a run of `o_que` made exactly `planejadas` images, both by its own
+// count and by the files left in `saida`.
+inline void conferir(const std::string& o_que, int feitas, int planejadas, const fs::path& saida) {
+  const int arquivos = contar_arquivos(saida);
+  if (feitas != planejadas || arquivos != planejadas) {
+    falhar(o_que + ": " + std::to_string(planejadas) + " imagens planejadas, " +
+           std::to_string(feitas) + " feitas, " + std::to_string(arquivos) + " arquivos em " +
+           saida.string());
+  }
+}
+
 inline long pico_kb() {
   rusage r{};
   getrusage(RUSAGE_SELF, &r);
@@ -97,7 +139,9 @@ struct Medida {
   long pico_kb = 0;
 };
 
-inline Medida rodar_filho(const char* eu, const char* modo, const fs::path& pasta) {
+// Runs this benchmark again as `eu modo pasta` and reads its measure; a child that failed (its own
+// check, a crash) or made other than `planejadas` images fails the benchmark.
+inline Medida rodar_filho(const char* eu, const char* modo, const fs::path& pasta, int planejadas) {
   int canos[2];
   if (pipe(canos) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t acoes;
@@ -117,8 +161,15 @@ inline Medida rodar_filho(const char* eu, const char* modo, const fs::path& past
   int status = 0;
   waitpid(pid, &status, 0);
   Medida m;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    falhar(std::string(modo) + ": o processo filho terminou com erro");
+  }
   if (n <= 0 || std::sscanf(buf, "%d %lf %ld", &m.imagens, &m.segundos, &m.pico_kb) != 3) {
-    throw std::runtime_error(std::string("medida falhou: ") + modo);
+    falhar(std::string(modo) + ": medida ilegivel");
+  }
+  if (m.imagens != planejadas) {
+    falhar(std::string(modo) + ": " + std::to_string(planejadas) + " imagens planejadas, " +
+           std::to_string(m.imagens) + " feitas");
   }
   return m;
 }
