@@ -89,17 +89,7 @@ Dados dados_em(const fs::path& pasta) {
     d.designs.push_back((pasta / "designs" / nome).string());
   }
   d.logo = (pasta / "logo.png").string();
-  engine::Area logo;
-  logo.nome = "Logo";
-  logo.tipo = engine::TipoArea::fixo;
-  logo.caminho = d.logo;
-  logo.x0 = 0.58, logo.y0 = 0.2, logo.x1 = 0.78, logo.y1 = 0.34, logo.larg = 0.9;
-  engine::Area estampa;
-  estampa.nome = "Estampa";
-  estampa.caminho = (pasta / "designs").string();
-  estampa.x0 = 0.2, estampa.y0 = 0.26, estampa.x1 = 0.8, estampa.y1 = 0.7;
-  estampa.larg = 0.9, estampa.angulo = 12.5, estampa.ancora = engine::Ancora::centro;
-  d.areas = {logo, estampa};
+  d.areas = areas_representativas(d.logo, (pasta / "designs").string());
   return d;
 }
 

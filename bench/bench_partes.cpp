@@ -47,17 +47,7 @@ fs::path preparar(const fs::path& pasta) {
   }
   const fs::path logo = pasta / "logo.png";
   if (!fs::exists(logo)) fazer_design(logo, 7, 700 * LARGURA / 4000, 450 * LARGURA / 4000);
-  engine::Area marca;
-  marca.nome = "Logo";
-  marca.tipo = engine::TipoArea::fixo;
-  marca.caminho = logo.string();
-  marca.x0 = 0.58, marca.y0 = 0.2, marca.x1 = 0.78, marca.y1 = 0.34, marca.larg = 0.9;
-  engine::Area estampa;
-  estampa.nome = "Estampa";
-  estampa.caminho = (pasta / "designs").string();
-  estampa.x0 = 0.2, estampa.y0 = 0.26, estampa.x1 = 0.8, estampa.y1 = 0.7;
-  estampa.larg = 0.9, estampa.angulo = 12.5, estampa.ancora = engine::Ancora::centro;
-  s.areas = {marca, estampa};
+  s.areas = areas_representativas(logo.string(), (pasta / "designs").string());
   s.qualidade = 90;
   const fs::path modelo = pasta / "modelo.json";
   std::ofstream(modelo, std::ios::binary) << models::montar_snapshot(s).dump(2);

@@ -8,6 +8,7 @@
 #include <vips/vips8>
 
 #include "bench/comum.h"
+#include "engine/area.h"
 
 namespace bench {
 
@@ -83,6 +84,23 @@ inline std::pair<int, int> tamanho_design(int n) {
                                                  {2000, 1100}, {1100, 2000}, {1600, 1400},
                                                  {1400, 1650}, {1700, 1300}};
   return tamanhos[n % 8];
+}
+
+// The areas of the representative model: a fixed logo and a large art area (60% x 44% of the photo,
+// larg 0.9, turned 12.5 degrees, anchored at the centre) that the logo overlaps.
+inline std::vector<engine::Area> areas_representativas(const std::string& logo,
+                                                       const std::string& designs) {
+  engine::Area marca;
+  marca.nome = "Logo";
+  marca.tipo = engine::TipoArea::fixo;
+  marca.caminho = logo;
+  marca.x0 = 0.58, marca.y0 = 0.2, marca.x1 = 0.78, marca.y1 = 0.34, marca.larg = 0.9;
+  engine::Area estampa;
+  estampa.nome = "Estampa";
+  estampa.caminho = designs;
+  estampa.x0 = 0.2, estampa.y0 = 0.26, estampa.x1 = 0.8, estampa.y1 = 0.7;
+  estampa.larg = 0.9, estampa.angulo = 12.5, estampa.ancora = engine::Ancora::centro;
+  return {marca, estampa};
 }
 
 }  // namespace bench
