@@ -45,8 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t n) 
         engine::materializar(engine::limitar_saida(img.rgba(), 10'000));
         continue;
       }
-      const engine::Area area = {
-          {"x0", -0.2}, {"y0", 0.1}, {"x1", 0.7}, {"y1", 1.3}, {"angulo", 17.0}};
+      engine::Area area;
+      area.x0 = -0.2;
+      area.y0 = 0.1;
+      area.x1 = 0.7;
+      area.y1 = 1.3;
+      area.angulo = 17.0;
       const engine::Colocado posto = engine::colocar(img.rgba(), area, 64, 48);
       std::vector<std::uint8_t> linha(64 * 4, 128);
       for (int y = 0; y < 48; ++y) posto.compor_linha(linha.data(), y, 64);

@@ -114,8 +114,11 @@ void aviso_jpeg(j_common_ptr cinfo, int nivel) {
     const auto& d = x->dec;
     const long linhas = static_cast<long>(d.input_iMCU_row) * d.max_v_samp_factor * DCTSIZE;
     x->linhas = static_cast<int>(std::min<long>(linhas, d.image_height));
-  } else if (aviso_de_corrupcao(cinfo->err->msg_code) && x->corrupcao[0] == '\0') {
+  } else if (aviso_de_corrupcao(cinfo->err->msg_code)) {
+    // One is enough to refuse the file: the rest of the decode (a scan repeated thousands of
+    // times, say) is not waited for.
     (*cinfo->err->format_message)(cinfo, x->corrupcao);
+    std::longjmp(x->erro.volta, 1);
   }
 }
 
@@ -268,12 +271,11 @@ EstadoImagem examinar_jpeg(const std::vector<std::uint8_t>& dados) {
   auto x = std::make_unique<ExameJpeg>();
   x->dec.err = preparar_erro_jpeg(x->erro);
   x->erro.mgr.emit_message = aviso_jpeg;
-  if (!decodificar_jpeg(x.get(), &dados)) {
-    return corrompido(std::string("JPEG ilegivel (") + x->erro.mensagem + ")");
-  }
+  const bool lido = decodificar_jpeg(x.get(), &dados);
   if (x->corrupcao[0] != '\0') {
     return corrompido(std::string("JPEG com dados corrompidos (") + x->corrupcao + ")");
   }
+  if (!lido) return corrompido(std::string("JPEG ilegivel (") + x->erro.mensagem + ")");
   if (x->fim_prematuro) return {EstadoImagem::cortado, "", x->linhas};
   return {};
 }

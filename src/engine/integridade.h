@@ -41,8 +41,8 @@ int contar_varreduras_jpeg(const std::uint8_t* dados, std::size_t n,
 
 // Decodes a JPEG's bytes at an eighth of its size (every coefficient read, almost no pixel work)
 // and sorts its warnings: corrupt data (bad codes, extraneous bytes, a broken scan order) makes it
-// corrompido, the data ending early makes it cortado with the rows the interrupted scan had
-// reached. More than MAX_VARREDURAS_JPEG scans make it corrompido.
+// corrompido at the first such warning, the data ending early makes it cortado with the rows the
+// interrupted scan had reached. More than MAX_VARREDURAS_JPEG scans make it corrompido.
 EstadoImagem examinar_jpeg(const std::vector<std::uint8_t>& dados);
 
 // "faltam N% das linhas": the share of `altura` rows past `linhas`, rounded up, so that a single
