@@ -146,7 +146,7 @@ bool PainelGeracao::_confirmar_prevoo(const std::string& saida, const logica::En
   }
   if (r.total <= 0) {
     ctx_.dialogos().show_warning(std::string(logica::TITULO_NADA_PRA_GERAR),
-                                 std::string(logica::TEXTO_NADA_PRA_GERAR));
+                                 logica::texto_nada_pra_gerar(r));
     return false;
   }
   const auto c = logica::montar_confirmacao(r, saida, e.formato, e.qualidade, e.pular_existentes);

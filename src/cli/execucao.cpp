@@ -146,7 +146,7 @@ int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
   try {
     const engine::RelatorioLote r = engine::analisar_lote(s.mockups, slots, s.saida);
     if (r.total <= 0) {
-      err << logica::TITULO_NADA_PRA_GERAR << ": " << logica::TEXTO_NADA_PRA_GERAR << "\n";
+      err << logica::TITULO_NADA_PRA_GERAR << ": " << logica::texto_nada_pra_gerar(r) << "\n";
       return SAIDA_FALHOU;
     }
     out << logica::montar_confirmacao(r, s.saida, s.formato, s.qualidade, a.pular_existentes)

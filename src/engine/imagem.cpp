@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 #include "engine/integridade.h"
 #include "plataforma/arquivos.h"
@@ -57,17 +60,46 @@ Formato formato_do_arquivo(const std::string& caminho) {
   throw ErroImagem("formato de imagem nao aceito (so JPEG, PNG e WebP): " + caminho);
 }
 
-// A PNG cut short is decoded tolerantly, keeping the rows that are there (as for JPEG); a whole one
-// strictly, so that damaged data fails instead of decoding as black. Throws for a corrupt one.
-VipsFailOn falha_png(const std::string& caminho) {
-  EstadoPng estado;
+// The rows a PNG holds whole, all of them (-1) for a whole one; a whole one is decoded strictly,
+// one cut short tolerantly. Throws for a corrupt one, and for one cut short when it is a photo or
+// when nothing of it is whole.
+int linhas_png(const std::string& caminho, Uso uso, VipsFailOn& falha) {
+  EstadoImagem estado;
   try {
     estado = examinar_png(plataforma::caminho_fs(caminho));
+    if (estado.tipo == EstadoImagem::cortado && uso != Uso::previa) {
+      estado.linhas = linhas_png_cortado(plataforma::caminho_fs(caminho));
+    }
   } catch (const std::exception& e) {
     throw ErroImagem(std::string(e.what()) + ": " + caminho);
   }
-  if (estado.tipo == EstadoPng::corrompido) throw ErroImagem(estado.motivo + ": " + caminho);
-  return estado.tipo == EstadoPng::inteiro ? VIPS_FAIL_ON_ERROR : VIPS_FAIL_ON_NONE;
+  if (estado.tipo == EstadoImagem::corrompido) throw ErroImagem(estado.motivo + ": " + caminho);
+  falha = estado.tipo == EstadoImagem::inteiro ? VIPS_FAIL_ON_ERROR : VIPS_FAIL_ON_NONE;
+  return estado.tipo == EstadoImagem::inteiro || uso == Uso::previa ? -1 : estado.linhas;
+}
+
+// The rows a JPEG holds whole, all of them (-1) for a whole one. Every use counts its scans; the
+// batch's uses decode it once on trial, which sorts damage from an early end. Throws for a file the
+// use cannot take.
+int linhas_jpeg(const std::string& caminho, Uso uso) {
+  std::vector<std::uint8_t> dados;
+  try {
+    std::ifstream in(plataforma::caminho_fs(caminho), std::ios::binary);
+    if (!in) throw std::runtime_error("nao foi possivel abrir o arquivo");
+    dados.assign(std::istreambuf_iterator<char>(in), {});
+  } catch (const std::exception& e) {
+    throw ErroImagem(std::string(e.what()) + ": " + caminho);
+  }
+  if (uso == Uso::previa) {
+    if (contar_varreduras_jpeg(dados.data(), dados.size()) > MAX_VARREDURAS_JPEG) {
+      throw ErroImagem("JPEG com varreduras demais (mais de " +
+                       std::to_string(MAX_VARREDURAS_JPEG) + "): " + caminho);
+    }
+    return -1;
+  }
+  const EstadoImagem estado = examinar_jpeg(dados);
+  if (estado.tipo == EstadoImagem::corrompido) throw ErroImagem(estado.motivo + ": " + caminho);
+  return estado.tipo == EstadoImagem::inteiro ? -1 : estado.linhas;
 }
 
 }  // namespace
@@ -119,7 +151,7 @@ vips::VImage Imagem::como_vips() const {
   return v.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
 
-ImagemAberta abrir_imagem(const std::string& caminho, Acesso acesso) {
+ImagemAberta abrir_imagem(const std::string& caminho, Acesso acesso, Uso uso) {
   exigir_biblioteca();
   // Before any loader touches it: a FIFO or a device would block or never end, and the loaders'
   // own words for a missing permission ("not a known format") would mislead.
@@ -128,7 +160,10 @@ ImagemAberta abrir_imagem(const std::string& caminho, Acesso acesso) {
   if (!estado.legivel()) throw ErroImagem(estado.motivo() + ": " + caminho);
   const Formato formato = formato_do_arquivo(caminho);
   // Worked out before any option object exists: the loader call owns and frees those.
-  const VipsFailOn falha = formato == Formato::png ? falha_png(caminho) : VIPS_FAIL_ON_NONE;
+  VipsFailOn falha = VIPS_FAIL_ON_NONE;
+  int linhas = -1;
+  if (formato == Formato::png) linhas = linhas_png(caminho, uso, falha);
+  if (formato == Formato::jpeg) linhas = linhas_jpeg(caminho, uso);
   try {
     // The loader is named, not sniffed again: what was checked above is what gets opened.
     auto opcoes = [acesso] {
@@ -152,7 +187,14 @@ ImagemAberta abrir_imagem(const std::string& caminho, Acesso acesso) {
       throw ErroImagem("imagem grande demais (" + std::to_string(px) + " pixels, limite " +
                        std::to_string(2 * GUARDA_PIXELS) + "): " + caminho);
     }
-    return ImagemAberta(std::move(img));
+    if (linhas >= 0) {
+      linhas = std::min(linhas, img.height());
+      if (uso == Uso::foto || linhas == 0) {
+        throw ErroImagem("arquivo cortado: " + linhas_faltando(linhas, img.height()) + ": " +
+                         caminho);
+      }
+    }
+    return ImagemAberta(std::move(img), linhas);
   } catch (const vips::VError& e) {
     throw ErroImagem(mensagem(e, "imagem ilegivel: " + caminho));
   }
@@ -192,7 +234,14 @@ vips::VImage para_rgba(const vips::VImage& img) {
 }
 
 vips::VImage ImagemAberta::rgba() const {
-  return para_rgba(img_);
+  vips::VImage x = para_rgba(img_);
+  if (!cortada()) return x;
+  // The decoder's filling below the cut (grey, or earlier rows again) becomes transparent.
+  try {
+    return x.crop(0, 0, x.width(), linhas_).embed(0, 0, x.width(), x.height());
+  } catch (const vips::VError& e) {
+    throw ErroImagem(mensagem(e, "imagem ilegivel"));
+  }
 }
 
 Imagem ImagemAberta::decodificar() const {

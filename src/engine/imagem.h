@@ -62,10 +62,15 @@ class Imagem {
 // A file opened for its header only: the size is known, the pixels are decoded on first use.
 class ImagemAberta {
  public:
-  explicit ImagemAberta(vips::VImage img) : img_(std::move(img)) {}
+  // `linhas`: the rows the file holds whole (-1: all of them).
+  explicit ImagemAberta(vips::VImage img, int linhas = -1)
+      : img_(std::move(img)), linhas_(linhas < 0 ? img_.height() : linhas) {}
   int largura() const { return img_.width(); }
   int altura() const { return img_.height(); }
   std::int64_t pixels() const { return static_cast<std::int64_t>(largura()) * altura(); }
+  // True for an artwork cut short: rows from linhas_inteiras() down are transparent.
+  bool cortada() const { return linhas_ < altura(); }
+  int linhas_inteiras() const { return linhas_; }
   // The pixels as 8-bit sRGB RGBA, without decoding yet.
   vips::VImage rgba() const;
   // Decodes the whole file into an RGBA buffer.
@@ -73,15 +78,28 @@ class ImagemAberta {
 
  private:
   vips::VImage img_;
+  int linhas_;
 };
 
 // Opens a JPEG, PNG or WebP file, reading its header only. Throws ErroImagem when the file cannot
 // be read, is not one of those formats, or has more than twice GUARDA_PIXELS pixels. Other formats
 // the library knows (PDF, SVG and what ImageMagick reads) are refused: a file a user drops in a
 // folder must not reach those loaders. With Acesso::sequencial the pixels can be read once only,
-// top to bottom, without a decoded copy in between: the way a base photo is read.
+// top to bottom, without a decoded copy in between: the way a base photo is read. A JPEG with
+// more than MAX_VARREDURAS_JPEG scans is refused whatever the use.
 enum class Acesso { aleatorio, sequencial };
-ImagemAberta abrir_imagem(const std::string& caminho, Acesso acesso = Acesso::aleatorio);
+// What the file is opened for, which decides what a damaged one is worth:
+// - previa: shown on screen; a file cut short is decoded as far as it goes, a PNG whose data is
+//   damaged is refused.
+// - foto: a batch's base photo; damaged data or a file cut short is refused (an output on a photo
+//   with an invented lower half is no mockup).
+// - arte: an artwork or logo of a batch; damaged data is refused, a file cut short keeps its whole
+//   rows and the rest is transparent (ImagemAberta::cortada says so).
+// A file cut short or damaged is told apart by a trial decode (JPEG) or the checksums (PNG), which
+// costs a read of the whole file for foto and arte.
+enum class Uso { previa, foto, arte };
+ImagemAberta abrir_imagem(const std::string& caminho, Acesso acesso = Acesso::aleatorio,
+                          Uso uso = Uso::previa);
 
 // Any image as 8-bit sRGB RGBA (profile applied when embedded, grey and CMYK converted, alpha
 // added).

@@ -1,24 +1,52 @@
-// Telling a file that is merely cut short from one whose data is corrupt, before it is decoded.
+// Telling a file that is merely cut short from one whose data is corrupt, and bounding what a
+// decoder may be asked to do, before the pixels are used.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace engine {
 
-// What the chunk structure of a PNG file says about it.
-struct EstadoPng {
+// Most scans a JPEG may hold. A real photo has one (baseline) or about ten (progressive); each scan
+// is a pass over the whole image, so a file with thousands of them would keep a decoder busy for
+// minutes.
+inline constexpr int MAX_VARREDURAS_JPEG = 300;
+
+// What the structure or a trial decode says about an image file.
+struct EstadoImagem {
   enum Tipo {
-    inteiro,     // every chunk whole, up to IEND: decode strictly, any error is corruption
+    inteiro,     // every part there and sound: decode strictly, any error is corruption
     cortado,     // ends early, what is there is sound: the rows that are there may be used
-    corrompido,  // a chunk whose checksum or length is wrong, or no pixel data at all
+    corrompido,  // damaged data, or nothing usable at all
   } tipo = inteiro;
   std::string motivo;  // Portuguese, for corrompido
+  int linhas = -1;     // cortado, when known: the rows decoded whole before the data ends
 };
 
 // Walks the chunks of the PNG at `caminho`, checking each one's length and checksum (a damaged byte
 // the decoder would not notice, in a file cut short or not). Throws std::runtime_error when it
 // cannot be read.
-EstadoPng examinar_png(const std::filesystem::path& caminho);
+EstadoImagem examinar_png(const std::filesystem::path& caminho);
+
+// The rows of a PNG cut short that decode whole before its data ends (0 for an interlaced one,
+// whose every row waits for the last pass). Throws std::runtime_error when it cannot be read.
+int linhas_png_cortado(const std::filesystem::path& caminho);
+
+// Scans (SOS markers) in a JPEG's bytes, walking its markers without decoding; stops counting past
+// `limite`.
+int contar_varreduras_jpeg(const std::uint8_t* dados, std::size_t n,
+                           int limite = MAX_VARREDURAS_JPEG);
+
+// Decodes a JPEG's bytes at an eighth of its size (every coefficient read, almost no pixel work)
+// and sorts its warnings: corrupt data (bad codes, extraneous bytes, a broken scan order) makes it
+// corrompido at the first such warning, the data ending early makes it cortado with the rows the
+// interrupted scan had reached. More than MAX_VARREDURAS_JPEG scans make it corrompido.
+EstadoImagem examinar_jpeg(const std::vector<std::uint8_t>& dados);
+
+// "faltam N% das linhas": the share of `altura` rows past `linhas`, rounded up, so that a single
+// missing row never reads 0%.
+std::string linhas_faltando(int linhas, int altura);
 
 }  // namespace engine

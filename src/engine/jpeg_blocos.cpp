@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -15,7 +16,9 @@
 
 #include "engine/blocos_dct.h"
 #include "engine/erro_jpeg.h"
+#include "engine/integridade.h"
 #include "engine/jpeg_bits.h"
+#include "engine/perfil_icc.h"
 #include "plataforma/plataforma.h"
 
 namespace engine {
@@ -25,6 +28,9 @@ namespace engine {
 struct BlocosJpeg::Dados {
   jpeg_decompress_struct dec{};
   ErroJpeg erro{};
+  // While reading: counts the scans and looks at the cancel request (see vigiar_leitura).
+  jpeg_progress_mgr progresso{};
+  const std::function<bool()>* cancelar = nullptr;
   jvirt_barray_ptr* coefs = nullptr;
   // Every block row of each component's array, gathered once: the arrays stay in memory (this
   // libjpeg has no backing store), so the rows never move, and jobs read them without the library.
@@ -49,37 +55,15 @@ constexpr std::uint16_t LUMINANCIA_PADRAO[64] = {
     18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
     49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
 
-std::uint32_t be32(const JOCTET* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-         p[3];
-}
-
-// Whether an ICC profile is sRGB by its description ("sRGB IEC61966-2.1" and the like), in ASCII
-// (version 2 profiles) or UTF-16 (version 4). Any other profile makes the normal path convert the
-// pixels, which copied blocks cannot follow.
-bool perfil_srgb(const JOCTET* icc, unsigned int n) {
-  if (n < 132 || std::memcmp(icc + 16, "RGB ", 4) != 0) return false;
-  const std::uint32_t etiquetas = be32(icc + 128);
-  for (std::uint32_t i = 0; i < etiquetas && 132 + 12 * (i + 1) <= n; ++i) {
-    const JOCTET* e = icc + 132 + 12 * i;
-    if (std::memcmp(e, "desc", 4) != 0) continue;
-    const std::uint32_t inicio = be32(e + 4);
-    const std::uint32_t tamanho = be32(e + 8);
-    if (inicio > n || tamanho > n - inicio) return false;
-    const std::string texto(reinterpret_cast<const char*>(icc + inicio), tamanho);
-    return texto.find("sRGB") != std::string::npos ||
-           texto.find(std::string("\0s\0R\0G\0B", 8)) != std::string::npos;
-  }
-  return false;
-}
-
 // False when the photo carries a profile other than sRGB; an sRGB one is kept in `d->icc`.
 bool ler_perfil(BlocosJpeg::Dados* d) {
   JOCTET* icc = nullptr;
   unsigned int n = 0;
   if (!jpeg_read_icc_profile(&d->dec, &icc, &n)) return true;
   const std::unique_ptr<JOCTET, decltype(&std::free)> dono(icc, &std::free);
-  if (!perfil_srgb(icc, n)) return false;
+  // By content: a profile called sRGB that is not (a linear one, say) would make the normal path
+  // convert the pixels, which copied blocks cannot follow.
+  if (!perfil_e_srgb(icc, n)) return false;
   d->icc.assign(icc, icc + n);
   return true;
 }
@@ -115,12 +99,29 @@ bool tabelas_estaveis(const jpeg_decompress_struct& dec) {
   return true;
 }
 
+// Called by the library before each step of its input (one MCU row of one scan): a file with more
+// scans than any photo has is given up, and so is the read once the batch is cancelled, so that
+// neither keeps the batch waiting.
+void vigiar_leitura(j_common_ptr cinfo) {
+  const auto* d = static_cast<const BlocosJpeg::Dados*>(cinfo->client_data);
+  const bool demais = d->dec.input_scan_number > MAX_VARREDURAS_JPEG;
+  if (demais || (*d->cancelar && (*d->cancelar)())) {
+    auto* e = reinterpret_cast<ErroJpeg*>(cinfo->err);
+    std::snprintf(e->mensagem, sizeof e->mensagem, "%s",
+                  demais ? "varreduras demais" : "cancelado");
+    std::longjmp(e->volta, 1);
+  }
+}
+
 // False when libjpeg failed or the photo does not qualify. Plain C style on purpose (see ErroJpeg):
 // only `d`'s members, on the heap, change after setjmp.
 bool ler_coeficientes(BlocosJpeg::Dados* d, const std::vector<unsigned char>* arquivo,
                       int qualidade) {
   if (setjmp(d->erro.volta)) return false;
   jpeg_create_decompress(&d->dec);
+  d->dec.client_data = d;
+  d->progresso.progress_monitor = vigiar_leitura;
+  d->dec.progress = &d->progresso;
   jpeg_mem_src(&d->dec, arquivo->data(), static_cast<unsigned long>(arquivo->size()));
   jpeg_save_markers(&d->dec, JPEG_APP0 + 2, 0xFFFF);
   jpeg_read_header(&d->dec, TRUE);
@@ -515,22 +516,29 @@ bool BlocosJpeg::copia_bits() const {
   return dados_->varredura != nullptr;
 }
 
-std::unique_ptr<const BlocosJpeg> ler_blocos_jpeg(const std::string& caminho, int qualidade) {
+std::unique_ptr<const BlocosJpeg> ler_blocos_jpeg(const std::string& caminho, int qualidade,
+                                                  const std::function<bool()>& cancelar) {
   // The whole file in memory for the read; dropped once the coefficients are out of it.
   std::vector<unsigned char> arquivo;
   auto d = std::make_unique<BlocosJpeg::Dados>();
   d->dec.err = preparar_erro_jpeg(d->erro);
+  d->cancelar = &cancelar;
   bool ok = false;
   try {
     std::ifstream entrada(plataforma::caminho_fs(caminho), std::ios::binary);
     arquivo.assign(std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>());
     ok = entrada.good() || entrada.eof();
+    // Walking the markers first costs little and spares the library a file it would give up on.
+    ok = ok && contar_varreduras_jpeg(arquivo.data(), arquivo.size()) <= MAX_VARREDURAS_JPEG;
     ok = ok && ler_coeficientes(d.get(), &arquivo, qualidade);
     if (ok) d->varredura = ler_varredura(*d, arquivo);
   } catch (const std::bad_alloc&) {
     ok = false;  // too big to keep beside the decoded photo: the normal path needs less
   }
   if (!ok) return nullptr;
+  // The read is over: nothing may call back into this run's cancel query any more.
+  d->dec.progress = nullptr;
+  d->cancelar = nullptr;
   return std::make_unique<const BlocosJpeg>(std::move(d));
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,8 +54,11 @@ class BlocosJpeg {
 // without damage, with no embedded colour profile other than sRGB, of quality at least
 // `qualidade`, and with full chroma when the encoder would keep it at that quality (half-size
 // colour would blur the placed images' edges the normal path keeps sharp). Null otherwise,
-// whatever is wrong with the file: the caller then encodes the whole image.
-std::unique_ptr<const BlocosJpeg> ler_blocos_jpeg(const std::string& caminho, int qualidade);
+// whatever is wrong with the file: the caller then encodes the whole image. A file with more than
+// MAX_VARREDURAS_JPEG scans is given up, and so is the read as soon as `cancelar` (asked about once
+// per MCU row of each scan) says yes. Runs on the coefficient reader's own thread.
+std::unique_ptr<const BlocosJpeg> ler_blocos_jpeg(const std::string& caminho, int qualidade,
+                                                  const std::function<bool()>& cancelar = {});
 
 // How an output's scan is made: the photo's bits copied where nothing changed when the photo allows
 // it, or every block coded again by the library.

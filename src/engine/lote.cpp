@@ -9,12 +9,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
 #include "engine/colocados.h"
 #include "engine/encaixe.h"
 #include "engine/gravacao.h"
+#include "engine/integridade.h"
 #include "engine/jpeg_blocos.h"
 #include "engine/nomes.h"
 #include "engine/pool.h"
@@ -74,10 +76,17 @@ constexpr auto ESPERA_PAUSA = 150ms;
 
 enum class Status { ok, skip, erro, cancel };
 
+// An artwork cut short, said once per run: its file name and how much is missing.
+struct Corte {
+  std::string arquivo;
+  std::string falta;
+};
+
 struct Resultado {
   Status status;
   std::string arquivo;
-  std::string motivo;  // erro only
+  std::string motivo;           // erro only
+  std::vector<Corte> cortes{};  // artworks of this image first found cut short
 };
 
 // A mockup's photo as its jobs share it: the decoded pixels, the photo's JPEG blocks when the
@@ -111,6 +120,8 @@ class Lote {
 
  private:
   void carregar_logos();
+  bool primeira_vez_cortada(const std::string& caminho);
+  void avisar_corte(const std::string& caminho, const ImagemAberta& img);
   std::shared_ptr<const Mockup> carregar_mockup(const std::string& caminho, int imagens);
   // Position of image i of mockup m in the whole plan, and whether it falls to this run's part.
   long long posicao(std::size_t m, int i) const { return static_cast<long long>(m) * plano_.N + i; }
@@ -157,6 +168,10 @@ class Lote {
   CacheColocados colocados_{orcamento_colocados(plataforma::memoria_fisica())};
   ContagemLote contagem_;
   int total_ = 0;
+
+  // Artworks and logos already said to be cut short.
+  std::mutex mutex_cortes_;
+  std::set<std::string> cortes_ditos_;
 
   // Jobs of the parallel path that have finished and wait to be counted.
   std::mutex mutex_concluidos_;
@@ -241,16 +256,38 @@ Lote::Lote(const std::vector<std::string>& mockups, const std::vector<Area>& slo
   for (auto& [pasta, lista] : plano_.arts_por_pasta) lista.resize(plano_.N);
 }
 
+// Runs on the generation thread or a pool worker: true the first time a file is found cut short.
+bool Lote::primeira_vez_cortada(const std::string& caminho) {
+  std::lock_guard trava(mutex_cortes_);
+  return cortes_ditos_.insert(caminho).second;
+}
+
+// Runs on the generation thread.
+void Lote::avisar_corte(const std::string& caminho, const ImagemAberta& img) {
+  if (!img.cortada() || !primeira_vez_cortada(caminho)) return;
+  ++contagem_.avisos;
+  avisar(TipoEvento::arquivo_cortado, nome_arquivo(caminho),
+         linhas_faltando(img.linhas_inteiras(), img.altura()));
+}
+
 void Lote::carregar_logos() {
-  auto carregar = [this](const std::string& caminho) {
+  std::set<std::string> ausentes;
+  auto carregar = [&](const std::string& caminho) {
     std::error_code ec;
-    if (caminho.empty() || imgs_logos_.contains(caminho) ||
-        !fs::is_regular_file(plataforma::caminho_fs(caminho), ec)) {
+    if (caminho.empty() || imgs_logos_.contains(caminho)) return;
+    if (!fs::is_regular_file(plataforma::caminho_fs(caminho), ec)) {
+      // Made without it, but never silently.
+      if (ausentes.insert(caminho).second) {
+        ++contagem_.avisos;
+        avisar(TipoEvento::logo_ausente, caminho);
+      }
       return;
     }
     // A logo that exists but cannot be decoded fails the whole run here, before any image.
     try {
-      imgs_logos_[caminho] = std::make_shared<const Imagem>(abrir_imagem(caminho).decodificar());
+      const ImagemAberta aberta = abrir_imagem(caminho, Acesso::aleatorio, Uso::arte);
+      imgs_logos_[caminho] = std::make_shared<const Imagem>(aberta.decodificar());
+      avisar_corte(caminho, aberta);
     } catch (const std::exception& e) {
       throw ErroImagem("Nao deu pra abrir o logo '" + caminho + "': " + e.what());
     }
@@ -283,7 +320,7 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(const std::string& caminho, 
     return nullptr;
   }
   try {
-    const ImagemAberta foto = abrir_imagem(caminho, Acesso::sequencial);
+    const ImagemAberta foto = abrir_imagem(caminho, Acesso::sequencial, Uso::foto);
     auto mockup = std::make_shared<Mockup>();
     // Copying the photo's blocks stands in for encoding only when the output has the photo's own
     // pixels (not shrunk by the cap) as JPEG, and the photo is at least as fine as asked for.
@@ -292,8 +329,9 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(const std::string& caminho, 
     const bool sem_corte = op_.max_saida_mp <= 0 || foto.pixels() <= op_.max_saida_mp;
     std::future<std::unique_ptr<const BlocosJpeg>> blocos;
     if (op_.copiar_blocos_jpeg && formato_ == FormatoSaida::jpeg && sem_corte) {
-      blocos = std::async(std::launch::async,
-                          [caminho, q = op_.qual] { return ler_blocos_jpeg(caminho, q); });
+      blocos = std::async(std::launch::async, [this, caminho] {
+        return ler_blocos_jpeg(caminho, op_.qual, op_.cancelar);
+      });
     }
     mockup->base = materializar(limitar_saida(foto.rgba(), op_.max_saida_mp));
     if (blocos.valid()) mockup->blocos = blocos.get();
@@ -368,6 +406,7 @@ Resultado Lote::_fazer_um(const Mockup& mockup, int i, const NomeSaida& nome,
   if (cancelado()) return {Status::cancel, nome.arquivo, {}};
   std::error_code ec;
   if (op_.pular_existentes && fs::exists(nome.caminho, ec)) return {Status::skip, nome.arquivo, {}};
+  std::vector<Corte> cortes;
   try {
     if (op_.agrupar_por_arte) fs::create_directories(nome.pasta_grupo);
     const int w = base.largura();
@@ -389,19 +428,23 @@ Resultado Lote::_fazer_um(const Mockup& mockup, int i, const NomeSaida& nome,
       const std::string& arte = plano_.listagem(area.fonte())[i];
       postos.push_back(
           posto_de(mockup, indice, area, colocados_.obter(chave_colocado(arte, area, w, h), [&] {
-            return colocar(abrir_imagem(arte, Acesso::sequencial).rgba(), area, w, h);
+            const ImagemAberta aberta = abrir_imagem(arte, Acesso::sequencial, Uso::arte);
+            if (aberta.cortada() && primeira_vez_cortada(arte)) {
+              cortes.push_back(
+                  {nome_arquivo(arte), linhas_faltando(aberta.linhas_inteiras(), aberta.altura())});
+            }
+            return colocar(aberta.rgba(), area, w, h);
           })));
     }
     std::vector<std::uint8_t> linha(static_cast<std::size_t>(w) * 4);
     const FonteLinhas fonte = [&](int y) { return linha_composta(base, postos, y, linha); };
-    if (mockup.blocos && gravar_por_blocos(nome.caminho, mockup, postos, fonte)) {
-      return {Status::ok, nome.arquivo, {}};
+    if (!mockup.blocos || !gravar_por_blocos(nome.caminho, mockup, postos, fonte)) {
+      gravar_imagem(nome.caminho, formato_, w, h, fonte, op_.qual);
     }
-    gravar_imagem(nome.caminho, formato_, w, h, fonte, op_.qual);
   } catch (const std::exception& e) {
-    return {Status::erro, nome.arquivo, e.what()};
+    return {Status::erro, nome.arquivo, e.what(), std::move(cortes)};
   }
-  return {Status::ok, nome.arquivo, {}};
+  return {Status::ok, nome.arquivo, {}, std::move(cortes)};
 }
 
 // The field is read from the clean photo, once per mockup and area, and grown when a design lands
@@ -419,6 +462,10 @@ Posto Lote::posto_de(const Mockup& mockup, int indice, const Area& area,
 // Runs on the generation thread.
 void Lote::_contabiliza(const Resultado& r) {
   if (r.status == Status::cancel) return;
+  for (const Corte& c : r.cortes) {
+    ++contagem_.avisos;
+    avisar(TipoEvento::arquivo_cortado, c.arquivo, c.falta);
+  }
   switch (r.status) {
     case Status::erro:
       ++contagem_.falhas;
@@ -508,6 +555,8 @@ void Lote::caminho_paralelo() {
       }
     };
     completar();
+    // After a cancel nothing more is submitted, but the jobs in flight are waited for and counted:
+    // every image written into place is in the log and the count.
     while (em_voo > 0) {
       esperar_pausa();
       std::vector<Resultado> prontos;
@@ -518,8 +567,7 @@ void Lote::caminho_paralelo() {
       }
       em_voo -= static_cast<int>(prontos.size());
       for (const auto& r : prontos) _contabiliza(r);
-      if (cancelado()) break;
-      completar();
+      if (!cancelado()) completar();
     }
     base.reset();
     if (cancelado()) {

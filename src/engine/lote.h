@@ -49,15 +49,20 @@ enum class TipoEvento {
   progresso,          // one more image counted
   blocos_copiados,    // a mockup's outputs copy the JPEG photo's blocks outside the areas
   recodificada,       // a mockup's outputs are encoded whole
+  arquivo_cortado,    // an artwork or logo is cut short: used with its missing rows transparent
+  logo_ausente,       // a fixed logo's path names no regular file: the images go without it
 };
 
 // One thing that happened in a batch, as a value; the texts for the user are made elsewhere.
 struct EventoLote {
   TipoEvento tipo = TipoEvento::progresso;
-  std::string arquivo;  // the output file name, or the mockup's file name for the mockup events
-  std::string motivo;   // the failure's message (falhou, mockup_defeituoso)
-  int feito = 0;        // progresso: images counted so far (made, skipped or failed)
-  int total = 0;        // progresso: mockups x images per mockup
+  // The output file name; the mockup's file name for the mockup events; the artwork's file name
+  // (arquivo_cortado); the logo's path as the model has it (logo_ausente).
+  std::string arquivo;
+  // The failure's message (falhou, mockup_defeituoso); how much is missing (arquivo_cortado).
+  std::string motivo;
+  int feito = 0;  // progresso: images counted so far (made, skipped or failed)
+  int total = 0;  // progresso: mockups x images per mockup
 
   bool operator==(const EventoLote&) const = default;
 };
@@ -106,6 +111,7 @@ struct ContagemLote {
   int puladas = 0;     // skipped because the file was already there
   int falhas = 0;      // failed in their own job
   int sem_mockup = 0;  // never made: their mockup is missing or could not be read
+  int avisos = 0;      // things said that did not stop an image: artworks cut short, missing logos
   // The run's counter: every image counted, whatever became of it.
   int contadas() const { return gravadas + puladas + falhas; }
   // True when every image was written or skipped as existing.

@@ -22,7 +22,22 @@ bool existe(const std::string& caminho) {
   return fs::exists(plataforma::caminho_fs(caminho), ec);
 }
 
+// A path that names no regular file (missing, a folder, a FIFO, a device, a broken link).
+bool sem_arquivo(const std::string& caminho) {
+  std::error_code ec;
+  return !fs::is_regular_file(plataforma::caminho_fs(caminho), ec);
+}
+
 }  // namespace
+
+std::optional<Inercia> inercia_da_area(const Area& a) {
+  if (a.tipo == TipoArea::outro) return Inercia::tipo_desconhecido;
+  // Written so that a NaN edge or width counts as wrong too.
+  if (!(a.x0 <= a.x1) || !(a.y0 <= a.y1)) return Inercia::caixa_invertida;
+  if (a.x0 == a.x1 || a.y0 == a.y1) return Inercia::caixa_vazia;
+  if (!(a.larg > 0)) return Inercia::largura;
+  return std::nullopt;
+}
 
 std::string nome_exibicao_pasta(std::string_view pasta) {
   std::string_view t = pasta;
@@ -108,7 +123,29 @@ RelatorioLote analisar_lote(const std::vector<std::string>& mockups, const std::
     ++r.mockups_ok;
     if (const auto px = pixels_do_cabecalho(m)) r.maior_mp = std::max(r.maior_mp, *px);
   }
-  r.total = static_cast<std::int64_t>(r.mockups_ok) * r.n_por_arte;
+  bool alguma_util = false;
+  for (const Area& a : slots) {
+    const auto inercia = inercia_da_area(a);
+    if (inercia) {
+      r.areas_inertes.push_back({a.nome, *inercia});
+    } else {
+      alguma_util = true;
+    }
+    if (a.tipo != TipoArea::fixo) continue;
+    auto faltando = [&r](const std::string& logo) {
+      if (logo.empty() || !sem_arquivo(logo)) return;
+      if (std::find(r.logos_faltando.begin(), r.logos_faltando.end(), logo) ==
+          r.logos_faltando.end()) {
+        r.logos_faltando.push_back(logo);
+      }
+    };
+    faltando(a.fonte());
+    if (a.por_mockup) {
+      for (const auto& [mockup, logo] : *a.por_mockup) faltando(logo);
+    }
+  }
+  r.sem_area_util = !alguma_util;
+  r.total = r.sem_area_util ? 0 : static_cast<std::int64_t>(r.mockups_ok) * r.n_por_arte;
   r.saida_mp = std::min(r.maior_mp, MAX_SAIDA_MP);
   r.reduz_saida = r.maior_mp > r.saida_mp;
   r.ja_existem = _imagens_em(saida);

@@ -13,7 +13,26 @@
 
 namespace engine {
 
-// The preflight report: the nine values the confirmation of a full run is built from.
+// Why an area places nothing.
+enum class Inercia {
+  caixa_vazia,        // x0 = x1 or y0 = y1
+  caixa_invertida,    // x0 > x1 or y0 > y1
+  largura,            // larg is not positive
+  tipo_desconhecido,  // a kind this program does not know
+};
+
+// An area that takes part in the list but places nothing, by name.
+struct AreaInerte {
+  std::string nome;
+  Inercia porque = Inercia::caixa_vazia;
+
+  bool operator==(const AreaInerte&) const = default;
+};
+
+// Why an area places nothing, or nothing when it places something.
+std::optional<Inercia> inercia_da_area(const Area& area);
+
+// The preflight report: the values the confirmation of a full run is built from.
 struct RelatorioLote {
   std::int64_t total = 0;  // mockups_ok x n_por_arte
   int mockups_ok = 0;      // paths of the mockup list at which something exists
@@ -27,9 +46,14 @@ struct RelatorioLote {
   std::int64_t maior_mp = 0;    // largest width x height among the readable mockup headers
   std::int64_t saida_mp = 0;    // min(maior_mp, MAX_SAIDA_MP)
   bool reduz_saida = false;     // maior_mp > saida_mp: the batch will shrink its largest mockup
+  // Fixed-logo paths (default and per mockup) that name no regular file, once each, in list order.
+  std::vector<std::string> logos_faltando;
+  std::vector<AreaInerte> areas_inertes;  // in list order
+  bool sem_area_util = false;             // no area places anything: total is 0
 };
 
 // Works out the report for a batch of `mockups` with areas `slots` into `saida` ("" for none).
+// With no area that places anything, the total is 0: every output would be the photo itself.
 // Reads headers and folder listings only; no pixel is decoded and nothing is written. Throws what
 // the batch plan throws (an art area without "caminho", an art folder that exists but cannot be
 // read).

@@ -2,6 +2,7 @@
 #include "logica/eventos_texto.h"
 
 #include "engine/nomes.h"
+#include "logica/textos_lote.h"
 
 namespace logica {
 
@@ -26,6 +27,11 @@ std::string texto_evento(const engine::EventoLote& ev) {
       return "  " + e.arquivo + ": blocos JPEG da foto copiados fora das areas\n";
     case TipoEvento::recodificada:
       return "  " + e.arquivo + ": imagem inteira recodificada\n";
+    case TipoEvento::arquivo_cortado:
+      return "  !! arquivo cortado, o resto fica transparente -> " + e.arquivo + "  (" + e.motivo +
+             ")\n";
+    case TipoEvento::logo_ausente:
+      return "  !! " + texto_logo_ausente(e.arquivo) + "\n";
     case TipoEvento::cancelado:
       return "\n** Cancelado pelo usuario **\n";
     case TipoEvento::progresso:
@@ -49,6 +55,7 @@ std::string linha_resumo(const engine::ContagemLote& c) {
                       std::to_string(c.puladas) + " pulada(s) por ja existir, " +
                       std::to_string(c.falhas + c.sem_mockup) + " com falha";
   if (c.sem_mockup > 0) linha += " (" + std::to_string(c.sem_mockup) + " sem mockup)";
+  if (c.avisos > 0) linha += ", " + std::to_string(c.avisos) + " aviso(s)";
   return linha + "\n";
 }
 

@@ -23,7 +23,8 @@ inline constexpr std::string_view CABECALHO_ERRO = "\n!!! ERRO !!!\n";
 std::string linha_final(bool parado, int n, const std::string& saida);
 
 // "Resumo: %d gravada(s), %d pulada(s) por ja existir, %d com falha\n"; the failures include the
-// images of mockups that could not be read, counted apart as " (%d sem mockup)" when there are any.
+// images of mockups that could not be read, counted apart as " (%d sem mockup)" when there are any;
+// the warnings, when there are any, end it as ", %d aviso(s)".
 std::string linha_resumo(const engine::ContagemLote& contagem);
 
 }  // namespace logica

@@ -14,7 +14,8 @@ std::string linha_do_fim(bool parado, const engine::ContagemLote& contagem,
                          const std::string& saida) {
   // A run where images failed must not read like a clean one: the same summary the batch command
   // prints comes first, and the familiar last line keeps its words.
-  const std::string resumo = contagem.tudo_certo() ? std::string() : linha_resumo(contagem);
+  const std::string resumo =
+      contagem.tudo_certo() && contagem.avisos == 0 ? std::string() : linha_resumo(contagem);
   return resumo + linha_final(parado, contagem.contadas(), saida);
 }
 

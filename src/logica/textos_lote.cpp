@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/nomes.h"
 #include "engine/texto.h"
 
 namespace logica {
@@ -56,6 +57,41 @@ std::string validar_geracao(const std::vector<std::string>& mockups,
     }
   }
   return "";
+}
+
+std::string texto_nada_pra_gerar(const engine::RelatorioLote& r) {
+  if (r.mockups_ok <= 0) {
+    return "Nao deu pra montar nenhuma imagem.\nNenhum mockup foi encontrado: confira os caminhos "
+           "dos mockups.";
+  }
+  if (r.sem_area_util) {
+    return "Nao deu pra montar nenhuma imagem.\nNenhuma area aplica nada: confira as caixas, as "
+           "larguras e os tipos das areas.";
+  }
+  return std::string(TEXTO_NADA_PRA_GERAR);
+}
+
+std::string texto_logo_ausente(const std::string& caminho) {
+  return "Logo nao encontrado, as imagens saem sem ele: " + engine::para_log(caminho);
+}
+
+std::string texto_area_inerte(const engine::AreaInerte& a) {
+  const char* porque = "";
+  switch (a.porque) {
+    case engine::Inercia::caixa_vazia:
+      porque = "a caixa nao tem largura ou altura";
+      break;
+    case engine::Inercia::caixa_invertida:
+      porque = "a caixa esta invertida (x0 > x1 ou y0 > y1)";
+      break;
+    case engine::Inercia::largura:
+      porque = "a largura (larg) nao e positiva";
+      break;
+    case engine::Inercia::tipo_desconhecido:
+      porque = "o tipo da area e desconhecido";
+      break;
+  }
+  return formatar("a area '%s' nao aplica nada: %s", engine::para_log(a.nome).c_str(), porque);
 }
 
 std::string Confirmacao::sem_pergunta() const {
@@ -111,6 +147,10 @@ Confirmacao montar_confirmacao(const engine::RelatorioLote& r, const std::string
                  "  e o lote pode ficar lento. Considere reduzir a resolucao dos mockups.",
                  megapixels(r.maior_mp)));
   }
+  for (const std::string& logo : r.logos_faltando)
+    c.avisos.push_back("- " + texto_logo_ausente(logo));
+  for (const engine::AreaInerte& a : r.areas_inertes)
+    c.avisos.push_back("- " + texto_area_inerte(a));
   return c;
 }
 

@@ -16,10 +16,21 @@ namespace logica {
 // From this many pixels up, the largest mockup earns the high-resolution warning.
 inline constexpr std::int64_t ALTA_RESOLUCAO_MP = 24'000'000;
 
-// Title and text of the warning when the preflight counts nothing to make.
+// Title and text of the warning when the preflight counts nothing to make; TEXTO_NADA_PRA_GERAR is
+// the text for art folders without images, texto_nada_pra_gerar picks the one for the reason.
 inline constexpr std::string_view TITULO_NADA_PRA_GERAR = "Nada pra gerar";
 inline constexpr std::string_view TEXTO_NADA_PRA_GERAR =
     "Nao deu pra montar nenhuma imagem.\nConfira se as pastas de arte tem imagens.";
+
+// Why the report counts nothing to make: no mockup found, no area that places anything, or no
+// artwork in an art folder.
+std::string texto_nada_pra_gerar(const engine::RelatorioLote& r);
+
+// "Logo nao encontrado, as imagens saem sem ele: <caminho>": the preflight's and the log's words.
+std::string texto_logo_ausente(const std::string& caminho);
+
+// "a area '<nome>' nao aplica nada: <why>".
+std::string texto_area_inerte(const engine::AreaInerte& a);
 
 // The first reason why a run may not start (mockups, areas, an area without a source), or "" when
 // it may. Looks at the lists only, never at the file system.

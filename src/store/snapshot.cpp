@@ -69,27 +69,26 @@ std::string ler_saida(const Json& c) {
   }
 }
 
+// A JPEG quality is 1 to 100; a value outside is refused here, where the model is read, rather than
+// clamped by the encoder without a word.
 int ler_qualidade(const Json& c) {
   const Json* v = membro(c, "qualidade");
   if (!v) return 92;
+  double q = 0;
   if (v->is_number_integer()) {
-    // Signed and unsigned both land in a 64-bit value that is range-checked below.
-    const auto q = v->is_number_unsigned() && v->get<std::uint64_t>() > std::uint64_t(INT64_MAX)
-                       ? INT64_MAX
-                       : v->get<std::int64_t>();
-    if (q >= std::numeric_limits<int>::min() && q <= std::numeric_limits<int>::max()) {
-      return static_cast<int>(q);
-    }
+    // Signed and unsigned both land in a value that is range-checked below.
+    q = v->is_number_unsigned() ? static_cast<double>(v->get<std::uint64_t>())
+                                : static_cast<double>(v->get<std::int64_t>());
   } else if (v->is_number_float()) {
     // The quality field reads a fractional entry as its integer part.
-    const double q = std::trunc(v->get<double>());
-    if (q >= std::numeric_limits<int>::min() && q <= std::numeric_limits<int>::max()) {
-      return static_cast<int>(q);
-    }
+    q = std::trunc(v->get<double>());
   } else {
     recusar("'qualidade' nao e um numero");
   }
-  recusar("'qualidade' esta fora dos limites");
+  if (!(q >= QUALIDADE_MIN && q <= QUALIDADE_MAX)) {
+    recusar("'qualidade' esta fora dos limites (de 1 a 100)");
+  }
+  return static_cast<int>(q);
 }
 
 std::vector<engine::Area> ler_areas(const Json& c) {

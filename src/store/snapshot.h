@@ -13,6 +13,10 @@
 
 namespace models {
 
+// The qualities a model may hold: those a JPEG encoder takes.
+inline constexpr int QUALIDADE_MIN = 1;
+inline constexpr int QUALIDADE_MAX = 100;
+
 // A stored snapshot whose content has unexpected types; what() is a Portuguese text for the user.
 class SnapshotInvalido : public std::runtime_error {
  public:
@@ -37,7 +41,8 @@ using ListarImagens = std::function<std::vector<std::string>(const std::string& 
 nlohmann::ordered_json montar_snapshot(const Snapshot& s);
 
 // Reads a stored snapshot with the load rules (defaults, folder of mockups listed now, `saida`
-// trimmed and made the default output folder when empty or relative, unknown labels mapped).
+// trimmed and made the default output folder when empty or relative, unknown labels mapped; a
+// quality outside QUALIDADE_MIN to QUALIDADE_MAX refused).
 // Checks everything before returning, so a caller applies all of it or nothing.
 // Throws SnapshotInvalido for unexpected content or a mockup folder that cannot be listed.
 Snapshot ler_snapshot(const nlohmann::ordered_json& c, const ListarImagens& listar);

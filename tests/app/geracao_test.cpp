@@ -226,6 +226,19 @@ TEST_F(Geracao, NadaComecaSemValidarOuComQualidadeInvalida) {
   clicar(a.geracao().btn_gerar);
   ASSERT_EQ(dialogos->mensagens.size(), 2u);
   EXPECT_EQ(dialogos->mensagens[1].titulo, "Nada pra gerar");
+  EXPECT_EQ(dialogos->mensagens[1].texto,
+            "Nao deu pra montar nenhuma imagem.\nConfira se as pastas de arte tem imagens.");
+  EXPECT_EQ(botoes(), OCIOSO);
+
+  // Not one mockup where the list says: the reason is the mockups, not the art folders.
+  a.lista_areas.slots.front().caminho = plataforma::texto_utf8(pasta / "artes");
+  a.lista_mockups.caminhos = {plataforma::texto_utf8(pasta / "sumiu.jpg")};
+  clicar(a.geracao().btn_gerar);
+  ASSERT_EQ(dialogos->mensagens.size(), 3u);
+  EXPECT_EQ(dialogos->mensagens[2].titulo, "Nada pra gerar");
+  EXPECT_EQ(dialogos->mensagens[2].texto,
+            "Nao deu pra montar nenhuma imagem.\nNenhum mockup foi encontrado: confira os caminhos "
+            "dos mockups.");
   EXPECT_EQ(botoes(), OCIOSO);
 }
 

@@ -279,7 +279,10 @@ TEST_F(Modelos, ModeloDeTiposErradosNaoEAplicadoNemPelaMetade) {
   const std::string f = foto("a.png");
   Json ruim = modelo({f});
   ruim["areas"][0]["x0"] = "esquerda";
-  gravar(biblioteca({{"Bom", modelo({})}, {"Ruim", ruim}}), "Ruim");
+  Json qualidade_zero = modelo({f});
+  qualidade_zero["qualidade"] = 0;
+  gravar(biblioteca({{"Bom", modelo({})}, {"Ruim", ruim}, {"Qualidade 0", qualidade_zero}}),
+         "Ruim");
   const std::string texto = bytes();
   {
     // At start-up: the window opens empty and the log says why.
@@ -307,6 +310,15 @@ TEST_F(Modelos, ModeloDeTiposErradosNaoEAplicadoNemPelaMetade) {
     EXPECT_EQ(a.geracao().formato.text(), "png");
     EXPECT_EQ(bytes(), escrito);
     EXPECT_FALSE(log().ends_with("Modelo 'Ruim' carregado.\n"));
+
+    // A quality outside 1 to 100 is refused the same way, with its reason.
+    a.modelos().modelo_atual.set("Qualidade 0");
+    a.modelos()._carregar_modelo();
+    EXPECT_EQ(a.modelos().modelo_atual.text(), "Bom");
+    EXPECT_TRUE(a.lista_mockups.caminhos.empty());
+    EXPECT_EQ(a.geracao().formato.text(), "png");
+    EXPECT_NE(log().find("'qualidade' esta fora dos limites (de 1 a 100)"), std::string::npos)
+        << log();
   }
 }
 

@@ -15,6 +15,7 @@
 #include "store/config.h"
 #include "store/models.h"
 #include "store/snapshot.h"
+#include "tests/engine/fixtures.h"
 #include "tests/store/ambiente_teste.h"
 
 #ifndef _WIN32
@@ -306,6 +307,7 @@ TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
     std::string texto;  // in the standard output or the error output
     int imagens;        // images left in the output folder (-1: the folder must not exist)
     std::vector<std::string> args_extra = {};
+    std::vector<std::string> tambem = {};  // more texts expected
   };
   auto png_estragado = [](const fs::path& destino, const std::string& origem) {
     std::ifstream f(origem, std::ios::binary);
@@ -318,6 +320,49 @@ TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
     fs::copy(raiz_ / "artes", dir / "artes");
     return (dir / "artes").string();
   };
+  // The model's art folder copied with its second artwork replaced by `nome`, made by `fazer`
+  // from a whole picture in the row's folder.
+  auto trocar_arte = [&](const fs::path& dir, auto& m, const std::string& nome, auto fazer) {
+    const std::string artes = copiar_artes(dir);
+    fs::remove(fs::path(artes) / "arte1.png");
+    const bool jpeg = nome.ends_with(".jpg");
+    const std::string inteira = jpeg ? teste::salvar_jpeg(teste::detalhe(64, 64), dir / "a.jpg")
+                                     : teste::salvar(teste::detalhe(64, 64, 4), dir / "a.png");
+    fazer(inteira, artes + "/" + nome);
+    m["areas"][0]["caminho"] = artes;
+  };
+  // The first mockup replaced by `nome`, made by `fazer` from a whole photo.
+  auto trocar_foto = [](const fs::path& dir, auto& m, const std::string& nome, auto fazer) {
+    const bool jpeg = nome.ends_with(".jpg");
+    const std::string inteira = jpeg ? teste::salvar_jpeg(teste::detalhe(48, 64), dir / "f.jpg")
+                                     : teste::salvar(teste::detalhe(48, 64), dir / "f.png");
+    fazer(inteira, (dir / nome).string());
+    m["mockups"][0] = (dir / nome).string();
+  };
+  auto corte = [](const std::string& de, const std::string& para) {
+    teste::cortar(de, para, 0.55);
+  };
+  auto estrago = [](const std::string& de, const std::string& para) {
+    teste::jpeg_estragado(de, para);
+  };
+  // A second area, a copy of the first with `mudar` applied.
+  auto area_ruim = [](auto& m, const std::function<void(nlohmann::ordered_json&)>& mudar) {
+    nlohmann::ordered_json a = m["areas"][0];
+    a["nome"] = "Ruim";
+    mudar(a);
+    m["areas"].push_back(a);
+  };
+  const std::string inerte = "- a area 'Ruim' nao aplica nada: ";
+  const std::string logo_sumido = (raiz_ / "sumiu.png").string();
+  const std::string logo_fifo = (raiz_ / "fifo.png").string();
+  auto com_logo = [](auto& m, const std::string& logo) {
+    nlohmann::ordered_json a = m["areas"][0];
+    a["nome"] = "Logo";
+    a["tipo"] = "fixo";
+    a["caminho"] = logo;
+    m["areas"].push_back(a);
+  };
+  const std::string aviso_cortado = "  !! arquivo cortado, o resto fica transparente -> ";
   const std::vector<Caso> casos = {
       {"tudo certo", [](const fs::path&, auto&) {}, 0,
        "Resumo: 12 gravada(s), 0 pulada(s) por ja existir, 0 com falha\n", 12},
@@ -404,6 +449,78 @@ TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
          m["saida"] = (dir / "saida").string();
        },
        0, "Resumo: 12 gravada(s)", 13},  // the user's file stays
+      {"foto JPEG com milhares de varreduras",
+       [](const fs::path& dir, auto& m) {
+         m["mockups"][0] = teste::bomba_de_varreduras(dir / "bomba.jpg", 64, 64, 3000);
+       },
+       1, "  !! mockup com defeito, pulei -> bomba.jpg  (JPEG com varreduras demais (mais de 300)",
+       8},
+      {"foto PNG cortada", [&](const fs::path& d, auto& m) { trocar_foto(d, m, "c.png", corte); },
+       1, "  !! mockup com defeito, pulei -> c.png  (arquivo cortado: faltam ", 8},
+      {"foto JPEG cortada", [&](const fs::path& d, auto& m) { trocar_foto(d, m, "c.jpg", corte); },
+       1, "  !! mockup com defeito, pulei -> c.jpg  (arquivo cortado: faltam ", 8},
+      {"foto JPEG com dados corrompidos",
+       [&](const fs::path& d, auto& m) { trocar_foto(d, m, "e.jpg", estrago); }, 1,
+       "  !! mockup com defeito, pulei -> e.jpg  (JPEG com dados corrompidos (Corrupt JPEG data",
+       8},
+      {"arte PNG cortada",
+       [&](const fs::path& d, auto& m) { trocar_arte(d, m, "arte1.png", corte); },
+       0,
+       aviso_cortado + "arte1.png  (faltam ",
+       12,
+       {},
+       {"Resumo: 12 gravada(s), 0 pulada(s) por ja existir, 0 com falha, 1 aviso(s)\n"}},
+      {"arte JPEG cortada",
+       [&](const fs::path& d, auto& m) { trocar_arte(d, m, "arte1.jpg", corte); },
+       0,
+       aviso_cortado + "arte1.jpg  (faltam ",
+       12,
+       {},
+       {"0 com falha, 1 aviso(s)\n"}},
+      {"arte JPEG com dados corrompidos",
+       [&](const fs::path& d, auto& m) { trocar_arte(d, m, "arte1.jpg", estrago); }, 1,
+       "  !! FALHOU (pulei) -> arte1 2.jpg  (JPEG com dados corrompidos (Corrupt JPEG data", 9},
+      {"logo que nao existe",
+       [&](const fs::path&, auto& m) { com_logo(m, logo_sumido); },
+       0,
+       "- Logo nao encontrado, as imagens saem sem ele: " + logo_sumido + "\n",
+       12,
+       {},
+       {"  !! Logo nao encontrado, as imagens saem sem ele: " + logo_sumido + "\n",
+        "0 com falha, 1 aviso(s)\n"}},
+      {"logo que e um FIFO",
+       [&](const fs::path&, auto& m) {
+         ASSERT_EQ(mkfifo(logo_fifo.c_str(), 0600), 0);
+         com_logo(m, logo_fifo);
+       },
+       0, "- Logo nao encontrado, as imagens saem sem ele: " + logo_fifo + "\n", 12},
+      {"area com a caixa invertida",
+       [&](const fs::path&, auto& m) { area_ruim(m, [](auto& a) { a["x0"] = 0.9; }); }, 0,
+       inerte + "a caixa esta invertida (x0 > x1 ou y0 > y1)", 12},
+      {"area sem largura",
+       [&](const fs::path&, auto& m) { area_ruim(m, [](auto& a) { a["x1"] = a["x0"]; }); }, 0,
+       inerte + "a caixa nao tem largura ou altura", 12},
+      {"larg 0", [&](const fs::path&, auto& m) { area_ruim(m, [](auto& a) { a["larg"] = 0; }); }, 0,
+       inerte + "a largura (larg) nao e positiva", 12},
+      {"larg negativa",
+       [&](const fs::path&, auto& m) { area_ruim(m, [](auto& a) { a["larg"] = -0.5; }); }, 0,
+       inerte + "a largura (larg) nao e positiva", 12},
+      {"tipo desconhecido",
+       [&](const fs::path&, auto& m) { area_ruim(m, [](auto& a) { a["tipo"] = "adesivo"; }); }, 0,
+       inerte + "o tipo da area e desconhecido", 12},
+      {"nenhuma area aplica nada", [](const fs::path&, auto& m) { m["areas"][0]["x1"] = 0.1; }, 1,
+       "Nada pra gerar: Nao deu pra montar nenhuma imagem.\nNenhuma area aplica nada", -1},
+      {"nenhum mockup encontrado",
+       [](const fs::path& dir, auto& m) {
+         for (auto& p : m["mockups"]) p = (dir / "sumiu.jpg").string();
+       },
+       1, "Nada pra gerar: Nao deu pra montar nenhuma imagem.\nNenhum mockup foi encontrado", -1},
+      {"qualidade -5", [](const fs::path&, auto& m) { m["qualidade"] = -5; }, 2,
+       "'qualidade' esta fora dos limites (de 1 a 100)", -1},
+      {"qualidade 0", [](const fs::path&, auto& m) { m["qualidade"] = 0; }, 2,
+       "'qualidade' esta fora dos limites (de 1 a 100)", -1},
+      {"qualidade 1000", [](const fs::path&, auto& m) { m["qualidade"] = 1000; }, 2,
+       "'qualidade' esta fora dos limites (de 1 a 100)", -1},
       {"arquivo de modelo fundo demais",
        [](const fs::path& dir, auto&) {
          std::ofstream(dir / "fundo.json") << std::string(100000, '[') << std::string(100000, ']');
@@ -433,6 +550,7 @@ TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
     const std::string tudo = f.out() + f.err();
     EXPECT_EQ(codigo, c.codigo) << tudo;
     EXPECT_NE(tudo.find(c.texto), std::string::npos) << tudo;
+    for (const std::string& t : c.tambem) EXPECT_NE(tudo.find(t), std::string::npos) << tudo;
     const fs::path saida = modelo["saida"].get<std::string>();
     if (c.imagens < 0) {
       EXPECT_FALSE(fs::is_directory(saida));
@@ -496,6 +614,15 @@ TEST_F(MarvessaLote, CtrlCParaOLoteComResumo) {
   const int feitos = std::stoi(f.out().substr(pos + 9));
   EXPECT_GE(feitos, 1);
   EXPECT_LT(feitos, 12);
+  // The images in flight when the signal came finish and are renamed into place: each one is in
+  // the log and in the count.
+  int linhas_ok = 0;
+  for (std::size_t p = f.out().find("  ok -> "); p != std::string::npos;
+       p = f.out().find("  ok -> ", p + 1)) {
+    ++linhas_ok;
+  }
+  EXPECT_EQ(linhas_ok, feitos) << f.out();
+  EXPECT_EQ(contar_imagens(raiz_ / "saida"), feitos) << f.out();
   EXPECT_NE(f.out().find(" gerado(s) em '" + (raiz_ / "saida").string() + "'\n"),
             std::string::npos);
 }

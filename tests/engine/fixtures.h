@@ -167,6 +167,64 @@ inline void png_so_cabecalho(const std::string& caminho, std::uint32_t w, std::u
                               pedaco("IDAT", "") + pedaco("IEND", ""));
 }
 
+inline std::string ler_bytes(const std::string& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// A picture with detail everywhere, the same on every run (no random noise), so that it neither
+// compresses to nothing nor changes from run to run: a file cut at a share of its bytes keeps
+// about that share of its rows.
+inline vips::VImage detalhe(int w, int h, int bandas = 3) {
+  engine::Imagem img(w, h);
+  std::uint32_t x = 2463534242u;
+  for (int y = 0; y < h; ++y) {
+    for (int i = 0; i < w * 4; ++i) {
+      x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+      img.linha(y)[i] = static_cast<std::uint8_t>(x);
+    }
+  }
+  return copia_vips(img).extract_band(0, vips::VImage::option()->set("n", bandas));
+}
+
+// Writes the first `parte` (0 to 1) of the file at `origem` to `destino`.
+inline std::string cortar(const std::string& origem, const std::string& destino, double parte) {
+  const std::string bytes = ler_bytes(origem);
+  escrever_texto(destino, bytes.substr(0, static_cast<std::size_t>(bytes.size() * parte)));
+  return destino;
+}
+
+// A JPEG whose scan hits a restart marker it never announced half way: libjpeg warns of corrupt
+// data ("premature end of data segment", then extraneous bytes) and fills the rest.
+inline std::string jpeg_estragado(const std::string& origem, const std::string& destino) {
+  std::string bytes = ler_bytes(origem);
+  const std::size_t sos = bytes.rfind("\xFF\xDA");
+  const std::size_t meio = sos + (bytes.size() - sos) / 2;
+  bytes[meio] = '\xFF';
+  bytes[meio + 1] = '\xD3';
+  escrever_texto(destino, bytes);
+  return destino;
+}
+
+// A progressive JPEG of w x h whose last scan is repeated until it has `varreduras` scans: each
+// one more pass of the decoder over the whole image.
+inline std::string bomba_de_varreduras(const std::string& caminho, int w, int h, int varreduras) {
+  salvar_jpeg(cor_lisa(w, h, {90, 120, 150, 255}), caminho, {.progressivo = true});
+  const std::string bytes = ler_bytes(caminho);
+  const std::size_t ultima = bytes.rfind("\xFF\xDA");
+  const std::size_t fim = bytes.rfind("\xFF\xD9");
+  int existentes = 0;
+  for (std::size_t p = bytes.find("\xFF\xDA"); p != std::string::npos;
+       p = bytes.find("\xFF\xDA", p + 2)) {
+    ++existentes;
+  }
+  std::string saida = bytes.substr(0, fim);
+  const std::string repetida = bytes.substr(ultima, fim - ultima);
+  for (int i = existentes; i < varreduras; ++i) saida += repetida;
+  escrever_texto(caminho, saida + "\xFF\xD9");
+  return caminho;
+}
+
 // Pixel (x, y) of a decoded RGBA image.
 inline Cor pixel(const engine::Imagem& img, int x, int y) {
   const auto* p = img.linha(y) + x * 4;

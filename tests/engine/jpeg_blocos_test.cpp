@@ -156,8 +156,48 @@ class LoteBlocos : public ::testing::Test {
   engine::Area area;
 };
 
+// The library's own sRGB profile with its three tone curves made linear: still named sRGB, but
+// converting with it lightens every mid tone.
+std::string perfil_linear_chamado_srgb(const std::string& caminho) {
+  const auto com_srgb = teste::salvar_jpeg(teste::cor_lisa(8, 8, {1, 2, 3, 255}), caminho + ".jpg",
+                                           {.perfil = "srgb"});
+  std::size_t n = 0;
+  const auto* dados = static_cast<const char*>(
+      vips::VImage::new_from_file(com_srgb.c_str()).get_blob(VIPS_META_ICC_NAME, &n));
+  std::string icc(dados, n);
+  auto be32 = [&icc](std::size_t p) {
+    return (std::uint32_t(std::uint8_t(icc[p])) << 24) |
+           (std::uint32_t(std::uint8_t(icc[p + 1])) << 16) |
+           (std::uint32_t(std::uint8_t(icc[p + 2])) << 8) | std::uint8_t(icc[p + 3]);
+  };
+  EXPECT_NE(icc.find("sRGB"), std::string::npos);
+  std::fill(icc.begin() + 84, icc.begin() + 100, '\0');  // the profile's checksum, now stale
+  int curvas = 0;
+  for (std::uint32_t i = 0; i < be32(128); ++i) {
+    const std::size_t e = 132 + 12 * i;
+    const std::string tag = icc.substr(e, 4);
+    if (tag != "rTRC" && tag != "gTRC" && tag != "bTRC") continue;
+    const std::size_t inicio = be32(e + 4);
+    if (icc.compare(inicio, 4, "curv") == 0) {
+      std::fill(icc.begin() + inicio + 8, icc.begin() + inicio + 12, '\0');  // no entries: linear
+    } else {
+      EXPECT_EQ(icc.substr(inicio, 4), "para");
+      // Function 0, gamma 1.0 (s15Fixed16).
+      const char g[] = {0, 0, 0, 0, 0, 1, 0, 0};
+      std::copy(g, g + 8, icc.begin() + inicio + 8);
+    }
+    ++curvas;
+  }
+  EXPECT_EQ(curvas, 3);
+  teste::escrever_texto(caminho, icc);
+  return caminho;
+}
+
 TEST_F(LoteBlocos, CaminhoEscolhidoPorMockup) {
   const auto f = foto(96, 80);
+  const auto linear =
+      teste::salvar_jpeg(f, pasta / "f/linear.jpg",
+                         {.perfil = perfil_linear_chamado_srgb(pasta / "linear.icc").c_str()});
   const auto base = teste::salvar_jpeg(f, pasta / "f/base.jpg");
   const auto progressiva =
       teste::salvar_jpeg(f, pasta / "f/prog.jpg", {.subamostrado = true, .progressivo = true});
@@ -176,6 +216,7 @@ TEST_F(LoteBlocos, CaminhoEscolhidoPorMockup) {
       {"4:2:0 onde a saida tem cor cheia", progressiva, {.qual = 90}, TipoEvento::recodificada},
       {"perfil sRGB", srgb, {.qual = 90}, TipoEvento::blocos_copiados},
       {"perfil P3", p3, {.qual = 90}, TipoEvento::recodificada},
+      {"perfil linear chamado sRGB", linear, {.qual = 90}, TipoEvento::recodificada},
       {"foto PNG", png, {.qual = 90}, TipoEvento::recodificada},
       {"saida PNG", base, {.fmt = "png"}, TipoEvento::recodificada},
       {"foto abaixo da qualidade", fraca, {.qual = 90}, TipoEvento::recodificada},
@@ -305,22 +346,19 @@ TEST_F(LoteBlocos, SaidaNaoLevaOrientacaoNemMiniaturaDaFoto) {
   EXPECT_EQ(feita.get_typeof(VIPS_META_ORIENTATION), 0u);
 }
 
-TEST_F(LoteBlocos, FotoCortadaDaImagensInteiras) {
-  auto ruido = [] { return vips::VImage::gaussnoise(160, 120).cast(VIPS_FORMAT_UCHAR); };
-  const auto cortada = teste::salvar_jpeg(vips::VImage::bandjoin({ruido(), ruido(), ruido()}),
-                                          pasta / "f/cortada.jpg");
-  fs::resize_file(cortada, fs::file_size(cortada) / 2);
+// A photo cut short is no base for a mockup: refused, whichever way its outputs would have gone.
+TEST_F(LoteBlocos, FotoCortadaFalha) {
+  const auto inteira = teste::salvar_jpeg(teste::detalhe(160, 120), pasta / "f/inteira.jpg");
+  const auto cortada = teste::cortar(inteira, pasta / "f/cortada.jpg", 0.5);
   for (bool paralelo : {true, false}) {
     SCOPED_TRACE(paralelo);
     const fs::path saida = pasta.caminho() / "saida";
     fs::remove_all(saida);
     const Rodada r = rodar({cortada}, area, saida, {.qual = 90, .paralelo = paralelo});
-    ASSERT_EQ(r.caminhos.size(), 1u);
-    EXPECT_EQ(r.caminhos[0].tipo, TipoEvento::recodificada);
-    EXPECT_EQ(r.contagem.gravadas, 2);
-    std::set<std::string> nomes;
-    for (const auto& e : fs::directory_iterator(saida)) nomes.insert(e.path().filename().string());
-    EXPECT_EQ(nomes, (std::set<std::string>{"a1 1.jpg", "a2 1.jpg"}));
+    EXPECT_TRUE(r.caminhos.empty());
+    EXPECT_EQ(r.contagem.gravadas, 0);
+    EXPECT_EQ(r.contagem.sem_mockup, 2);
+    EXPECT_TRUE(fs::is_empty(saida));
   }
 }
 

@@ -142,6 +142,9 @@ TEST_F(Controle, ParaleloNuncaPassaDoTetoNemMisturaMockups) {
     int maior = 0;
     op.paralelo = true;
     op.pausar = {};
+    // The thread that reads a photo's JPEG coefficients asks the cancel query too; without it every
+    // other thread asking is a job.
+    op.copiar_blocos_jpeg = false;
     op.cancelar = [&] {
       if (std::this_thread::get_id() != geracao) {
         std::lock_guard t(m);

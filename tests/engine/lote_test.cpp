@@ -247,20 +247,19 @@ TEST_F(Lote, MockupComDefeitoETruncado) {
   const auto bom = mockup("bom.jpg");
   const auto texto = pasta / "mockups/texto.jpg";
   teste::escrever_texto(texto, "nao e imagem");
-  // A JPEG cut in half still gives images.
-  auto ruido = [] { return vips::VImage::gaussnoise(300, 200).cast(VIPS_FORMAT_UCHAR); };
-  const auto cortado = teste::salvar(vips::VImage::bandjoin({ruido(), ruido(), ruido()}),
-                                     pasta / "mockups/cortado.jpg");
-  fs::resize_file(cortado, fs::file_size(cortado) / 2);
+  // A JPEG cut in half gives no images: its lower half would be invented.
+  const auto cortado = teste::cortar(teste::salvar(teste::detalhe(300, 200), pasta / "inteiro.jpg"),
+                                     pasta / "mockups/cortado.jpg", 0.5);
   const auto a = artes("artes", {"A.png"});
   for (bool paralelo : {true, false}) {
     SCOPED_TRACE(paralelo);
     fs::remove_all(saida());
     const auto ex = rodar({texto, cortado, bom}, {arte(a)}, saida(), {.paralelo = paralelo});
     EXPECT_EQ(ex.contar(engine::TipoEvento::mockup_defeituoso, "texto.jpg"), 1);
-    EXPECT_EQ(ex.arquivos, (std::set<std::string>{"A 2.jpg", "A 3.jpg"}));
-    EXPECT_EQ(ex.retorno, 2);
-    EXPECT_EQ(ex.contagem.sem_mockup, 1);
+    EXPECT_EQ(ex.contar(engine::TipoEvento::mockup_defeituoso, "cortado.jpg"), 1);
+    EXPECT_EQ(ex.arquivos, (std::set<std::string>{"A 3.jpg"}));
+    EXPECT_EQ(ex.retorno, 1);
+    EXPECT_EQ(ex.contagem.sem_mockup, 2);
   }
 }
 

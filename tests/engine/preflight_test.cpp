@@ -158,6 +158,49 @@ TEST_F(Preflight, MockupsFaltandoTextoEPasta) {
   EXPECT_FALSE(r.reduz_saida);
 }
 
+// Logos that name no regular file, once each, and areas that place nothing, once each in list
+// order; with no area left that places anything there is nothing to make.
+TEST_F(Preflight, LogosQueFaltamEAreasQueNaoAplicamNada) {
+  const fs::path m = raiz_ / "m.png";
+  png_de_cabecalho(m, 40, 25);
+  arquivo(raiz_ / "logo.png");
+  fs::create_directories(raiz_ / "pasta.png");
+  const std::string sumiu = (raiz_ / "sumiu.png").string();
+  const std::string pasta = (raiz_ / "pasta.png").string();
+  Area fixa = area_fixa(sumiu);
+  fixa.por_mockup = engine::LogosPorMockup{{"m", (raiz_ / "logo.png").string()}, {"n", pasta}};
+  Area de_novo = area_fixa(sumiu);
+  Area invertida = area_arte(pasta_de_artes(raiz_ / "artes", 2));
+  invertida.nome = "Inv";
+  invertida.x0 = 0.95;
+  Area vazia = invertida;
+  vazia.nome = "Vazia";
+  vazia.x0 = vazia.x1 = 0.5;
+  vazia.y0 = 0.2;
+  Area sem_largura = area_arte(raiz_ / "artes");
+  sem_largura.nome = "Larg";
+  sem_largura.larg = -0.1;
+  Area outra = area_arte(raiz_ / "artes");
+  outra.nome = "Outra";
+  outra.tipo = engine::TipoArea::outro;
+  const std::vector<std::string> mockups = {m.string()};
+
+  auto r = engine::analisar_lote(mockups, {fixa, de_novo, invertida, vazia, sem_largura, outra});
+  EXPECT_EQ(r.logos_faltando, (std::vector<std::string>{sumiu, pasta}));
+  EXPECT_EQ(r.areas_inertes, (std::vector<engine::AreaInerte>{
+                                 {"Inv", engine::Inercia::caixa_invertida},
+                                 {"Vazia", engine::Inercia::caixa_vazia},
+                                 {"Larg", engine::Inercia::largura},
+                                 {"Outra", engine::Inercia::tipo_desconhecido},
+                             }));
+  EXPECT_FALSE(r.sem_area_util);
+  EXPECT_EQ(r.total, 2);
+
+  r = engine::analisar_lote(mockups, {invertida, outra});
+  EXPECT_TRUE(r.sem_area_util);
+  EXPECT_EQ(r.total, 0);
+}
+
 TEST_F(Preflight, MaiorMockupELimiteDeSaida) {
   struct Caso {
     std::uint32_t largura, altura;

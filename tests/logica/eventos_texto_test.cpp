@@ -23,6 +23,10 @@ TEST(TextoEvento, CadaEventoSuaLinha) {
       {{TipoEvento::blocos_copiados, "m1.jpg", "", 0, 0},
        "  m1.jpg: blocos JPEG da foto copiados fora das areas\n"},
       {{TipoEvento::recodificada, "m1.png", "", 0, 0}, "  m1.png: imagem inteira recodificada\n"},
+      {{TipoEvento::arquivo_cortado, "A.png", "faltam 45% das linhas", 0, 0},
+       "  !! arquivo cortado, o resto fica transparente -> A.png  (faltam 45% das linhas)\n"},
+      {{TipoEvento::logo_ausente, "/l/logo.png", "", 0, 0},
+       "  !! Logo nao encontrado, as imagens saem sem ele: /l/logo.png\n"},
       {{TipoEvento::cancelado, "", "", 0, 0}, "\n** Cancelado pelo usuario **\n"},
       {{TipoEvento::progresso, "", "", 3, 9}, ""},
       // A line break in a name or a reason stays inside its line.
@@ -37,6 +41,18 @@ TEST(LinhasDaExecucao, InicioEFim) {
   EXPECT_EQ(logica::linha_inicio(true), "Gerando 1 teste...\n");
   EXPECT_EQ(logica::linha_final(false, 12, "/s"), "\nPronto! 12 em '/s'\n");
   EXPECT_EQ(logica::linha_final(true, 3, "/s"), "\nParado. 3 gerado(s) em '/s'\n");
+}
+
+TEST(LinhasDaExecucao, ResumoContaOsAvisos) {
+  engine::ContagemLote c;
+  c.gravadas = 4;
+  EXPECT_EQ(logica::linha_resumo(c),
+            "Resumo: 4 gravada(s), 0 pulada(s) por ja existir, 0 com falha\n");
+  c.avisos = 2;
+  c.sem_mockup = 1;
+  EXPECT_EQ(logica::linha_resumo(c),
+            "Resumo: 4 gravada(s), 0 pulada(s) por ja existir, 1 com falha (1 sem mockup), 2 "
+            "aviso(s)\n");
 }
 
 }  // namespace

@@ -96,6 +96,43 @@ TEST(MontarConfirmacao, AvisosNaOrdem) {
   EXPECT_EQ(logica::montar_confirmacao(r, "/s", "png", 80, true).avisos.size(), 3u);
 }
 
+TEST(MontarConfirmacao, LogosQueFaltamEAreasQueNaoAplicamNada) {
+  engine::RelatorioLote r;
+  r.total = 2;
+  r.mockups_ok = 2;
+  r.logos_faltando = {"/l/a.png", "/l/b\nc.png"};
+  r.areas_inertes = {{"Frente", engine::Inercia::caixa_invertida},
+                     {"Costas", engine::Inercia::caixa_vazia},
+                     {"Manga", engine::Inercia::largura},
+                     {"X", engine::Inercia::tipo_desconhecido}};
+  const auto c = logica::montar_confirmacao(r, "/s", "jpg", 90, false);
+  EXPECT_EQ(c.avisos, (std::vector<std::string>{
+                          "- Logo nao encontrado, as imagens saem sem ele: /l/a.png",
+                          "- Logo nao encontrado, as imagens saem sem ele: /l/b\\nc.png",
+                          "- a area 'Frente' nao aplica nada: a caixa esta invertida (x0 > x1 ou "
+                          "y0 > y1)",
+                          "- a area 'Costas' nao aplica nada: a caixa nao tem largura ou altura",
+                          "- a area 'Manga' nao aplica nada: a largura (larg) nao e positiva",
+                          "- a area 'X' nao aplica nada: o tipo da area e desconhecido",
+                      }));
+}
+
+TEST(NadaPraGerar, DizOMotivo) {
+  engine::RelatorioLote r;
+  r.mockups_ok = 0;
+  EXPECT_EQ(logica::texto_nada_pra_gerar(r),
+            "Nao deu pra montar nenhuma imagem.\nNenhum mockup foi encontrado: confira os caminhos "
+            "dos mockups.");
+  r.mockups_ok = 3;
+  r.sem_area_util = true;
+  EXPECT_EQ(logica::texto_nada_pra_gerar(r),
+            "Nao deu pra montar nenhuma imagem.\nNenhuma area aplica nada: confira as caixas, as "
+            "larguras e os tipos das areas.");
+  r.sem_area_util = false;
+  r.n_por_arte = 0;
+  EXPECT_EQ(logica::texto_nada_pra_gerar(r), logica::TEXTO_NADA_PRA_GERAR);
+}
+
 TEST(MontarConfirmacao, AltaResolucaoEArredondamento) {
   struct Caso {
     std::int64_t maior;
