@@ -114,4 +114,15 @@ Confirmacao montar_confirmacao(const engine::RelatorioLote& r, const std::string
   return c;
 }
 
+void acrescentar_nomes(Confirmacao& c, const engine::PrevisaoNomes& p, bool pular_existentes) {
+  if (p.renomeados > 0) {
+    c.resumo += formatar(
+        "\nNomes repetidos: %d imagem(ns) ganham (2), (3)... no nome, pra nao sobrescrever outra.",
+        p.renomeados);
+  }
+  if (pular_existentes && p.ja_existem > 0) {
+    c.resumo += formatar("\nJa existem: %d imagem(ns) serao puladas.", p.ja_existem);
+  }
+}
+
 }  // namespace logica

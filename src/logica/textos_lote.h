@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/area.h"
+#include "engine/nomes_lote.h"
 #include "engine/preflight.h"
 
 namespace logica {
@@ -40,5 +41,9 @@ struct Confirmacao {
 // Builds the confirmation; `pular_existentes` hides the warning about images already in `saida`.
 Confirmacao montar_confirmacao(const engine::RelatorioLote& r, const std::string& saida,
                                const std::string& formato, int qualidade, bool pular_existentes);
+
+// Adds to the summary what the planned names mean: how many get a number to stay apart, and, when
+// existing files are skipped, how many of the planned images are already there.
+void acrescentar_nomes(Confirmacao& c, const engine::PrevisaoNomes& p, bool pular_existentes);
 
 }  // namespace logica
