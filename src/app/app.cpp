@@ -38,7 +38,12 @@ App::App(tk::Interp& interp, Servicos servicos)
   // 1. The saved theme, read before any widget exists.
   tema_salvo_ = models::carregar_tema(ctx_.servicos.arq_prefs);
 
-  // 2. The window.
+  // 2. The window. Tk's own dialogs speak the program's language.
+  try {
+    tk::idioma_dos_dialogos(interp, "pt");
+  } catch (const tk::TclError&) {
+    // Without the catalogue the dialogs stay in English; the window works the same.
+  }
   interp.eval({"wm", "title", root, config::NOME_APP});
   interp.eval({"wm", "geometry", root, "1120x740"});
   interp.eval({"wm", "minsize", root, 1000, 560});
@@ -82,9 +87,42 @@ App::App(tk::Interp& interp, Servicos servicos)
 
   // 10. Height to the content.
   _ajustar_altura();
+
+  // Closing the window asks before it loses a run or an edit; the title marks unsaved edits.
+  interp.eval({"wm", "protocol", root, "WM_DELETE_WINDOW", cmd_([this] {
+                 if (_pode_fechar()) ctx_.interp.try_eval({"destroy", root});
+               })});
+  _atualizar_titulo();
+}
+
+bool App::_pode_fechar() {
+  if (geracao_->rodando()) {
+    if (!ctx_.dialogos().ask_yes_no("Gerando",
+                                    "Os mockups ainda estao sendo gerados.\nParar a geracao e "
+                                    "sair? (as imagens em andamento terminam antes)")) {
+      return false;
+    }
+  }
+  if (!modelos_->_perguntar_se_modificado()) return false;
+  // The images in flight finish and are written whole before the window goes (~Gerador waits).
+  if (geracao_->rodando()) geracao_->_cancelar_gerar();
+  return true;
+}
+
+void App::_atualizar_titulo() {
+  // Polled rather than traced: edits reach the configuration through many panels and variables,
+  // and comparing it is cheap next to the 300 ms between looks.
+  titulo_ = tk::Timer(ctx_.interp, 300, [this] { _atualizar_titulo(); });
+  const bool marcar = modelos_->modificado();
+  if (marcado_ == marcar) return;
+  marcado_ = marcar;
+  const std::string nome(config::NOME_APP);
+  ctx_.interp.try_eval({"wm", "title", root, marcar ? "* " + nome : nome});
 }
 
 App::~App() {
+  titulo_.cancel();
+  ctx_.interp.try_eval({"wm", "protocol", root, "WM_DELETE_WINDOW", ""});
   for (const char* seq : TECLAS_GLOBAIS) ctx_.interp.try_eval({"bind", "all", seq, ""});
   // Our widgets go before the commands and variables they name (the panels, destroyed after this
   // body).

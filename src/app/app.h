@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/contexto.h"
@@ -10,6 +11,7 @@
 #include "logica/lista_mockups.h"
 #include "logica/preview.h"
 #include "tk/interp.h"
+#include "tk/timer.h"
 #include "tk/widget.h"
 
 namespace app {
@@ -58,6 +60,11 @@ class App {
   void _info(const std::string& texto) { ctx_.info(texto); }
   // The application-wide wheel: scrolls the settings column; a failure is ignored.
   void _roda_config(int delta);
+  // Closing the window: asks whether to stop a run under way, then about unsaved edits. True when
+  // the window may close (a run under way has been asked to stop).
+  bool _pode_fechar();
+  // The title: the program's name, after a "*" while the configuration is modified; then re-armed.
+  void _atualizar_titulo();
 
   tk::Widget root, esquerda, nb, lcanvas, col, col2;
 
@@ -73,6 +80,8 @@ class App {
   std::unique_ptr<PainelResultados> resultados_;
   std::unique_ptr<PainelCanvas> canvas_;
   std::unique_ptr<PainelTema> tema_;
+  std::optional<bool> marcado_;  // whether the title shows the mark now (none before the first)
+  tk::Timer titulo_;
 };
 
 }  // namespace app

@@ -11,9 +11,11 @@
 
 namespace app {
 
-// File-type filter of every image file chooser.
+// File-type filter of every image file chooser. Upper-case patterns too: camera photos are named
+// that way, and the Linux chooser matches case-sensitively.
 inline const std::vector<tk::FileType> TIPOS_ARQ = {
-    {"Imagens", {"*.png", "*.jpg", "*.jpeg", "*.webp"}}};
+    {"Imagens", {"*.png", "*.jpg", "*.jpeg", "*.webp", "*.PNG", "*.JPG", "*.JPEG", "*.WEBP"}},
+    {"Todos os arquivos", {"*"}}};
 
 // The "Nome do arquivo:" labels live with the model file, which stores them.
 using models::LABELS_NOME;

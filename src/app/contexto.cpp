@@ -50,8 +50,9 @@ tk::TclObj Contexto::fonte_mono(int pontos) const {
 void Contexto::_abrir_arquivo(const std::string& caminho) const {
   try {
     servicos.abrir_arquivo(caminho);
-  } catch (const std::exception&) {
-    // Opening a file or folder for a look is a convenience: a failure says nothing.
+  } catch (const std::exception& e) {
+    // Only a convenience, so no box; but a click that does nothing must say why.
+    info("Nao deu pra abrir '" + caminho + "' (" + e.what() + ")\n");
   }
 }
 

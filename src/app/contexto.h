@@ -67,7 +67,7 @@ class Contexto {
   // that owns the log pane; before that, text goes nowhere.
   std::function<void(const std::string&)> info = [](const std::string&) {};
 
-  // Opens a file or folder with the desktop, ignoring failures.
+  // Opens a file or folder with the desktop; a failure is one line in the log, never a box.
   void _abrir_arquivo(const std::string& caminho) const;
 
  private:

@@ -4,6 +4,7 @@
 
 #include "app/painel_areas.h"
 #include "engine/area.h"
+#include "engine/texto.h"
 
 namespace app {
 
@@ -21,6 +22,7 @@ void PainelAreas::_slider(const tk::Widget& pai, const std::string& rotulo, tk::
   auto s = std::make_unique<Slider>();
   Slider& r = *s;
   r.campo = campo;
+  r.rotulo = rotulo;
   r.var = &var;
   r.regra = logica::RegraSlider{mn, mx, passo.value_or(is_pct ? 0.01 : 1.0), is_pct};
 
@@ -169,9 +171,14 @@ void PainelAreas::_slider_passo(Slider& s, int sinal) {
 }
 
 void PainelAreas::_slider_confirmar(Slider& s) {
-  const auto lido = s.regra.lido(s.texto.text());
+  const std::string texto = s.texto.text();
+  const auto lido = s.regra.lido(texto);
   if (!lido) {
-    // Not a number: the entry shows the slider's number again and nothing changes.
+    // Not a number: the entry shows the slider's number again and nothing changes, which the log
+    // says, so a typed value is not silently lost.
+    if (!engine::aparar(texto).empty()) {
+      ctx_.info("'" + texto + "' nao e um numero: " + s.rotulo + " ficou como estava.\n");
+    }
     try {
       s.texto.set(std::to_string(s.regra.mostrado(s.var->to_double())));
     } catch (const tk::TclError&) {

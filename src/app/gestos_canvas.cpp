@@ -17,6 +17,19 @@ constexpr double MINIMO_BANDA = 8;
 void PainelCanvas::_entrar_desenho() {
   gestos.estado.modo = "desenho";
   canvas.configure({"-cursor", "crosshair"});
+  dica_.configure({"-text", std::string(DICA_DESENHO)});
+  // Escape reaches the canvas only when it has the focus.
+  ctx_.interp.try_eval({"focus", canvas});
+}
+
+void PainelCanvas::_sair_desenho() {
+  if (gestos.estado.modo != "desenho") return;
+  if (_draw) canvas.call({"delete", *_draw});
+  _draw.reset();
+  gestos.estado._p0.reset();
+  gestos.estado.modo = "select";
+  canvas.configure({"-cursor", ""});
+  dica_.configure({"-text", std::string(DICA_NORMAL)});
 }
 
 void PainelCanvas::_press(int x, int y) {
@@ -62,10 +75,7 @@ void PainelCanvas::_release(int x, int y) {
     if (!_draw || !gestos.estado._p0) return;
     const auto [cx, cy] = _cxy(x, y);
     const auto [px, py] = *gestos.estado._p0;
-    canvas.call({"delete", *_draw});
-    _draw.reset();
-    gestos.estado.modo = "select";
-    canvas.configure({"-cursor", ""});
+    _sair_desenho();
     if (std::abs(cx - px) < MINIMO_BANDA || std::abs(cy - py) < MINIMO_BANDA) return;
     const auto [fx0, fy0] = vista._to_frac(std::min(cx, px), std::min(cy, py));
     const auto [fx1, fy1] = vista._to_frac(std::max(cx, px), std::max(cy, py));

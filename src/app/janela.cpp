@@ -93,6 +93,11 @@ void App::_build() {
           },
       .escolher_template = [this](const std::string& nome) { mockups_->template_atual.set(nome); },
       .atualiza_mockups = [this] { mockups_->_atualiza_mockups(); },
+      .textos =
+          [this] {
+            return geracao_->pasta_saida.text() + "\n" + geracao_->formato.text() + "\n" +
+                   geracao_->qualidade.text() + "\n" + geracao_->nomeacao.text();
+          },
   };
   canvas_->canvas.bind("<Delete>", cmd_([this] { areas_->_remover(); }));
   tema_->ao_aplicar([this](const Paleta& p) {

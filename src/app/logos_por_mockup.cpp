@@ -54,13 +54,19 @@ void PainelAreas::_logo_por_mockup_dialog() {
   const tk::Widget& top = janela_logos;
   interp.eval({"wm", "title", top, "Logo por mockup"});
   interp.eval({"wm", "transient", top, ctx_.root});
+  // Everything sits in one themed frame that fills the window: the toplevel itself is a classic
+  // widget, and its own grey would show in every margin.
+  auto corpo = top.child("ttk::frame");
+  corpo.pack({"-fill", "both", "-expand", 1});
 
-  top.child("ttk::label", {"-text",
-                           "Escolha qual logo entra em cada foto-base.\nDeixe em (padrao) pra usar "
-                           "a logo normal da area.",
-                           "-justify", "left"})
+  corpo
+      .child("ttk::label",
+             {"-text",
+              "Escolha qual logo entra em cada foto-base.\nDeixe em (padrao) pra usar "
+              "a logo normal da area.",
+              "-justify", "left"})
       .pack({"-anchor", "w", "-padx", 12, "-pady", 10});
-  auto linhas = top.child("ttk::frame");
+  auto linhas = corpo.child("ttk::frame");
   linhas.pack({"-fill", "x", "-padx", 12});
   for (const auto& caminho : mockups_.caminhos) {
     const std::string curto = engine::nome_curto(caminho);
@@ -87,7 +93,7 @@ void PainelAreas::_logo_por_mockup_dialog() {
               }))
         .pack({"-side", "left", "-padx", 4});
   }
-  auto barra = top.child("ttk::frame");
+  auto barra = corpo.child("ttk::frame");
   barra.pack({"-fill", "x", "-padx", 12, "-pady", 10});
   ui::botao(barra, "Salvar", cmd_janela_([this, copia] {
               if (auto* area = areas_.selecionada()) {

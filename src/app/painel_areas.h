@@ -21,6 +21,7 @@ namespace app {
 // One slider row of the area editor (built by _slider): scale, number entry, "–" and "+".
 struct Slider {
   std::string campo;
+  std::string rotulo;  // the label beside it, which names it in the log
   tk::Var* var = nullptr;
   logica::RegraSlider regra;
   tk::Var

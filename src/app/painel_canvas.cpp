@@ -22,8 +22,8 @@ PainelCanvas::PainelCanvas(Contexto& ctx, const tk::Widget& pai, logica::ListaAr
       paleta_(&paleta_de("escuro")),
       template_path_(std::move(template_path)),
       cmd_(ctx.interp) {
-  ui::dica(pai, "Arraste pra desenhar uma area. Clique numa area pra selecionar.")
-      .pack({"-anchor", "w"});
+  dica_ = ui::dica(pai, std::string(DICA_NORMAL));
+  dica_.pack({"-anchor", "w"});
   barra_zoom = pai.child("ttk::frame");
   barra_zoom.pack({"-fill", "x", "-pady", 4});
   ui::botao(barra_zoom, "\u2013", cmd_([this] { _zoom_out(); }), {"-width", 3})
@@ -79,6 +79,7 @@ PainelCanvas::PainelCanvas(Contexto& ctx, const tk::Widget& pai, logica::ListaAr
                         {"<Up>", 0, -0.01},         {"<Down>", 0, 0.01},
                         {"<Shift-Left>", -0.05, 0}, {"<Shift-Right>", 0.05, 0},
                         {"<Shift-Up>", 0, -0.05},   {"<Shift-Down>", 0, 0.05}};
+  canvas.bind("<Escape>", cmd_([this] { _sair_desenho(); }));
   for (const auto& s : setas) {
     canvas.bind(s.tecla, cmd_.evento([this, dx = s.dx, dy = s.dy](tk::Call& c) {
       _nudge_area(dx, dy);
@@ -121,9 +122,8 @@ void PainelCanvas::_render() {
       canvas.call({"create", "text", cw / 2, ch / 2, "-anchor", "center", "-justify", "center",
                    "-width", std::max(200, cw - 40), "-fill", "#bbb", "-text",
                    "Mockup nao encontrado:\n" + engine::nome_arquivo(*caminho) +
-                       "\n\nO arquivo foi movido ou apagado.\nUse 'Pasta...' ou 'Arquivos...' pra "
-                       "apontar de "
-                       "novo,\nou o X do 'Ver:' pra remover este."});
+                       "\n\nO arquivo foi movido ou apagado.\nUse 'Adicionar pasta' ou 'Adicionar "
+                       "arquivos' pra apontar de novo,\nou 'Remover este' pra tirar da lista."});
     }
     return;
   }
@@ -147,8 +147,16 @@ void PainelCanvas::_render() {
     }
     poligono.insert(poligono.end(), {"-outline", cor, "-width", selecionada ? 3 : 1, "-fill", ""});
     canvas.call(poligono);
-    canvas.call({"create", "text", c[0].x + 3, c[0].y + 8, "-anchor", "w", "-fill", cor, "-font",
-                 fonte_rotulo, "-text", area.nome});
+    // A dark backing keeps the name readable on light and dark photos alike.
+    const TclObj rotulo = canvas.call({"create", "text", c[0].x + 3, c[0].y + 8, "-anchor", "w",
+                                       "-fill", cor, "-font", fonte_rotulo, "-text", area.nome});
+    const auto caixa = canvas.call({"bbox", rotulo}).elements();
+    if (caixa.size() == 4) {
+      const TclObj fundo = canvas.call(
+          {"create", "rectangle", caixa[0].to_double() - 2, caixa[1].to_double() - 1,
+           caixa[2].to_double() + 2, caixa[3].to_double() + 1, "-fill", "#161616", "-outline", ""});
+      canvas.call({"lower", fundo, rotulo});
+    }
     if (selecionada) {
       for (const auto& p : c) {
         canvas.call({"create", "rectangle", p.x - 5, p.y - 5, p.x + 5, p.y + 5, "-fill",

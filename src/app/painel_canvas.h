@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/contexto.h"
 #include "app/temas.h"
@@ -41,6 +42,8 @@ class PainelCanvas {
 
   // "+ Nova area": the next press draws a new area.
   void _entrar_desenho();
+  // Leaves draw mode without making an area (Escape); nothing when not drawing.
+  void _sair_desenho();
   void _press(int x, int y);
   void _motion(int x, int y);
   void _release(int x, int y);
@@ -50,6 +53,13 @@ class PainelCanvas {
   void aplicar_paleta(const Paleta& p);
 
   tk::Widget canvas, lbl_zoom, barra_zoom;
+  tk::Widget dica_;  // the hint above the canvas, which says when a click draws
+
+  // The hint's two texts: normally, and in draw mode after "+ Nova area".
+  static constexpr std::string_view DICA_NORMAL =
+      "Arraste pra desenhar uma area. Clique numa area pra selecionar.";
+  static constexpr std::string_view DICA_DESENHO =
+      "Desenhando: arraste no quadro pra criar a area (Esc cancela).";
   logica::Vista vista;
   logica::Gestos gestos;  // the press-motion-release machine and its state (modo, _acao, ...)
   std::optional<tk::TclObj> _draw;  // canvas item of the rubber band while an area is drawn

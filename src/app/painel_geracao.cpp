@@ -1,6 +1,7 @@
 // The generation tab: its layout, starting and stopping runs, and the queue poll that shows them.
 #include "app/painel_geracao.h"
 
+#include <algorithm>
 #include <exception>
 #include <type_traits>
 #include <utility>
@@ -8,8 +9,10 @@
 #include <vector>
 
 #include "app/constantes.h"
+#include "engine/nomes_lote.h"
 #include "engine/preflight.h"
 #include "logica/progresso_texto.h"
+#include "logica/qualidade.h"
 #include "logica/textos_lote.h"
 #include "store/config.h"
 #include "store/nomeacao.h"
@@ -149,7 +152,14 @@ bool PainelGeracao::_confirmar_prevoo(const std::string& saida, const logica::En
                                  logica::texto_nada_pra_gerar(r));
     return false;
   }
-  const auto c = logica::montar_confirmacao(r, saida, e.formato, e.qualidade, e.pular_existentes);
+  auto c = logica::montar_confirmacao(r, saida, e.formato, e.qualidade, e.pular_existentes);
+  try {
+    logica::acrescentar_nomes(
+        c, engine::prever_nomes(e.mockups, e.slots, saida, e.formato, e.nomeacao, e.agrupar_arte),
+        e.pular_existentes);
+  } catch (const std::exception&) {
+    // As above: the batch itself says what is wrong.
+  }
   const auto icone = c.avisos.empty() ? tk::Icon::question : tk::Icon::warning;
   return ctx_.dialogos().message(icone, tk::Buttons::okcancel, "Confirmar geracao", c.mensagem(),
                                  ".") == "ok";
@@ -157,9 +167,12 @@ bool PainelGeracao::_confirmar_prevoo(const std::string& saida, const logica::En
 
 std::optional<logica::EntradasRodada> PainelGeracao::_ler_entradas(bool teste) const {
   logica::EntradasRodada e;
-  try {
-    e.qualidade = static_cast<int>(qualidade.to_int());
-  } catch (const tk::TclError&) {
+  const std::string q = qualidade.text();
+  if (const auto lida = logica::ler_qualidade(q)) {
+    e.qualidade = *lida;
+  } else {
+    ctx_.dialogos().show_warning(std::string(logica::TITULO_QUALIDADE),
+                                 logica::texto_qualidade_invalida(q));
     return std::nullopt;
   }
   e.mockups = mockups_.caminhos;
@@ -179,6 +192,11 @@ void PainelGeracao::_iniciar(logica::EntradasRodada e) {
   // The last run's final message has been handled, so its thread is only ending.
   gerador_.aguardar();
   _t0 = ctx_.servicos.relogio();
+  pausado_desde_.reset();
+  // A new run starts from nothing, whatever the last one left on the bar.
+  texto_parada_.clear();
+  prog.configure({"-value", 0});
+  lbl_prog.configure({"-text", ""});
   // The thread gets its own copies and the runner; never this panel.
   gerador_.iniciar([e = std::move(e), &g = gerador_] { logica::_worker(e, g); });
 }
@@ -205,11 +223,15 @@ void PainelGeracao::_gerar_teste() {
 
 void PainelGeracao::_toggle_pausa() {
   if (gerador_.pausado()) {
+    // The time left counts working time only.
+    if (pausado_desde_) _t0 += ctx_.servicos.relogio() - *pausado_desde_;
+    pausado_desde_.reset();
     gerador_.pausar(false);
     btn_pausar.configure({"-text", "Pausar"});
     _info("Retomando...\n");
   } else {
     gerador_.pausar(true);
+    pausado_desde_ = ctx_.servicos.relogio();
     btn_pausar.configure({"-text", "Continuar"});
     _info("Pausado.\n");
   }
@@ -240,15 +262,19 @@ void PainelGeracao::_tratar(const logica::MensagemWorker& m) {
       [this](const auto& msg) {
         using T = std::decay_t<decltype(msg)>;
         if constexpr (std::is_same_v<T, logica::MsgProgresso>) {
-          prog.configure({"-maximum", msg.total, "-value", msg.feito});
-          lbl_prog.configure({"-text", _fmt_eta(msg.feito, msg.total)});
+          prog.configure({"-maximum", std::max(1, msg.total), "-value", msg.feito});
+          texto_parada_ = std::to_string(msg.feito) + " / " + std::to_string(msg.total);
+          lbl_prog.configure({"-text", gerador_.pausado() ? texto_parada_ + "  (pausado)"
+                                                          : _fmt_eta(msg.feito, msg.total)});
         } else if constexpr (std::is_same_v<T, logica::MsgFim>) {
           const bool cancelado = gerador_.cancelado();
           _restaurar_botoes();
-          if (msg.saida && !cancelado &&
-              ctx_.dialogos().ask_yes_no("Pronto", "Mockups gerados! Abrir a pasta?")) {
-            ctx_._abrir_arquivo(*msg.saida);
+          // A run that stopped short keeps its count beside the bar, which shows where it stopped.
+          if (cancelado || !msg.erro.empty() || !msg.contagem.tudo_certo()) {
+            lbl_prog.configure({"-text", texto_parada_});
           }
+          if (cancelado) return;
+          _avisar_fim(logica::aviso_do_fim(msg.contagem, msg.erro), msg.saida);
         } else if constexpr (std::is_same_v<T, logica::MsgFimTeste>) {
           _restaurar_botoes();
           if (msg.imagem) _preview_teste(*msg.imagem);
@@ -257,6 +283,19 @@ void PainelGeracao::_tratar(const logica::MensagemWorker& m) {
         }
       },
       m);
+}
+
+void PainelGeracao::_avisar_fim(const logica::AvisoFim& aviso,
+                                const std::optional<std::string>& saida) {
+  using Tipo = logica::AvisoFim::Tipo;
+  if (aviso.tipo == Tipo::erro) {
+    ctx_.dialogos().show_error(aviso.titulo, aviso.texto);
+    return;
+  }
+  const auto icone = aviso.tipo == Tipo::pronto ? tk::Icon::question : tk::Icon::warning;
+  const bool abrir =
+      ctx_.dialogos().message(icone, tk::Buttons::yesno, aviso.titulo, aviso.texto, ".") == "yes";
+  if (abrir && saida) ctx_._abrir_arquivo(*saida);
 }
 
 void PainelGeracao::_tick() {

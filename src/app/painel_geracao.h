@@ -53,6 +53,9 @@ class PainelGeracao {
   // read.
   void _preview_teste(const std::string& caminho);
 
+  // True while a run's thread is under way.
+  bool rodando() const { return gerador_.rodando(); }
+
   // Recolours the log pane (a plain Tk widget) and remembers the palette for the test preview.
   void aplicar_paleta(const Paleta& p);
 
@@ -63,12 +66,15 @@ class PainelGeracao {
   tk::Widget janela_teste;  // the last test preview window
 
  private:
-  // The run inputs as they are now; nothing when the quality is not a whole number.
+  // The run inputs as they are now; nothing (and the message said) when the quality field is not
+  // a whole number from 60 to 100.
   std::optional<logica::EntradasRodada> _ler_entradas(bool teste) const;
   // Clears the flags, notes the start time and starts `e` on the generation thread.
   void _iniciar(logica::EntradasRodada e);
   // Handles one message of the queue other than a log line.
   void _tratar(const logica::MensagemWorker& m);
+  // The question, warning or error at the end of a run that was not cancelled.
+  void _avisar_fim(const logica::AvisoFim& aviso, const std::optional<std::string>& saida);
 
   Contexto& ctx_;
   logica::ListaMockups& mockups_;
@@ -79,7 +85,9 @@ class PainelGeracao {
   const tk::Command* cmd_destruir_ = nullptr;  // destroys the window named by its word
   const tk::Command* cmd_abrir_ = nullptr;     // opens the file named by its word with the desktop
   Paleta paleta_;
-  bool no_tique_ = false;  // a poll is under way (see _tick)
+  bool no_tique_ = false;                // a poll is under way (see _tick)
+  std::optional<double> pausado_desde_;  // the clock when the run was paused
+  std::string texto_parada_;  // "%d / %d" of the last progress, kept when a run stops short
   logica::Gerador gerador_;
   tk::Timer tique_;
 };

@@ -54,13 +54,21 @@ std::optional<std::string> PainelMockups::_template_path() const {
 void PainelMockups::_add_pasta() {
   const std::string pasta = ctx_.dialogos().choose_directory("Pasta de mockups", "", ".");
   if (pasta.empty()) return;
+  std::vector<std::string> lidas;
   try {
-    mockups_.caminhos = engine::listar_imagens(pasta);
+    lidas = engine::listar_imagens(pasta);
   } catch (const std::exception& e) {
     // A folder that exists but cannot be read: the list stays as it was, and the user learns why.
     ctx_.info("Nao deu pra ler a pasta " + pasta + "  (" + e.what() + ")\n");
     return;
   }
+  if (lidas.empty()) {
+    // Most likely the wrong folder: what was listed stays.
+    ctx_.info("A pasta " + pasta +
+              " nao tem imagens (png, jpg, jpeg, webp); a lista de mockups ficou como estava.\n");
+    return;
+  }
+  mockups_.caminhos = std::move(lidas);
   _atualiza_mockups();
 }
 

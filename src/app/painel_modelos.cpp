@@ -10,6 +10,7 @@
 #include "engine/area.h"
 #include "engine/texto.h"
 #include "logica/modelos.h"
+#include "logica/qualidade.h"
 
 namespace app {
 
@@ -30,20 +31,9 @@ class Ocupado {
 }  // namespace
 
 int qualidade_do_campo(const tk::Var& campo) {
-  // Tcl's own reading of a number, as the spin box has it: an integer, else a real cut to one.
-  try {
-    const long long q = campo.to_int();
-    if (q >= std::numeric_limits<int>::min() && q <= std::numeric_limits<int>::max())
-      return static_cast<int>(q);
-  } catch (const tk::TclError&) {
-    try {
-      const double q = std::trunc(campo.to_double());
-      if (q >= std::numeric_limits<int>::min() && q <= std::numeric_limits<int>::max())
-        return static_cast<int>(q);
-    } catch (const tk::TclError&) {
-    }
-  }
-  throw std::runtime_error("a qualidade '" + campo.text() + "' nao e um numero");
+  const std::string texto = campo.text();
+  if (const auto q = logica::ler_qualidade(texto)) return *q;
+  throw QualidadeInvalida(logica::texto_qualidade_invalida(texto));
 }
 
 PainelModelos::PainelModelos(Contexto& ctx, const tk::Widget& pai, logica::ListaMockups& mockups,
@@ -81,6 +71,7 @@ void PainelModelos::carregar_biblioteca() {
 }
 
 void PainelModelos::restaurar_ultimo() {
+  _marcar_limpo();
   if (_ultimo.empty() || !modelos.contains(_ultimo)) return;
   modelo_atual.set(_ultimo);
   if (_aplicar_config(modelos[_ultimo])) {
@@ -96,15 +87,38 @@ void PainelModelos::_refresh_modelos_cb() {
   cb_modelo.configure({"-values", tk::TclObj::list(valores)});
 }
 
+std::string PainelModelos::_impressao() const {
+  models::Snapshot s;
+  s.mockups = mockups_.caminhos;
+  s.areas = areas_.slots;
+  return models::montar_snapshot(s).dump() + "\n" + (campos.textos ? campos.textos() : "");
+}
+
+bool PainelModelos::modificado() const {
+  return _impressao() != limpo_;
+}
+
+void PainelModelos::_marcar_limpo() {
+  limpo_ = _impressao();
+}
+
+bool PainelModelos::_perguntar_se_modificado() {
+  if (!modificado()) return true;
+  const std::string texto = aplicado_.empty()
+                                ? std::string("Salvar as alteracoes no modelo novo?")
+                                : "Salvar as alteracoes no modelo '" + aplicado_ + "'?";
+  const int r = ctx_.dialogos().choose(tk::Icon::warning, "Alteracoes nao salvas", texto,
+                                       {"Salvar", "Descartar", "Cancelar"}, 0, ".");
+  if (r == 1) return true;
+  if (r != 0) return false;
+  if (aplicado_.empty()) return _salvar_como(std::nullopt);
+  return _salvar_como(aplicado_);
+}
+
 void PainelModelos::_novo_modelo() {
   if (ocupado_) return;
   const Ocupado ocupado(ocupado_);
-  if (!areas_.slots.empty() || !mockups_.caminhos.empty()) {
-    if (!ctx_.dialogos().ask_yes_no(
-            "Novo modelo", "Limpar as areas e os mockups atuais pra comecar um modelo novo?")) {
-      return;
-    }
-  }
+  if (!_perguntar_se_modificado()) return;
   modelo_atual.set("");
   aplicado_.clear();
   mockups_.caminhos.clear();
@@ -114,6 +128,7 @@ void PainelModelos::_novo_modelo() {
   campos.atualiza_mockups();
   areas_.recarregar.avisar();
   areas_.mudou.avisar();
+  _marcar_limpo();
   ctx_.info("Modelo novo (em branco). Escolha os mockups e desenhe as areas.\n");
 }
 
@@ -151,6 +166,7 @@ bool PainelModelos::_aplicar_config(const nlohmann::ordered_json& c) {
   const std::string aviso =
       logica::aviso_mockups_ausentes(logica::mockups_ausentes(mockups_.caminhos));
   if (!aviso.empty()) ctx_.info(aviso);
+  _marcar_limpo();
   return true;
 }
 
@@ -170,37 +186,64 @@ bool PainelModelos::_gravar(const models::Modelos& nova, const std::string& ulti
 void PainelModelos::_salvar_modelo() {
   if (ocupado_) return;
   const Ocupado ocupado(ocupado_);
-  const auto resposta = ctx_.dialogos().ask_string(
-      "Salvar modelo",
-      "Nome do modelo (ex: Oversized, Moletom, Kit feminino):", modelo_atual.text(), ".");
-  if (!resposta) return;
-  const std::string nome = engine::aparar(*resposta);
-  if (nome.empty()) return;
-  if (modelos.contains(nome) &&
-      !ctx_.dialogos().ask_yes_no("Ja existe", "Sobrescrever o modelo '" + nome + "'?")) {
-    return;
-  }
+  _salvar_como(std::nullopt);
+}
+
+bool PainelModelos::_salvar_como(const std::optional<std::string>& dado) {
+  // The fields are read before the name is asked: a quality out of range is said before anything
+  // else, and saves nothing.
   nlohmann::ordered_json snapshot;
   try {
     snapshot = _config_atual();
+  } catch (const QualidadeInvalida& e) {
+    ctx_.dialogos().show_warning(std::string(logica::TITULO_QUALIDADE), e.what());
+    return false;
   } catch (const std::exception& e) {
-    ctx_.info("Modelo '" + nome + "' nao foi salvo: " + e.what() + ".\n");
-    return;
+    ctx_.info("O modelo nao foi salvo: " + std::string(e.what()) + ".\n");
+    return false;
+  }
+  std::string nome;
+  if (dado) {
+    nome = *dado;
+  } else {
+    const auto resposta = ctx_.dialogos().ask_string(
+        "Salvar modelo",
+        "Nome do modelo (ex: Oversized, Moletom, Kit feminino):", modelo_atual.text(), ".");
+    if (!resposta) return false;
+    nome = engine::aparar(*resposta);
+    if (nome.empty()) return false;
+    if (modelos.contains(nome) &&
+        !ctx_.dialogos().ask_yes_no("Ja existe", "Sobrescrever o modelo '" + nome + "'?")) {
+      return false;
+    }
   }
   // The library and the combo change only once the file holds the change.
   models::Modelos nova = modelos;
   nova[nome] = std::move(snapshot);
-  if (!_gravar(nova, nome, "o modelo '" + nome + "' nao foi salvo.")) return;
+  if (!_gravar(nova, nome, "o modelo '" + nome + "' nao foi salvo.")) return false;
   modelos = std::move(nova);
   modelo_atual.set(nome);
   aplicado_ = nome;
   _refresh_modelos_cb();
+  _marcar_limpo();
   ctx_.info("Modelo '" + nome + "' salvo.\n");
+  return true;
 }
 
 void PainelModelos::_carregar_modelo() {
   const std::string nome = modelo_atual.text();
   if (!modelos.contains(nome)) return;
+  if (ocupado_) {
+    modelo_atual.set(aplicado_);
+    return;
+  }
+  {
+    // The question is about the model shown until now, under its own name.
+    const Ocupado ocupado(ocupado_);
+    modelo_atual.set(aplicado_);
+    if (!_perguntar_se_modificado()) return;
+    modelo_atual.set(nome);
+  }
   if (!_aplicar_config(modelos[nome])) {
     modelo_atual.set(aplicado_);
     return;

@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "app/contexto.h"
@@ -28,10 +30,19 @@ struct CamposModelo {
   std::function<void(const std::string& nome)> escolher_template;
   // Refreshes the mockup section from the shared list (summary, entries, choice), which redraws.
   std::function<void()> atualiza_mockups;
+  // The output folder, format, quality and naming label as their fields hold them, never throwing:
+  // what tells an edit of these fields apart.
+  std::function<std::string()> textos;
 };
 
-// The quality field read as a whole number, a fractional entry cut toward zero; throws
-// std::runtime_error with a Portuguese reason when it holds no number that fits.
+// A quality field that holds no whole number in the range the window offers; what() is the
+// message for the user.
+class QualidadeInvalida : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The quality field read as a whole number from 60 to 100; throws QualidadeInvalida otherwise.
 int qualidade_do_campo(const tk::Var& campo);
 
 // Owns the model library in memory and the widgets that show and change it.
@@ -50,7 +61,18 @@ class PainelModelos {
 
   // The combo's entries: the model names in character-code order.
   void _refresh_modelos_cb();
-  // "+ Novo": empties the mockups and the areas (asking first when there are any); writes nothing.
+  // True while the window's configuration differs from the model it was loaded from (or the empty
+  // state after "+ Novo", or the state at start when no model was loaded). The "Ver no quadro:"
+  // choice does not count: looking at another photo changes nothing to be made.
+  bool modificado() const;
+  // Takes the window's state as the unmodified one.
+  void _marcar_limpo();
+  // When the configuration is modified, asks "Salvar as alteracoes no modelo 'X'?" with Salvar,
+  // Descartar and Cancelar. True when the caller may go on: nothing was modified, or it was saved
+  // (an unnamed one through the name prompt), or discarded; false on Cancelar or a save that did
+  // not happen, and then nothing has changed.
+  bool _perguntar_se_modificado();
+  // "+ Novo": empties the mockups and the areas (asking first about unsaved edits); writes nothing.
   void _novo_modelo();
   // A new stored snapshot of the window's state, sharing nothing with it. Throws when the quality
   // field holds no number.
@@ -58,6 +80,7 @@ class PainelModelos {
   // Puts the snapshot `c` into the window, all of it or, when it is refused, nothing (the reason
   // goes to the log); true when applied.
   bool _aplicar_config(const nlohmann::ordered_json& c);
+  // "Salvar modelo": asks the name, then saves.
   void _salvar_modelo();
   void _carregar_modelo();
   void _excluir_modelo();
@@ -74,6 +97,11 @@ class PainelModelos {
   // Writes `nova` with `ultimo` into the library file; on a failure logs why (`o_que` names what
   // was not done) and returns false, and the caller leaves its state as it was.
   bool _gravar(const models::Modelos& nova, const std::string& ultimo, const std::string& o_que);
+  // Saves the window's state under `nome`, or under the name the user types when none is given.
+  // True when the library file holds it.
+  bool _salvar_como(const std::optional<std::string>& nome);
+  // The configuration as a text, template choice left out; never throws.
+  std::string _impressao() const;
 
   Contexto& ctx_;
   logica::ListaMockups& mockups_;
@@ -84,6 +112,7 @@ class PainelModelos {
   std::string aplicado_;
   // True while a command waits on one of its dialogs, whose event loop can run Ctrl+S again.
   bool ocupado_ = false;
+  std::string limpo_;  // _impressao() of the unmodified state
 };
 
 }  // namespace app

@@ -98,13 +98,12 @@ void PainelResultados::_galeria() {
   grade_ = canvas.child("ttk::frame");
   canvas.call({"create", "window", 0, 0, "-window", grade_, "-anchor", "nw"});
   grade_.bind("<Configure>", *cmd_regiao_, {}, {canvas});
-  canvas.bind("<MouseWheel>", *cmd_roda_, {tk::ev::delta}, {canvas});
-  canvas.bind("<Button-4>", *cmd_roda_, {}, {120, canvas});
-  canvas.bind("<Button-5>", *cmd_roda_, {}, {-120, canvas});
-  // Over the pictures and names the wheel does nothing, and does not reach the main window either.
-  for (const char* seq : {"<MouseWheel>", "<Button-4>", "<Button-5>"}) {
-    ctx_.interp.eval({"bind", top, seq, "break"});
-  }
+  // Bound on the window's own tag, which every widget in it carries: the wheel scrolls the gallery
+  // over the pictures and names as well as between them, and never reaches the main window. X11
+  // reports the wheel as buttons 4 and 5, Windows and macOS as <MouseWheel>.
+  tk::bind(ctx_.interp, top.path(), "<MouseWheel>", *cmd_roda_, {tk::ev::delta}, {canvas});
+  tk::bind(ctx_.interp, top.path(), "<Button-4>", *cmd_roda_, {}, {120, canvas});
+  tk::bind(ctx_.interp, top.path(), "<Button-5>", *cmd_roda_, {}, {-120, canvas});
 
   mostradas_.assign(imagens.begin(), imagens.begin() + std::min(total, logica::GALERIA_MAX));
   if (total > logica::GALERIA_MAX) {

@@ -11,6 +11,7 @@
 #include "cli/resumo.h"
 #include "engine/lote.h"
 #include "engine/nomes.h"
+#include "engine/nomes_lote.h"
 #include "engine/preflight.h"
 #include "logica/eventos_texto.h"
 #include "logica/progresso_texto.h"
@@ -149,9 +150,13 @@ int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
       err << logica::TITULO_NADA_PRA_GERAR << ": " << logica::texto_nada_pra_gerar(r) << "\n";
       return SAIDA_FALHOU;
     }
-    out << logica::montar_confirmacao(r, s.saida, s.formato, s.qualidade, a.pular_existentes)
-               .sem_pergunta()
-        << "\n\n";
+    auto c = logica::montar_confirmacao(r, s.saida, s.formato, s.qualidade, a.pular_existentes);
+    logica::acrescentar_nomes(
+        c,
+        engine::prever_nomes(s.mockups, slots, s.saida, s.formato,
+                             models::chave_nomeacao(s.nomeacao), a.agrupar_por_arte),
+        a.pular_existentes);
+    out << c.sem_pergunta() << "\n\n";
     if (!a.parte.inteira()) {
       out << logica::texto_parte(a.parte, static_cast<long long>(s.mockups.size()), r.n_por_arte)
           << "\n\n";
@@ -163,6 +168,14 @@ int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
   if (cancelado.load()) {
     out << logica::linha_final(true, 0, s.saida) << std::flush;
     return SAIDA_CANCELADO;
+  }
+
+  // A folder that cannot take a file stops the run here, in one line, before any image is made.
+  try {
+    engine::verificar_pasta_de_saida(s.saida);
+  } catch (const std::exception& e) {
+    err << engine::para_log(e.what()) << "\n" << std::flush;
+    return SAIDA_FALHOU;
   }
 
   const auto t0 = std::chrono::steady_clock::now();

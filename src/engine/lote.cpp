@@ -19,6 +19,7 @@
 #include "engine/integridade.h"
 #include "engine/jpeg_blocos.h"
 #include "engine/nomes.h"
+#include "engine/nomes_lote.h"
 #include "engine/pool.h"
 #include "engine/realismo.h"
 #include "plataforma/arquivos.h"
@@ -86,6 +87,7 @@ struct Resultado {
   Status status;
   std::string arquivo;
   std::string motivo;           // erro only
+  int numero = 0;               // the number its name got to stay apart from another image's, or 0
   std::vector<Corte> cortes{};  // artworks of this image first found cut short
 };
 
@@ -108,6 +110,7 @@ struct NomeSaida {
   fs::path caminho;
   fs::path pasta_grupo;
   std::string arquivo;
+  int numero = 0;
 };
 
 // One run of gerar_lote. Everything here is read-only while jobs run, except the counter and the
@@ -132,7 +135,7 @@ class Lote {
                             op_.parte.imagens(static_cast<long long>(m), plano_.N));
   }
   void avisar_caminho(const Mockup& mockup, const std::string& caminho) const;
-  NomeSaida _nome_para(int i, int midx, const std::string& mockup_nome) const;
+  NomeSaida _nome_para(std::size_t m, int i) const;
   const std::uint8_t* linha_composta(const Imagem& base, const Postos& postos, int y,
                                      std::vector<std::uint8_t>& linha) const;
   Resultado _fazer_um(const Mockup& mockup, int i, const NomeSaida& nome,
@@ -140,8 +143,9 @@ class Lote {
   Posto posto_de(const Mockup& mockup, int indice, const Area& area,
                  std::shared_ptr<const Colocado> colocado) const;
   void _contabiliza(const Resultado& r);
-  void _submeter(Pool& pool, std::shared_ptr<const Mockup> mockup, int i, int midx,
+  void _submeter(Pool& pool, std::shared_ptr<const Mockup> mockup, std::size_t m, int i,
                  const std::string& mockup_nome);
+  void contar_prontos(std::vector<Resultado>& prontos, int& em_voo);
   void caminho_sequencial();
   void caminho_paralelo();
 
@@ -158,8 +162,7 @@ class Lote {
   const fs::path saida_;
   FormatoSaida formato_ = FormatoSaida::jpeg;
   Plano plano_;
-  std::optional<std::string> primaria_;
-  std::optional<std::string> nome_fixo_;
+  std::vector<NomePlanejado> nomes_;  // every planned image's name, position m * N + i
   std::map<std::string, std::shared_ptr<const Imagem>> imgs_logos_;
   // Memory kept for placed images between mockups. Together with one decoded base photo (and, when
   // its blocks are copied, its JPEG coefficients: 6 bytes a pixel at 4:4:4, 3 at 4:2:0) this is
@@ -192,6 +195,20 @@ void preparar_pasta_de_saida(const fs::path& saida) {
   if (!fs::is_directory(saida)) {
     throw std::runtime_error("A pasta de saida '" + plataforma::texto_utf8(saida) +
                              "' nao e uma pasta.");
+  }
+  // A folder that cannot take a file would fail every image after compositing it: found out here
+  // with one file created and removed. The probe is named like our temporaries, so a kill between
+  // the two steps leaves nothing the next run does not clear.
+  try {
+    const plataforma::ArquivoTemporario sonda =
+        plataforma::criar_temporario(saida, PREFIXO_TEMPORARIO, SUFIXO_TEMPORARIO);
+    std::fclose(sonda.arquivo);
+    std::error_code ec;
+    fs::remove(sonda.caminho, ec);
+  } catch (const std::system_error& e) {
+    throw std::runtime_error("Nao deu pra gravar na pasta de saida '" +
+                             plataforma::texto_utf8(saida) +
+                             "': " + plataforma::motivo_do_erro(e.code()));
   }
   const auto inicio = fs::file_time_type::clock::now();
   plataforma::remover_temporarios_orfaos(saida, PREFIXO_TEMPORARIO, SUFIXO_TEMPORARIO, inicio);
@@ -244,13 +261,9 @@ Lote::Lote(const std::vector<std::string>& mockups, const std::vector<Area>& slo
   for (const auto& [pasta, lista] : plano_.arts_por_pasta) {
     if (lista.empty()) throw std::runtime_error("Pasta de artes sem imagens: " + pasta);
   }
-  if (!plano_.artes.empty()) primaria_ = plano_.artes.front().fonte();
-  for (const auto& area : plano_.fixos) {
-    if (!area.fonte().empty()) {
-      nome_fixo_ = nome_curto(area.fonte());
-      break;
-    }
-  }
+  // The whole plan is named before any image, so clashing names are numbered the same way however
+  // much of it this run (or this part of a split batch) makes.
+  nomes_ = nomes_do_lote(mockups_, plano_, op_.fmt, op_.nomeacao, op_.agrupar_por_arte);
   total_ = static_cast<int>(op_.parte.imagens(static_cast<long long>(mockups_.size()), plano_.N));
   carregar_logos();
   for (auto& [pasta, lista] : plano_.arts_por_pasta) lista.resize(plano_.N);
@@ -317,6 +330,9 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(const std::string& caminho, 
       plataforma::TipoArquivo::ausente) {
     avisar(TipoEvento::mockup_ausente, nome_arquivo(caminho));
     contagem_.sem_mockup += imagens;
+    if (contagem_.primeira_falha.empty() && imagens > 0) {
+      contagem_.primeira_falha = nome_arquivo(caminho) + ": mockup nao encontrado";
+    }
     return nullptr;
   }
   try {
@@ -344,6 +360,9 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(const std::string& caminho, 
   } catch (const std::exception& e) {
     avisar(TipoEvento::mockup_defeituoso, nome_arquivo(caminho), e.what());
     contagem_.sem_mockup += imagens;
+    if (contagem_.primeira_falha.empty() && imagens > 0) {
+      contagem_.primeira_falha = nome_arquivo(caminho) + ": " + e.what();
+    }
     return nullptr;
   }
 }
@@ -354,26 +373,14 @@ void Lote::avisar_caminho(const Mockup& mockup, const std::string& caminho) cons
          nome_arquivo(caminho));
 }
 
-NomeSaida Lote::_nome_para(int i, int midx, const std::string& mockup_nome) const {
-  std::string bruto = mockup_nome;
-  if (primaria_) {
-    bruto = nome_curto(plano_.listagem(*primaria_)[i]);
-  } else if (nome_fixo_) {
-    bruto = *nome_fixo_;
-  }
-  const std::string design = limpar_nome_design(bruto);
-  std::string base;
-  if (op_.nomeacao == NOMEACAO_ARTE_MOCKUP) {
-    base = design + " " + mockup_nome;
-  } else if (op_.nomeacao == NOMEACAO_MOCKUP) {
-    base = mockup_nome + "_" + design;
-  } else {
-    base = design + " " + std::to_string(midx);
-  }
+NomeSaida Lote::_nome_para(std::size_t m, int i) const {
+  const NomePlanejado& planejado =
+      nomes_[m * static_cast<std::size_t>(plano_.N) + static_cast<std::size_t>(i)];
   NomeSaida nome;
-  nome.arquivo = nome_seguro(base) + "." + op_.fmt;
+  nome.arquivo = planejado.arquivo;
+  nome.numero = planejado.numero;
   nome.pasta_grupo =
-      op_.agrupar_por_arte ? saida_ / plataforma::caminho_fs(nome_seguro(design)) : saida_;
+      planejado.grupo.empty() ? saida_ : saida_ / plataforma::caminho_fs(planejado.grupo);
   nome.caminho = nome.pasta_grupo / plataforma::caminho_fs(nome.arquivo);
   return nome;
 }
@@ -403,9 +410,10 @@ const std::uint8_t* Lote::linha_composta(const Imagem& base, const Postos& posto
 Resultado Lote::_fazer_um(const Mockup& mockup, int i, const NomeSaida& nome,
                           const std::string& mockup_nome) {
   const Imagem& base = mockup.base;
-  if (cancelado()) return {Status::cancel, nome.arquivo, {}};
+  if (cancelado()) return {Status::cancel, nome.arquivo, {}, nome.numero};
   std::error_code ec;
-  if (op_.pular_existentes && fs::exists(nome.caminho, ec)) return {Status::skip, nome.arquivo, {}};
+  if (op_.pular_existentes && fs::exists(nome.caminho, ec))
+    return {Status::skip, nome.arquivo, {}, nome.numero};
   std::vector<Corte> cortes;
   try {
     if (op_.agrupar_por_arte) fs::create_directories(nome.pasta_grupo);
@@ -442,9 +450,9 @@ Resultado Lote::_fazer_um(const Mockup& mockup, int i, const NomeSaida& nome,
       gravar_imagem(nome.caminho, formato_, w, h, fonte, op_.qual);
     }
   } catch (const std::exception& e) {
-    return {Status::erro, nome.arquivo, e.what(), std::move(cortes)};
+    return {Status::erro, nome.arquivo, e.what(), nome.numero, std::move(cortes)};
   }
-  return {Status::ok, nome.arquivo, {}, std::move(cortes)};
+  return {Status::ok, nome.arquivo, {}, nome.numero, std::move(cortes)};
 }
 
 // The field is read from the clean photo, once per mockup and area, and grown when a design lands
@@ -466,49 +474,60 @@ void Lote::_contabiliza(const Resultado& r) {
     ++contagem_.avisos;
     avisar(TipoEvento::arquivo_cortado, c.arquivo, c.falta);
   }
+  if (r.numero > 0) ++contagem_.renomeadas;
+  EventoLote e{TipoEvento::gravada, r.arquivo, {}};
+  e.numero = r.numero;
   switch (r.status) {
     case Status::erro:
       ++contagem_.falhas;
-      avisar(TipoEvento::falhou, r.arquivo, r.motivo);
+      if (contagem_.primeira_falha.empty()) contagem_.primeira_falha = r.arquivo + ": " + r.motivo;
+      e.tipo = TipoEvento::falhou;
+      e.motivo = r.motivo;
       break;
     case Status::skip:
       ++contagem_.puladas;
-      avisar(TipoEvento::ja_existia, r.arquivo);
+      e.tipo = TipoEvento::ja_existia;
       break;
     default:
       ++contagem_.gravadas;
-      avisar(TipoEvento::gravada, r.arquivo);
       break;
   }
+  if (op_.evento) op_.evento(e);
   if (op_.evento) op_.evento({TipoEvento::progresso, {}, {}, contagem_.contadas(), total_});
 }
 
 // Runs on the generation thread: the name is worked out here, the image on a pool worker.
-void Lote::_submeter(Pool& pool, std::shared_ptr<const Mockup> mockup, int i, int midx,
+void Lote::_submeter(Pool& pool, std::shared_ptr<const Mockup> mockup, std::size_t m, int i,
                      const std::string& mockup_nome) {
-  pool.submeter([this, base = std::move(mockup), i, nome = _nome_para(i, midx, mockup_nome),
-                 mockup_nome]() mutable {
-    Resultado r;
-    try {
-      r = _fazer_um(*base, i, nome, mockup_nome);
-    } catch (const std::exception& e) {  // a query's own failure
-      r = {Status::erro, nome.arquivo, e.what()};
-    } catch (...) {  // anything else would end the program from a pool thread
-      r = {Status::erro, nome.arquivo, "erro desconhecido"};
-    }
-    // Let go of the photo before saying we are done, so the next one is never loaded beside it.
-    base.reset();
-    {
-      std::lock_guard trava(mutex_concluidos_);
-      concluidos_.push_back(std::move(r));
-    }
-    ha_concluido_.notify_one();
-  });
+  pool.submeter(
+      [this, base = std::move(mockup), i, nome = _nome_para(m, i), mockup_nome]() mutable {
+        Resultado r;
+        try {
+          r = _fazer_um(*base, i, nome, mockup_nome);
+        } catch (const std::exception& e) {  // a query's own failure
+          r = {Status::erro, nome.arquivo, e.what(), nome.numero};
+        } catch (...) {  // anything else would end the program from a pool thread
+          r = {Status::erro, nome.arquivo, "erro desconhecido", nome.numero};
+        }
+        // Let go of the photo before saying we are done, so the next one is never loaded beside it.
+        base.reset();
+        {
+          std::lock_guard trava(mutex_concluidos_);
+          concluidos_.push_back(std::move(r));
+        }
+        ha_concluido_.notify_one();
+      });
+}
+
+// Runs on the generation thread.
+void Lote::contar_prontos(std::vector<Resultado>& prontos, int& em_voo) {
+  em_voo -= static_cast<int>(prontos.size());
+  for (const auto& r : prontos) _contabiliza(r);
+  prontos.clear();
 }
 
 void Lote::caminho_sequencial() {
   for (std::size_t m = 0; m < mockups_.size(); ++m) {
-    const int midx = static_cast<int>(m) + 1;
     // A part that has no image of this photo does not decode it.
     if (imagens_do_mockup(m) == 0) continue;
     const auto base = carregar_mockup(mockups_[m], imagens_do_mockup(m));
@@ -524,7 +543,7 @@ void Lote::caminho_sequencial() {
       }
       if (primeira) avisar_caminho(*base, mockups_[m]);
       primeira = false;
-      _contabiliza(_fazer_um(*base, i, _nome_para(i, midx, mockup_nome), mockup_nome));
+      _contabiliza(_fazer_um(*base, i, _nome_para(m, i), mockup_nome));
       if (op_.limite && *op_.limite != 0 && contagem_.contadas() >= *op_.limite) return;
     }
   }
@@ -536,7 +555,6 @@ void Lote::caminho_paralelo() {
   // Declared after everything its jobs read, so it is destroyed (waiting for them) first.
   Pool pool(workers);
   for (std::size_t m = 0; m < mockups_.size(); ++m) {
-    const int midx = static_cast<int>(m) + 1;
     if (cancelado()) break;
     if (imagens_do_mockup(m) == 0) continue;
     esperar_pausa();
@@ -550,7 +568,7 @@ void Lote::caminho_paralelo() {
     auto completar = [&] {
       for (; em_voo < teto && proximo < plano_.N; ++proximo) {
         if (!na_parte(m, proximo)) continue;
-        _submeter(pool, base, proximo, midx, mockup_nome);
+        _submeter(pool, base, m, proximo, mockup_nome);
         ++em_voo;
       }
     };
@@ -558,15 +576,25 @@ void Lote::caminho_paralelo() {
     // After a cancel nothing more is submitted, but the jobs in flight are waited for and counted:
     // every image written into place is in the log and the count.
     while (em_voo > 0) {
-      esperar_pausa();
       std::vector<Resultado> prontos;
       {
         std::unique_lock trava(mutex_concluidos_);
         ha_concluido_.wait(trava, [this] { return !concluidos_.empty(); });
         prontos.swap(concluidos_);
       }
-      em_voo -= static_cast<int>(prontos.size());
-      for (const auto& r : prontos) _contabiliza(r);
+      contar_prontos(prontos, em_voo);
+      // A pause holds back new jobs only: the ones in flight finish and are counted as they do, so
+      // the counter of a paused run says what is really done.
+      while (em_voo > 0 && op_.pausar && op_.pausar() && !cancelado()) {
+        {
+          std::unique_lock trava(mutex_concluidos_);
+          ha_concluido_.wait_for(trava, ESPERA_PAUSA, [this] { return !concluidos_.empty(); });
+          prontos.swap(concluidos_);
+        }
+        contar_prontos(prontos, em_voo);
+      }
+      // A mockup whose images are all done takes the pause at the next mockup's start instead.
+      if (proximo < plano_.N) esperar_pausa();
       if (!cancelado()) completar();
     }
     base.reset();
@@ -578,6 +606,10 @@ void Lote::caminho_paralelo() {
 }
 
 }  // namespace
+
+void verificar_pasta_de_saida(const std::string& saida) {
+  preparar_pasta_de_saida(plataforma::caminho_fs(saida));
+}
 
 ContagemLote gerar_lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
                         const std::string& saida, const OpcoesLote& opcoes) {

@@ -61,8 +61,9 @@ struct EventoLote {
   std::string arquivo;
   // The failure's message (falhou, mockup_defeituoso); how much is missing (arquivo_cortado).
   std::string motivo;
-  int feito = 0;  // progresso: images counted so far (made, skipped or failed)
-  int total = 0;  // progresso: mockups x images per mockup
+  int feito = 0;   // progresso: images counted so far (made, skipped or failed)
+  int total = 0;   // progresso: mockups x images per mockup
+  int numero = 0;  // gravada, ja_existia, falhou: k when the name got " (k)" to stay apart, else 0
 
   bool operator==(const EventoLote&) const = default;
 };
@@ -112,6 +113,9 @@ struct ContagemLote {
   int falhas = 0;      // failed in their own job
   int sem_mockup = 0;  // never made: their mockup is missing or could not be read
   int avisos = 0;      // things said that did not stop an image: artworks cut short, missing logos
+  int renomeadas = 0;  // counted images whose name got a number to stay apart from another's
+  // The first failure, as "<file>: <reason>" (an image's or a mockup's); "" when none.
+  std::string primeira_falha;
   // The run's counter: every image counted, whatever became of it.
   int contadas() const { return gravadas + puladas + falhas; }
   // True when every image was written or skipped as existing.
@@ -123,6 +127,11 @@ struct ContagemLote {
 // "Pasta de artes sem imagens: %s", unreadable art folder or fixed logo, a callback's own error).
 ContagemLote gerar_lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
                         const std::string& saida, const OpcoesLote& opcoes = {});
+
+// Creates the output folder with its parents and proves that a file can be written in it (a probe
+// file created exclusively and removed at once). Throws std::runtime_error with the reason in
+// Portuguese.
+void verificar_pasta_de_saida(const std::string& saida);
 
 // Worker count of the parallel path: the logical processors, between 1 and 8 (2 when unknown).
 int numero_de_workers();

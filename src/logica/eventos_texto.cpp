@@ -12,13 +12,16 @@ std::string texto_evento(const engine::EventoLote& ev) {
   engine::EventoLote e = ev;
   e.arquivo = engine::para_log(ev.arquivo);
   e.motivo = engine::para_log(ev.motivo);
+  // Said once, on the image's own line, so nobody looks for the file under its plain name.
+  const std::string renomeada =
+      e.numero > 0 ? "  (nome repetido no lote: ganhou (" + std::to_string(e.numero) + "))" : "";
   switch (e.tipo) {
     case TipoEvento::gravada:
-      return "  ok -> " + e.arquivo + "\n";
+      return "  ok -> " + e.arquivo + renomeada + "\n";
     case TipoEvento::ja_existia:
-      return "  ja existe, pulou -> " + e.arquivo + "\n";
+      return "  ja existe, pulou -> " + e.arquivo + renomeada + "\n";
     case TipoEvento::falhou:
-      return "  !! FALHOU (pulei) -> " + e.arquivo + "  (" + e.motivo + ")\n";
+      return "  !! FALHOU (pulei) -> " + e.arquivo + "  (" + e.motivo + ")" + renomeada + "\n";
     case TipoEvento::mockup_ausente:
       return "  !! mockup nao encontrado, pulando -> " + e.arquivo + "\n";
     case TipoEvento::mockup_defeituoso:
@@ -56,7 +59,14 @@ std::string linha_resumo(const engine::ContagemLote& c) {
                       std::to_string(c.falhas + c.sem_mockup) + " com falha";
   if (c.sem_mockup > 0) linha += " (" + std::to_string(c.sem_mockup) + " sem mockup)";
   if (c.avisos > 0) linha += ", " + std::to_string(c.avisos) + " aviso(s)";
-  return linha + "\n";
+  linha += "\n";
+  if (c.renomeadas > 0) linha += linha_renomeadas(c.renomeadas);
+  return linha;
+}
+
+std::string linha_renomeadas(int n) {
+  return "Nomes repetidos: " + std::to_string(n) +
+         " imagem(ns) ganharam um numero, (2), (3)..., antes da extensao\n";
 }
 
 }  // namespace logica

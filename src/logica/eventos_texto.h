@@ -24,7 +24,11 @@ std::string linha_final(bool parado, int n, const std::string& saida);
 
 // "Resumo: %d gravada(s), %d pulada(s) por ja existir, %d com falha\n"; the failures include the
 // images of mockups that could not be read, counted apart as " (%d sem mockup)" when there are any;
-// the warnings, when there are any, end it as ", %d aviso(s)".
+// the warnings, when there are any, end it as ", %d aviso(s)". Followed by linha_renomeadas when
+// any image's name got a number.
 std::string linha_resumo(const engine::ContagemLote& contagem);
+
+// "Nomes repetidos: %d imagem(ns) ganharam um numero, (2), (3)..., antes da extensao\n".
+std::string linha_renomeadas(int n);
 
 }  // namespace logica

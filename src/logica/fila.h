@@ -8,6 +8,8 @@
 #include <utility>
 #include <variant>
 
+#include "engine/lote.h"
+
 namespace logica {
 
 // A line (or lines) for the log pane, line breaks included.
@@ -23,6 +25,8 @@ struct MsgProgresso {
 // failure.
 struct MsgFim {
   std::optional<std::string> saida;
+  engine::ContagemLote contagem{};  // what the run made of its images
+  std::string erro{};               // why the whole run failed; "" when it ran to its end
 };
 // Last message of a test run that did not fail: the image to preview, or none when there is none.
 struct MsgFimTeste {

@@ -19,6 +19,30 @@ std::string linha_do_fim(bool parado, const engine::ContagemLote& contagem,
   return resumo + linha_final(parado, contagem.contadas(), saida);
 }
 
+AvisoFim aviso_do_fim(const engine::ContagemLote& c, const std::string& erro) {
+  using Tipo = AvisoFim::Tipo;
+  const std::string falhas = std::to_string(c.falhas + c.sem_mockup);
+  const std::string primeira =
+      c.primeira_falha.empty() ? "" : "\nPrimeira falha: " + engine::para_log(c.primeira_falha);
+  if (!erro.empty()) {
+    return {Tipo::erro, "Erro",
+            "O lote parou com erro:\n" + engine::para_log(erro) + "\n\n" +
+                (c.gravadas > 0 ? std::to_string(c.gravadas) + " imagem(ns) gravada(s) antes."
+                                : "Nenhuma imagem foi gravada."),
+            false};
+  }
+  if (c.tudo_certo()) return {Tipo::pronto, "Pronto", "Mockups gerados! Abrir a pasta?", true};
+  if (c.gravadas == 0) {
+    std::string texto = "Nenhuma imagem foi gravada: " + falhas + " com falha";
+    if (c.puladas > 0) texto += ", " + std::to_string(c.puladas) + " pulada(s) por ja existir";
+    return {Tipo::erro, "Nada foi gravado", texto + "." + primeira, false};
+  }
+  return {Tipo::aviso, "Lote com falhas",
+          std::to_string(c.gravadas) + " imagem(ns) gravada(s), " + falhas + " com falha." +
+              primeira + "\n\nAbrir a pasta?",
+          true};
+}
+
 void _worker(const EntradasRodada& e, Gerador& g, const FuncaoLote& lote) {
   FilaMensagens& fila = g.fila();
   try {
@@ -42,7 +66,8 @@ void _worker(const EntradasRodada& e, Gerador& g, const FuncaoLote& lote) {
     op.cancelar = [&g] { return g.cancelado(); };
     op.pausar = [&g] { return g.pausado(); };
     const engine::ContagemLote contagem = lote(e.mockups, e.slots, e.saida, op);
-    if (e.teste) {
+    // A test that wrote nothing has nothing to preview: it ends like a failed run.
+    if (e.teste && (contagem.gravadas > 0 || contagem.puladas > 0)) {
       // The newest image stands for the test's; it may be another one when the folder holds newer
       // files.
       const auto imagem = mais_recente(_imagens_da_pasta(e.saida));
@@ -51,13 +76,13 @@ void _worker(const EntradasRodada& e, Gerador& g, const FuncaoLote& lote) {
       return;
     }
     fila.por(MsgLog{linha_do_fim(g.cancelado(), contagem, e.saida)});
-    fila.por(MsgFim{e.saida});
+    fila.por(MsgFim{e.saida, contagem});
   } catch (const std::exception& erro) {
     fila.por(MsgLog{std::string(CABECALHO_ERRO) + engine::para_log(erro.what()) + "\n"});
-    fila.por(MsgFim{});
+    fila.por(MsgFim{std::nullopt, {}, erro.what()});
   } catch (...) {
     fila.por(MsgLog{std::string(CABECALHO_ERRO) + "erro desconhecido\n"});
-    fila.por(MsgFim{});
+    fila.por(MsgFim{std::nullopt, {}, "erro desconhecido"});
   }
 }
 

@@ -38,6 +38,20 @@ using FuncaoLote = std::function<engine::ContagemLote(
 std::string linha_do_fim(bool parado, const engine::ContagemLote& contagem,
                          const std::string& saida);
 
+// How the end of a run is put to the user: a question when everything went well, a warning when
+// images failed and others were written, an error when nothing was written or the run failed.
+struct AvisoFim {
+  enum class Tipo { pronto, aviso, erro };
+  Tipo tipo = Tipo::pronto;
+  std::string titulo;
+  std::string texto;
+  bool abrir_pasta = false;  // the text asks (yes or no) whether to open the output folder
+};
+
+// The message at the end of a run that was not cancelled, from what it made of its images and the
+// failure of the whole run ("" when it ran to its end).
+AvisoFim aviso_do_fim(const engine::ContagemLote& contagem, const std::string& erro);
+
 // The run's body. Runs on the generation thread: posts the first line, the batch's lines and
 // progress, the last line and exactly one final message (MsgFim, or MsgFimTeste for a test that did
 // not fail), reading the cancel and pause requests from `g`. Never throws.

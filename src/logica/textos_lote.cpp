@@ -159,4 +159,15 @@ std::string texto_parte(const engine::Parte& parte, long long mockups, long long
                   parte.n, parte.imagens(mockups, por_mockup), mockups * por_mockup);
 }
 
+void acrescentar_nomes(Confirmacao& c, const engine::PrevisaoNomes& p, bool pular_existentes) {
+  if (p.renomeados > 0) {
+    c.resumo += formatar(
+        "\nNomes repetidos: %d imagem(ns) ganham (2), (3)... no nome, pra nao sobrescrever outra.",
+        p.renomeados);
+  }
+  if (pular_existentes && p.ja_existem > 0) {
+    c.resumo += formatar("\nJa existem: %d imagem(ns) serao puladas.", p.ja_existem);
+  }
+}
+
 }  // namespace logica

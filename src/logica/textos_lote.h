@@ -9,6 +9,7 @@
 
 #include "engine/area.h"
 #include "engine/lote.h"
+#include "engine/nomes_lote.h"
 #include "engine/preflight.h"
 
 namespace logica {
@@ -56,5 +57,8 @@ Confirmacao montar_confirmacao(const engine::RelatorioLote& r, const std::string
 // Which share of a batch split over several machines this process makes: "Parte 2 de 3 do lote:
 // 16 das 48 imagens ficam com este processo." (`mockups` x `por_mockup` is the whole plan).
 std::string texto_parte(const engine::Parte& parte, long long mockups, long long por_mockup);
+// Adds to the summary what the planned names mean: how many get a number to stay apart, and, when
+// existing files are skipped, how many of the planned images are already there.
+void acrescentar_nomes(Confirmacao& c, const engine::PrevisaoNomes& p, bool pular_existentes);
 
 }  // namespace logica

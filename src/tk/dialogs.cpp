@@ -47,6 +47,14 @@ TclObj lista_tipos(const std::vector<FileType>& tipos) {
 
 }  // namespace
 
+void idioma_dos_dialogos(Interp& interp, const std::string& locale) {
+  interp.eval({"package", "require", "msgcat"});
+  interp.eval({"::msgcat::mclocale", locale});
+  const TclObj pasta = interp.eval({"file", "join", interp.eval({"set", "::tk_library"}), "msgs"});
+  // Loaded into Tk's namespace, where its dialogs look their texts up.
+  interp.eval({"namespace", "eval", "::tk", TclObj::list({"::msgcat::mcload", pasta})});
+}
+
 std::string TkDialogs::message(Icon icone, Buttons botoes, const std::string& titulo,
                                const std::string& texto, const std::string& pai) {
   return interp_
@@ -140,6 +148,76 @@ std::optional<std::string> TkDialogs::ask_string(const std::string& titulo,
   if (janela.exists()) interp_.try_eval({"::tk::RestoreFocusGrab", janela, entrada, "destroy"});
   if (!confirmado) return std::nullopt;
   return lido;
+}
+
+int TkDialogs::choose(Icon icone, const std::string& titulo, const std::string& texto,
+                      const std::vector<std::string>& botoes, int padrao, const std::string& pai) {
+  const int fuga = static_cast<int>(botoes.size()) - 1;
+  const std::string caminho = (pai == "." ? std::string() : pai) + ".mv_escolha";
+  if (botoes.empty() || interp_.eval({"winfo", "exists", caminho}).to_bool()) return fuga;
+  // As in ask_string: the buttons only set `resposta` (a list of words each), the loop waits.
+  Var resposta(interp_, "");
+  const TclObj sair = TclObj::list({"set", resposta.name(), fuga});
+  interp_.eval({"toplevel", caminho});
+  Widget janela(interp_, caminho);
+  struct Fechar {
+    Interp& ip;
+    std::string caminho;
+    ~Fechar() { ip.try_eval({"destroy", caminho}); }
+  } fechar{interp_, caminho};
+  interp_.eval({"wm", "withdraw", janela});
+  interp_.eval({"wm", "title", janela, titulo});
+  interp_.eval({"wm", "transient", janela, pai});
+  interp_.eval({"wm", "resizable", janela, 0, 0});
+  interp_.eval({"wm", "protocol", janela, "WM_DELETE_WINDOW", sair});
+  auto corpo = janela.child("ttk::frame", {"-padding", 14});
+  corpo.pack({"-fill", "both", "-expand", 1});
+  auto linha = corpo.child("ttk::frame");
+  linha.pack({"-fill", "x"});
+  // Tk's own message-box icons, which its library makes when the first message box is shown.
+  const std::string imagem =
+      std::string("::tk::icons::") + (icone == Icon::info ? "information" : nome_icone(icone));
+  if (!interp_.try_eval({"image", "type", imagem})) {
+    interp_.try_eval({"source", interp_.eval({"file", "join", interp_.eval({"set", "::tk_library"}),
+                                              "icons.tcl"})});
+  }
+  if (interp_.try_eval({"image", "type", imagem})) {
+    linha.child("ttk::label", {"-image", imagem})
+        .pack({"-side", "left", "-anchor", "n", "-padx", TclObj::list({0, 12})});
+  }
+  linha.child("ttk::label", {"-text", texto, "-justify", "left", "-wraplength", 420})
+      .pack({"-side", "left", "-anchor", "w"});
+  auto fila = corpo.child("ttk::frame");
+  fila.pack({"-fill", "x", "-pady", TclObj::list({14, 0})});
+  Widget foco;
+  for (int i = fuga; i >= 0; --i) {
+    std::vector<TclObj> opcoes{"-text", botoes[static_cast<std::size_t>(i)], "-command",
+                               TclObj::list({"set", resposta.name(), i})};
+    if (i == padrao) {
+      opcoes.emplace_back("-default");
+      opcoes.emplace_back("active");
+    }
+    auto b = fila.child("ttk::button", opcoes);
+    b.pack({"-side", "right", "-padx", TclObj::list({6, 0})});
+    if (i == padrao) foco = b;
+  }
+  if (padrao >= 0 && padrao <= fuga) {
+    interp_.eval({"bind", janela, "<Return>", TclObj::list({"set", resposta.name(), padrao})});
+  }
+  interp_.eval({"bind", janela, "<Escape>", sair});
+  interp_.eval({"bind", janela, "<Destroy>", sair});
+  interp_.eval({"::tk::PlaceWindow", janela, "widget", pai});
+  interp_.eval({"::tk::SetFocusGrab", janela, foco ? foco : corpo});
+  interp_.eval({"tkwait", "variable", resposta.name()});
+  int escolha = fuga;
+  try {
+    escolha = static_cast<int>(resposta.to_int());
+  } catch (const TclError&) {
+  }
+  if (janela.exists()) {
+    interp_.try_eval({"::tk::RestoreFocusGrab", janela, foco ? foco : corpo, "destroy"});
+  }
+  return escolha;
 }
 
 }  // namespace tk

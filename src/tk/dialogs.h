@@ -44,6 +44,20 @@ class Dialogs {
                                                 const std::string& inicial,
                                                 const std::string& pai) = 0;
 
+  // A question whose buttons carry captions of their own (`botoes`, left to right; `padrao` is the
+  // one Enter presses); returns the index of the button pressed, or the last one (the way out) when
+  // the dialog is closed or Escape is pressed. Here answered through `message` as yes, no and
+  // cancel, so a double that answers message boxes answers this too.
+  virtual int choose(Icon icone, const std::string& titulo, const std::string& texto,
+                     const std::vector<std::string>& botoes, int padrao, const std::string& pai) {
+    (void)padrao;
+    const std::string r = message(icone, Buttons::yesnocancel, titulo, texto, pai);
+    const int n = static_cast<int>(botoes.size());
+    if (r == "yes" && n > 0) return 0;
+    if (r == "no" && n > 1) return 1;
+    return n - 1;
+  }
+
   void show_error(const std::string& titulo, const std::string& texto,
                   const std::string& pai = ".") {
     message(Icon::error, Buttons::ok, titulo, texto, pai);
@@ -63,6 +77,12 @@ class Dialogs {
   }
 };
 
+// Puts Tk's own dialogs (choosers, message boxes) in the language `locale` of Tk's message
+// catalogue
+// ("pt"): the locale is set and the catalogue loaded again, since Tk loaded it for the system's
+// locale at start. A locale without a catalogue leaves the texts in English.
+void idioma_dos_dialogos(Interp& interp, const std::string& locale);
+
 // The real dialogs: tk_messageBox, tk_getOpenFile, tk_chooseDirectory and a prompt of our own.
 class TkDialogs : public Dialogs {
  public:
@@ -75,6 +95,9 @@ class TkDialogs : public Dialogs {
                         const std::string& pai) override;
   std::string choose_directory(const std::string& titulo, const std::string& inicial,
                                const std::string& pai) override;
+  // The dialog is the toplevel <pai>.mv_escolha, built of themed widgets.
+  int choose(Icon icone, const std::string& titulo, const std::string& texto,
+             const std::vector<std::string>& botoes, int padrao, const std::string& pai) override;
   // The prompt is the toplevel <pai>.mv_pergunta (".mv_pergunta" for the main window).
   std::optional<std::string> ask_string(const std::string& titulo, const std::string& texto,
                                         const std::string& inicial,

@@ -75,7 +75,10 @@ app::App& Janela::abrir(app::ConfigLoja loja, std::optional<std::string> conteud
     if (falha_navegador) throw std::runtime_error(*falha_navegador);
     enderecos.push_back(endereco);
   };
-  s.abrir_arquivo = [this](const std::string& caminho) { abertos.push_back(caminho); };
+  s.abrir_arquivo = [this](const std::string& caminho) {
+    if (falha_abrir) throw std::runtime_error(*falha_abrir);
+    abertos.push_back(caminho);
+  };
   app = std::make_unique<app::App>(interp(), std::move(s));
   interp().update();
   return *app;

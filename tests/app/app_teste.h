@@ -88,6 +88,7 @@ class Janela : public ::testing::Test {
   std::vector<std::string> enderecos;          // what reached the browser
   std::vector<std::string> abertos;            // files and folders handed to the desktop
   std::optional<std::string> falha_navegador;  // when set, the browser fails with this message
+  std::optional<std::string> falha_abrir;      // when set, opening a file or folder fails with this
   std::unique_ptr<app::App> app;
 };
 

@@ -6,6 +6,7 @@
 
 #include "app/painel_areas.h"
 #include "app/painel_canvas.h"
+#include "app/painel_geracao.h"
 #include "app/painel_mockups.h"
 #include "app_teste.h"
 #include "plataforma/plataforma.h"
@@ -59,6 +60,19 @@ class Areas : public app_teste::Janela {
 TEST_F(Areas, DesenharArrastarPuxarCantoEDesfazer) {
   auto& a = com_foto();
   auto& areas = a.lista_areas;
+
+  // Draw mode says so in the hint; Escape leaves it without an area.
+  const std::string dica_normal(app::PainelCanvas::DICA_NORMAL);
+  EXPECT_EQ(a.canvas().dica_.cget("-text").text(), dica_normal);
+  a.areas()._novo_modo();
+  EXPECT_EQ(a.canvas().dica_.cget("-text").text(),
+            "Desenhando: arraste no quadro pra criar a area (Esc cancela).");
+  interp().eval({"focus", "-force", a.canvas().canvas});
+  interp().update();
+  interp().eval({"event", "generate", a.canvas().canvas, "<Escape>"});
+  EXPECT_EQ(a.canvas().canvas.cget("-cursor").text(), "");
+  EXPECT_EQ(a.canvas().dica_.cget("-text").text(), dica_normal);
+  EXPECT_EQ(a.canvas().gestos.estado.modo, "select");
 
   // A band under 8 pixels makes nothing but ends draw mode.
   a.areas()._novo_modo();
@@ -125,6 +139,11 @@ TEST_F(Areas, EditorSlidersTipoFonteEListaDeBotoes) {
   digitar("abc");
   EXPECT_EQ(tamanho.entrada.call({"get"}).text(), "96");
   EXPECT_DOUBLE_EQ(areas.slots[0].larg, 0.955);
+  EXPECT_NE(a.geracao()
+                .log.call({"get", "1.0", "end"})
+                .text()
+                .find("'abc' nao e um numero: Tamanho ficou como estava.\n"),
+            std::string::npos);
   digitar("150");
   EXPECT_DOUBLE_EQ(areas.slots[0].larg, 1.0);
 

@@ -76,13 +76,13 @@ TEST_F(Quadro, FotoComArteOndeOLoteAColocaESobreposicoes) {
   ASSERT_EQ(poligonos.size(), 1u);
   EXPECT_EQ(opcao(poligonos[0], "-outline"), "#39c2d7");
   EXPECT_EQ(opcao(itens("text").at(0), "-text"), "Logo {x}");
-  EXPECT_TRUE(itens("rectangle").empty());
+  EXPECT_EQ(itens("rectangle").size(), 1u);  // only the dark backing of the name
 
   a.lista_areas.sel = 0;
   a.lista_areas.mudou.avisar();
   EXPECT_EQ(opcao(itens("polygon").at(0), "-outline"), "#ffcc00");
   EXPECT_EQ(opcao(itens("polygon").at(0), "-width"), "3.0");
-  EXPECT_EQ(itens("rectangle").size(), 4u);
+  EXPECT_EQ(itens("rectangle").size(), 5u);  // the backing and four handles
 }
 
 TEST_F(Quadro, FotoApagadaMostraOAvisoQuandoEscolhidaDeNovo) {
@@ -104,8 +104,9 @@ TEST_F(Quadro, FotoApagadaMostraOAvisoQuandoEscolhidaDeNovo) {
   ASSERT_EQ(texto.size(), 1u);
   EXPECT_EQ(
       opcao(texto[0], "-text"),
-      "Mockup nao encontrado:\nsumira.png\n\nO arquivo foi movido ou apagado.\nUse 'Pasta...' ou "
-      "'Arquivos...' pra apontar de novo,\nou o X do 'Ver:' pra remover este.");
+      "Mockup nao encontrado:\nsumira.png\n\nO arquivo foi movido ou apagado.\nUse 'Adicionar "
+      "pasta' ou 'Adicionar arquivos' pra apontar de novo,\nou 'Remover este' pra tirar da "
+      "lista.");
   EXPECT_EQ(opcao(texto[0], "-fill"), "#bbb");
 }
 

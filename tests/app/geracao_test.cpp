@@ -9,6 +9,7 @@
 
 #include "app/painel_geracao.h"
 #include "app/painel_mockups.h"
+#include "app/painel_modelos.h"
 #include "app_teste.h"
 #include "engine/imagem.h"
 #include "plataforma/plataforma.h"
@@ -206,12 +207,23 @@ TEST_F(Geracao, TesteAbreAPrevia) {
 
 TEST_F(Geracao, NadaComecaSemValidarOuComQualidadeInvalida) {
   auto& a = preparar(1, 1);
-  a.geracao().qualidade.set("abc");
-  for (const auto* b : {&a.geracao().btn_gerar, &a.geracao().btn_teste}) {
-    clicar(*b);
-    EXPECT_EQ(botoes(), OCIOSO);
+  // A quality that is no whole number of the field's range starts nothing, and says so.
+  for (const char* q : {"abc", "150"}) {
+    a.geracao().qualidade.set(q);
+    for (const auto* b : {&a.geracao().btn_gerar, &a.geracao().btn_teste}) {
+      dialogos->mensagens.clear();
+      clicar(*b);
+      EXPECT_EQ(botoes(), OCIOSO);
+      ASSERT_EQ(dialogos->mensagens.size(), 1u) << q;
+      EXPECT_EQ(dialogos->mensagens[0].titulo, "Qualidade invalida");
+      EXPECT_EQ(dialogos->mensagens[0].texto,
+                "O campo \"Qual\" (qualidade do JPG) aceita so numeros inteiros de 60 a 100.\n"
+                "Agora ele tem '" +
+                    std::string(q) + "'.");
+    }
   }
-  EXPECT_TRUE(dialogos->mensagens.empty());
+  EXPECT_FALSE(fs::exists(pasta / "saida"));
+  dialogos->mensagens.clear();
 
   a.lista_areas.slots.front().caminho = "";
   clicar(a.geracao().btn_teste);
@@ -240,6 +252,64 @@ TEST_F(Geracao, NadaComecaSemValidarOuComQualidadeInvalida) {
             "Nao deu pra montar nenhuma imagem.\nNenhum mockup foi encontrado: confira os caminhos "
             "dos mockups.");
   EXPECT_EQ(botoes(), OCIOSO);
+}
+
+// A folder that cannot be made (here: under a regular file, which needs no missing privilege) stops
+// the run before any image, with an error box; a run where images failed warns, never "Mockups
+// gerados!".
+TEST_F(Geracao, FalhaNuncaEChamadaDeSucesso) {
+  auto& a = preparar(1, 2);
+  teste::escrever_texto(plataforma::texto_utf8(pasta / "arquivo"), "nao e pasta");
+  const std::string ruim = plataforma::texto_utf8(pasta / "arquivo" / "saida");
+  a.geracao().pasta_saida.set(ruim);
+  dialogos->resposta = "ok";
+  clicar(a.geracao().btn_gerar);
+  ate_ficar_ocioso();
+  ASSERT_EQ(dialogos->mensagens.size(), 2u);
+  EXPECT_EQ(dialogos->mensagens[1].titulo, "Erro");
+  EXPECT_EQ(dialogos->mensagens[1].texto.rfind(
+                "O lote parou com erro:\nNao deu pra criar a pasta de saida '" + ruim + "': ", 0),
+            0u)
+      << dialogos->mensagens[1].texto;
+  EXPECT_TRUE(dialogos->mensagens[1].texto.ends_with("\n\nNenhuma imagem foi gravada."));
+  EXPECT_EQ(log().find("  ok -> "), std::string::npos) << log();
+
+  // One artwork that is no image: one written, one failed, and the warning says both.
+  teste::escrever_texto(plataforma::texto_utf8(pasta / "artes" / "Arte 1.png"), "nao e png");
+  a.geracao().pasta_saida.set(saida());
+  dialogos->mensagens.clear();
+  dialogos->resposta = "ok";
+  clicar(a.geracao().btn_gerar);
+  ate_ficar_ocioso();
+  ASSERT_EQ(dialogos->mensagens.size(), 2u);
+  EXPECT_EQ(dialogos->mensagens[1].titulo, "Lote com falhas");
+  const std::string& aviso = dialogos->mensagens[1].texto;
+  EXPECT_EQ(aviso.rfind("1 imagem(ns) gravada(s), 1 com falha.\nPrimeira falha: Arte 1 1.jpg: ", 0),
+            0u)
+      << aviso;
+  EXPECT_TRUE(aviso.ends_with("\n\nAbrir a pasta?")) << aviso;
+  EXPECT_EQ(arquivos_de_saida(), std::vector<std::string>{"Arte 0 1.jpg"});
+  // The bar and its count stay where the run stopped.
+  EXPECT_EQ(a.geracao().prog.cget("-value").to_double(), 2.0);
+  EXPECT_EQ(texto(a.geracao().lbl_prog), "2 / 2");
+}
+
+TEST_F(Geracao, FecharNoMeioPerguntaAntes) {
+  auto& a = preparar(2, 12, 1600, 1200);
+  a.modelos()._marcar_limpo();
+  dialogos->resposta = "ok";
+  clicar(a.geracao().btn_gerar);
+  dialogos->mensagens.clear();
+  dialogos->resposta = "no";
+  EXPECT_FALSE(a._pode_fechar());
+  ASSERT_EQ(dialogos->mensagens.size(), 1u);
+  EXPECT_EQ(dialogos->mensagens[0].titulo, "Gerando");
+  EXPECT_EQ(botoes()[0], "CANCELAR");  // the run goes on
+  dialogos->resposta = "yes";
+  EXPECT_TRUE(a._pode_fechar());
+  EXPECT_EQ(botoes()[0], "Cancelando...");
+  ate_ficar_ocioso();
+  EXPECT_LT(arquivos_de_saida().size(), 24u);
 }
 
 TEST_F(Geracao, RodadaNaoVeEdicoesDepoisDoInicio) {

@@ -30,6 +30,13 @@ class JanelaPrincipal : public app_teste::Janela {};
 TEST_F(JanelaPrincipal, AbasTextosETamanhos) {
   auto& a = abrir();
   EXPECT_EQ(interp().eval({"wm", "title", "."}).text(), config::NOME_APP);
+  // Tk's own dialogs speak Portuguese.
+  EXPECT_EQ(interp().eval({"::msgcat::mclocale"}).text(), "pt");
+  EXPECT_EQ(
+      interp()
+          .eval({"namespace", "eval", "::tk", tk::TclObj::list({"::msgcat::mc", "All Files"})})
+          .text(),
+      "Todos os arquivos");
   EXPECT_EQ(interp().eval({"wm", "minsize", "."}).text(), "1000 560");
   ASSERT_EQ(a.nb.call({"tabs"}).elements().size(), 2u);
   EXPECT_EQ(a.nb.call({"tab", 0, "-text"}).text(), "  1. Configurar  ");

@@ -69,12 +69,19 @@ TEST_F(PainelDeMockups, PastaArquivosRemoverELimpar) {
   EXPECT_EQ(a.mockups()._template_path(), std::nullopt);
   a.mockups()._remover_mockup();  // nothing shown: nothing to do
 
-  // A folder without images empties the list.
+  // A folder without images keeps the list, and the log says so.
   dialogos->arquivos = {caminho("a.jpg")};
   a.mockups()._add_arquivos();
   dialogos->diretorio = plataforma::texto_utf8(pasta);
   a.mockups()._add_pasta();
-  EXPECT_TRUE(a.lista_mockups.caminhos.empty());
+  EXPECT_EQ(a.lista_mockups.caminhos, std::vector<std::string>{caminho("a.jpg")});
+  EXPECT_NE(a.geracao()
+                .log.call({"get", "1.0", "end"})
+                .text()
+                .find("A pasta " + plataforma::texto_utf8(pasta) +
+                      " nao tem imagens (png, jpg, jpeg, webp); a lista de mockups ficou como "
+                      "estava.\n"),
+            std::string::npos);
   EXPECT_EQ(dialogos->titulos,
             (std::vector<std::string>{"Pasta de mockups", "Pasta de mockups", "Arquivos de mockup",
                                       "Arquivos de mockup", "Pasta de mockups"}));

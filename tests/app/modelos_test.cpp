@@ -82,7 +82,7 @@ TEST_F(Modelos, SalvarPerguntaONomeEPerguntaAntesDeSobrescrever) {
   a.lista_mockups.caminhos = {f};
   a.mockups()._atualiza_mockups();
   a.lista_areas.slots = {teste::nova_area(engine::TipoArea::arte, "/artes", 0.1, 0.1, 0.5, 0.5)};
-  a.geracao().qualidade.set("87.9");
+  a.geracao().qualidade.set("87");
 
   // Cancelled, or blanks only: nothing is saved or written.
   for (const std::optional<std::string>& resposta :
@@ -136,13 +136,20 @@ TEST_F(Modelos, SalvarPerguntaONomeEPerguntaAntesDeSobrescrever) {
   EXPECT_EQ(a.modelos().modelos.begin().key(), "Oversized");
   EXPECT_EQ(bytes(), models::texto_biblioteca(a.modelos().modelos, "Oversized"));
 
-  // A quality that is no number saves nothing and says why.
-  a.geracao().qualidade.set("abc");
+  // A quality out of the field's range saves nothing, and says so before the name is asked.
   const std::string depois = bytes();
-  a.modelos()._salvar_modelo();
-  EXPECT_EQ(bytes(), depois);
-  EXPECT_NE(log().find("Modelo 'Oversized' nao foi salvo: a qualidade 'abc' nao e um numero.\n"),
-            std::string::npos);
+  for (const char* q : {"abc", "150"}) {
+    a.geracao().qualidade.set(q);
+    dialogos->mensagens.clear();
+    const auto perguntas = dialogos->perguntas.size();
+    a.modelos()._salvar_modelo();
+    EXPECT_EQ(bytes(), depois);
+    EXPECT_EQ(dialogos->perguntas.size(), perguntas);
+    ASSERT_EQ(dialogos->mensagens.size(), 1u);
+    EXPECT_EQ(dialogos->mensagens[0].titulo, "Qualidade invalida");
+    EXPECT_NE(dialogos->mensagens[0].texto.find("de 60 a 100.\nAgora ele tem '" + std::string(q)),
+              std::string::npos);
+  }
 }
 
 TEST_F(Modelos, CarregarAvisaDosMockupsAusentesAntesDaLinhaDeCarga) {
@@ -185,9 +192,11 @@ TEST_F(Modelos, CarregarAvisaDosMockupsAusentesAntesDaLinhaDeCarga) {
   EXPECT_EQ(a.modelos().modelos["Kit"], guardado);
 
   // A folder stands for its images now; saida relative -> default; an old naming value -> its
-  // label.
+  // label. The edit above is asked about first, and discarded.
+  dialogos->resposta = "no";
   a.modelos().modelo_atual.set("Pasta");
   a.modelos()._carregar_modelo();
+  EXPECT_EQ(dialogos->mensagens.back().texto, "Salvar as alteracoes no modelo 'Kit'?");
   EXPECT_EQ(a.lista_mockups.caminhos, std::vector<std::string>{f});
   EXPECT_EQ(a.mockups().template_atual.text(), "a.png");
   EXPECT_EQ(a.geracao().pasta_saida.text(), config::pasta_saida_padrao());
@@ -236,15 +245,17 @@ TEST_F(Modelos, NovoNaoGravaEOUltimoVoltaNaProximaAbertura) {
     EXPECT_EQ(a.mockups().template_atual.text(), "a.png");
     EXPECT_EQ(log(), "");  // the restore logs no load line
 
-    dialogos->resposta = "no";
+    // An edit is asked about: Cancelar keeps it, Descartar clears.
+    a.lista_areas.slots[0].x1 = 0.7;
+    dialogos->resposta = "cancel";
     a.modelos()._novo_modelo();
     EXPECT_EQ(a.lista_mockups.caminhos.size(), 1u);
-    dialogos->resposta = "yes";
+    EXPECT_EQ(a.lista_areas.slots[0].x1, 0.7);
+    dialogos->resposta = "no";
     a.modelos()._novo_modelo();
     ASSERT_EQ(dialogos->mensagens.size(), 2u);
-    EXPECT_EQ(dialogos->mensagens[1].titulo, "Novo modelo");
-    EXPECT_EQ(dialogos->mensagens[1].texto,
-              "Limpar as areas e os mockups atuais pra comecar um modelo novo?");
+    EXPECT_EQ(dialogos->mensagens[1].titulo, "Alteracoes nao salvas");
+    EXPECT_EQ(dialogos->mensagens[1].texto, "Salvar as alteracoes no modelo 'Kit'?");
     EXPECT_TRUE(a.lista_mockups.caminhos.empty());
     EXPECT_TRUE(a.lista_areas.slots.empty());
     EXPECT_EQ(a.modelos().modelo_atual.text(), "");
@@ -345,6 +356,7 @@ TEST_F(Modelos, GravacaoQueFalhaDizPorqueEDeixaBibliotecaEComboComoEstavam) {
   // Loading still puts the model into the window; the log says it will not come back at the next
   // start.
   a.geracao().formato.set("jpg");
+  dialogos->resposta = "no";  // the edit of the format is discarded
   a.modelos()._carregar_modelo();
   EXPECT_EQ(a.geracao().formato.text(), "png");
   EXPECT_TRUE(
@@ -419,6 +431,88 @@ TEST_F(Modelos, NomesECaminhosHostisSaoTextoDoComecoAoFim) {
   EXPECT_EQ(log(), "Modelo '" + nome + "' salvo.\n");
   EXPECT_FALSE(fs::exists(pasta / "pwned"));
   EXPECT_FALSE(fs::exists("pwned"));
+}
+
+// The "*" in the title while the configuration differs from its model, and the three-way question
+// before an edit is lost: on closing, on choosing another model and on "+ Novo".
+TEST_F(Modelos, AlteracoesPerguntamAntesDeSePerder) {
+  const std::string f = foto("a.png");
+  gravar(biblioteca({{"A", modelo({f})}, {"B", modelo({})}}), "A");
+  auto& a = abrir();
+  const std::string nome(config::NOME_APP);
+  auto titulo = [&] {
+    a._atualizar_titulo();
+    return interp().eval({"wm", "title", "."}).text();
+  };
+  EXPECT_NE(interp().eval({"wm", "protocol", ".", "WM_DELETE_WINDOW"}).text(), "");
+  EXPECT_EQ(titulo(), nome);
+  a.mockups().template_atual.set("outra.png");  // looking at another photo is no edit
+  EXPECT_EQ(titulo(), nome);
+  a.lista_areas.slots[0].x0 = 0.3;
+  EXPECT_EQ(titulo(), "* " + nome);
+
+  // Closing: Cancelar keeps the window; Descartar lets it go; Salvar saves under the model's name.
+  const std::string antes = bytes();
+  dialogos->resposta = "cancel";
+  EXPECT_FALSE(a._pode_fechar());
+  ASSERT_EQ(dialogos->mensagens.size(), 1u);
+  EXPECT_EQ(dialogos->mensagens[0].titulo, "Alteracoes nao salvas");
+  EXPECT_EQ(dialogos->mensagens[0].texto, "Salvar as alteracoes no modelo 'A'?");
+  dialogos->resposta = "no";
+  EXPECT_TRUE(a._pode_fechar());
+  EXPECT_EQ(bytes(), antes);
+  EXPECT_TRUE(a.modelos().modificado());
+  dialogos->resposta = "yes";
+  EXPECT_TRUE(a._pode_fechar());
+  EXPECT_EQ(a.modelos().modelos["A"]["areas"][0]["x0"], 0.3);
+  EXPECT_EQ(bytes(), models::texto_biblioteca(a.modelos().modelos, "A"));
+  EXPECT_EQ(titulo(), nome);
+  EXPECT_TRUE(a._pode_fechar());  // nothing to ask any more
+  EXPECT_EQ(dialogos->mensagens.size(), 3u);
+
+  // Another model in the combo: Cancelar puts the combo back and keeps the edit; Descartar loads.
+  a.geracao().pasta_saida.set("/outra");
+  EXPECT_EQ(titulo(), "* " + nome);
+  dialogos->resposta = "cancel";
+  a.modelos().modelo_atual.set("B");
+  a.modelos()._carregar_modelo();
+  EXPECT_EQ(a.modelos().modelo_atual.text(), "A");
+  EXPECT_EQ(a.geracao().pasta_saida.text(), "/outra");
+  EXPECT_EQ(dialogos->mensagens.back().texto, "Salvar as alteracoes no modelo 'A'?");
+  dialogos->resposta = "no";
+  a.modelos().modelo_atual.set("B");
+  a.modelos()._carregar_modelo();
+  EXPECT_EQ(a.modelos().modelo_atual.text(), "B");
+  EXPECT_EQ(a.geracao().pasta_saida.text(), plataforma::texto_utf8(pasta / "saida"));
+  EXPECT_EQ(a.modelos().modelos["A"]["saida"], plataforma::texto_utf8(pasta / "saida"));
+  EXPECT_EQ(titulo(), nome);
+  // Salvar first saves the model being left, then loads the chosen one.
+  a.geracao().formato.set("jpg");
+  dialogos->resposta = "yes";
+  a.modelos().modelo_atual.set("A");
+  a.modelos()._carregar_modelo();
+  EXPECT_EQ(a.modelos().modelos["B"]["formato"], "jpg");
+  EXPECT_EQ(a.modelos().modelo_atual.text(), "A");
+  EXPECT_EQ(a.lista_mockups.caminhos, std::vector<std::string>{f});
+
+  // "+ Novo" with an unnamed edit: Salvar opens the name prompt; a cancelled prompt keeps all.
+  dialogos->resposta = "no";
+  a.modelos()._novo_modelo();  // A is unchanged: nothing asked
+  a.lista_mockups.caminhos = {f};
+  EXPECT_EQ(titulo(), "* " + nome);
+  const auto n = dialogos->mensagens.size();
+  dialogos->resposta = "yes";
+  dialogos->digitado.reset();
+  a.modelos()._novo_modelo();
+  EXPECT_EQ(dialogos->mensagens.size(), n + 1);
+  EXPECT_EQ(dialogos->mensagens.back().texto, "Salvar as alteracoes no modelo novo?");
+  EXPECT_EQ(a.lista_mockups.caminhos, std::vector<std::string>{f});
+  EXPECT_FALSE(a.modelos().modelos.contains("C"));
+  dialogos->digitado = "C";
+  a.modelos()._novo_modelo();
+  EXPECT_EQ(a.modelos().modelos["C"]["mockups"], Json::array({f}));
+  EXPECT_TRUE(a.lista_mockups.caminhos.empty());
+  EXPECT_EQ(titulo(), nome);
 }
 
 }  // namespace

@@ -79,6 +79,17 @@ TEST_F(Resultados, AbrirPasta) {
   a.resultados()._abrir_saida();
   EXPECT_EQ(dialogos->mensagens.size(), 1u);
   EXPECT_EQ(dialogos->mensagens[0].titulo, "Pasta");
+
+  // A desktop that cannot open the folder: one line in the log, no box.
+  falha_abrir = "xdg-open: nao encontrado";
+  a.geracao().pasta_saida.set(saida());
+  a.resultados()._abrir_saida();
+  EXPECT_EQ(dialogos->mensagens.size(), 1u);
+  EXPECT_NE(a.geracao()
+                .log.call({"get", "1.0", "end"})
+                .text()
+                .find("Nao deu pra abrir '" + saida() + "' (xdg-open: nao encontrado)\n"),
+            std::string::npos);
 }
 
 TEST_F(Resultados, GaleriaCom81Imagens) {
@@ -116,6 +127,12 @@ TEST_F(Resultados, GaleriaCom81Imagens) {
   const std::string coluna_antes = interp().eval({a.lcanvas, "yview"}).text();
   interp().eval({"event", "generate", canvas, "<MouseWheel>", "-delta", -240});
   EXPECT_NE(interp().eval({canvas, "yview"}).elements().front().to_double(), 0.0);
+  EXPECT_EQ(interp().eval({a.lcanvas, "yview"}).text(), coluna_antes);
+  // Over a picture too, and as X11 reports the wheel (button 4 back up).
+  const auto foto = interp().eval({"winfo", "children", celula(0, 1)}).elements().front();
+  const double antes = interp().eval({canvas, "yview"}).elements().front().to_double();
+  interp().eval({"event", "generate", foto, "<Button-4>"});
+  EXPECT_LT(interp().eval({canvas, "yview"}).elements().front().to_double(), antes);
   EXPECT_EQ(interp().eval({a.lcanvas, "yview"}).text(), coluna_antes);
 
   // A click on a picture opens its file.

@@ -1,6 +1,7 @@
 // Runs the built marvessa-lote on small fixtures: a whole batch, its exit statuses, and Ctrl+C.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -423,7 +424,7 @@ TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
          std::ofstream(dir / "saida") << "x";
          m["saida"] = (dir / "saida").string();
        },
-       1, "\n!!! ERRO !!!\nNao deu pra criar a pasta de saida", -1},
+       1, "\n\nNao deu pra criar a pasta de saida '", -1},  // one line, before any image
       {"disco cheio", [](const fs::path&, auto&) {}, 1, "erro ao gravar", 0},
       {"nomes CJK longos juntados",
        [&](const fs::path& dir, auto& m) {
@@ -596,6 +597,66 @@ TEST_F(MarvessaLote, BibliotecaRuimFicaOndeEsta) {
       EXPECT_EQ(teste::entradas(dados), std::vector<std::string>{"modelos.json"});
     }
   }
+}
+
+// Two designs that would share a file name: both files are written, the second numbered, and the
+// summary counts what is really on disk.
+TEST_F(MarvessaLote, NomesRepetidosNaoSeSobrescrevem) {
+  const fs::path artes = raiz_ / "fim";
+  fs::create_directories(artes);
+  for (const char* nome : {"fim de semana.png", "fim de semana...png"}) {
+    vips::VImage::black(16, 16, vips::VImage::option()->set("bands", 4))
+        .linear(1.0, 200.0)
+        .cast(VIPS_FORMAT_UCHAR)
+        .pngsave((artes / nome).string().c_str());
+  }
+  auto modelo = snapshot(artes);
+  modelo["mockups"] = nlohmann::ordered_json::array({mockups_[0]});
+  const fs::path arq = raiz_ / "modelo.json";
+  std::ofstream(arq) << modelo.dump(2);
+
+  for (const bool repetir : {false, true}) {
+    SCOPED_TRACE(repetir ? "de novo, pulando as que existem" : "primeira vez");
+    std::vector<std::string> args = {"--arquivo", arq.string()};
+    if (repetir) args.push_back("-p");
+    Filho f(args, env_);
+    ASSERT_EQ(f.terminar(), 0) << f.out() << f.err();
+    EXPECT_NE(f.out().find("Nomes repetidos: 1 imagem(ns) ganham (2), (3)... no nome"),
+              std::string::npos)
+        << f.out();
+    const std::string visto = repetir ? "  ja existe, pulou -> " : "  ok -> ";
+    EXPECT_NE(f.out().find(visto + "fim de semana 1.jpg\n"), std::string::npos) << f.out();
+    EXPECT_NE(
+        f.out().find(visto + "fim de semana 1 (2).jpg  (nome repetido no lote: ganhou (2))\n"),
+        std::string::npos)
+        << f.out();
+    EXPECT_NE(f.out().find(repetir ? "Resumo: 0 gravada(s), 2 pulada(s)" : "Resumo: 2 gravada(s)"),
+              std::string::npos)
+        << f.out();
+    if (repetir) {
+      EXPECT_NE(f.out().find("Ja existem: 2 imagem(ns) serao puladas."), std::string::npos)
+          << f.out();
+    }
+    EXPECT_NE(f.out().find("Nomes repetidos: 1 imagem(ns) ganharam um numero"), std::string::npos)
+        << f.out();
+    EXPECT_EQ(contar_imagens(raiz_ / "saida"), 2);
+  }
+  EXPECT_TRUE(fs::exists(raiz_ / "saida" / "fim de semana 1.jpg"));
+  EXPECT_TRUE(fs::exists(raiz_ / "saida" / "fim de semana 1 (2).jpg"));
+}
+
+// An output folder that cannot be made stops the command before its first image, in one line.
+TEST_F(MarvessaLote, PastaDeSaidaQueNaoAceitaArquivo) {
+  const fs::path arq = raiz_ / "modelo.json";
+  std::ofstream(arq) << snapshot(raiz_ / "artes").dump(2);
+  std::ofstream(raiz_ / "arquivo") << "um arquivo, nao uma pasta";
+  const fs::path saida = raiz_ / "arquivo" / "saida";
+  Filho f({"--arquivo", arq.string(), "--saida", saida.string()}, env_);
+  EXPECT_EQ(f.terminar(), 1) << f.out() << f.err();
+  EXPECT_EQ(f.err().rfind("Nao deu pra criar a pasta de saida '" + saida.string() + "': ", 0), 0u)
+      << f.err();
+  EXPECT_EQ(std::count(f.err().begin(), f.err().end(), '\n'), 1) << f.err();
+  EXPECT_EQ(f.out().find("Gerando..."), std::string::npos) << f.out();
 }
 
 TEST_F(MarvessaLote, CtrlCParaOLoteComResumo) {

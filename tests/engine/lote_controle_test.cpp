@@ -176,9 +176,12 @@ TEST_F(Controle, ParaleloRespeitaOTetoEmVooDuranteAPausa) {
   });
   std::this_thread::sleep_for(300ms);
   const int no_disco = arquivos_quando_parar();
+  std::this_thread::sleep_for(300ms);  // a counted job's event comes a moment after its file
   const int contados = quantos(engine::TipoEvento::gravada);
-  // The jobs in flight when the pause took hold finish; no job beyond the cap was ever submitted.
-  EXPECT_EQ(no_disco, contados + std::min(teto, N - contados));
+  // The jobs in flight when the pause took hold finish and are counted while paused, so the counter
+  // says what is on disk; no job was submitted after the pause, so that is the first round only.
+  EXPECT_EQ(no_disco, std::min(teto, N));
+  EXPECT_EQ(contados, no_disco);
   pausar = false;
   EXPECT_EQ(resultado.get(), 2 * N);
   EXPECT_EQ(arquivos(), 2 * N);

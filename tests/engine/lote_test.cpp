@@ -313,6 +313,10 @@ TEST_F(Lote, FalhaDeUmaImagemNaoParaOLote) {
       EXPECT_EQ(ex.contar(engine::TipoEvento::falhou), static_cast<int>(c.falhas.size()));
       EXPECT_EQ(ex.contar(engine::TipoEvento::gravada), 3 - static_cast<int>(c.falhas.size()));
       EXPECT_EQ(ex.arquivos, c.arquivos);
+      // The first failure is kept, with its file, for the message at the end of the run.
+      EXPECT_TRUE(std::any_of(c.falhas.begin(), c.falhas.end(), [&](const std::string& f) {
+        return ex.contagem.primeira_falha.starts_with(f + ": ");
+      })) << ex.contagem.primeira_falha;
     }
   }
 }
@@ -334,6 +338,11 @@ TEST_F(Lote, FalhasDaExecucaoInteira) {
   EXPECT_TRUE(arquivos_em(saida()).empty());
   teste::escrever_texto(pasta / "arquivo", "x");
   EXPECT_ANY_THROW(rodar(mockups, {}, pasta / "arquivo/saida"));
+  EXPECT_THROW(engine::verificar_pasta_de_saida(pasta / "arquivo/saida"), std::runtime_error);
+  // The probe of a folder that takes files leaves nothing in it.
+  engine::verificar_pasta_de_saida((saida() / "sonda").string());
+  EXPECT_TRUE(fs::is_directory(saida() / "sonda"));
+  EXPECT_TRUE(arquivos_em(saida() / "sonda").empty());
   EXPECT_EQ(rodar({}, {}, saida() / "nova").retorno, 0);
   EXPECT_TRUE(fs::is_directory(saida() / "nova"));
 }
@@ -375,14 +384,16 @@ TEST_F(Lote, AreasPareiamArtesPelaPosicao) {
   EXPECT_TRUE(perto(cor_em(saida() / "2 1.jpg", 30, 10), {0, 255, 0}));
 }
 
-TEST_F(Lote, MesmoCaminhoDeDoisTrabalhosFicaInteiro) {
-  // "a.png" and "a.jpg" give the same file name; on the pool both may write it at once.
+TEST_F(Lote, NomesIguaisNuncaSeSobrescrevem) {
+  // "a.png" and "a.jpg" would give the same file name: the later one is numbered, both are whole.
   const auto a = artes("artes", {"a.png"});
   teste::salvar_cor(pasta / "artes/a.jpg", 8, 8, {0, 255, 0, 255});
   const auto ex = rodar({mockup("m.jpg")}, {arte(a)}, saida());
   EXPECT_EQ(ex.retorno, 2);
-  EXPECT_EQ(ex.arquivos, (std::set<std::string>{"a 1.jpg"}));
-  EXPECT_NO_THROW(engine::abrir_imagem((saida() / "a 1.jpg").string()).decodificar());
+  EXPECT_EQ(ex.arquivos, (std::set<std::string>{"a 1.jpg", "a 1 (2).jpg"}));
+  for (const char* nome : {"a 1.jpg", "a 1 (2).jpg"}) {
+    EXPECT_NO_THROW(engine::abrir_imagem((saida() / nome).string()).decodificar()) << nome;
+  }
 }
 
 TEST_F(Lote, LimiteUmComPrimeiroMockupFaltando) {

@@ -34,6 +34,23 @@ TEST(TextoEvento, CadaEventoSuaLinha) {
        "  !! FALHOU (pulei) -> a\\nok -> b.jpg  (linha 1\\nlinha 2)\n"},
   };
   for (const auto& c : casos) EXPECT_EQ(logica::texto_evento(c.evento), c.linha);
+
+  // A name numbered to stay apart says so on its own line, whatever became of the image.
+  engine::EventoLote e{TipoEvento::gravada, "Leao 1 (2).jpg", ""};
+  e.numero = 2;
+  EXPECT_EQ(logica::texto_evento(e),
+            "  ok -> Leao 1 (2).jpg  (nome repetido no lote: ganhou (2))\n");
+  e.tipo = TipoEvento::falhou;
+  e.motivo = "sem espaco";
+  EXPECT_EQ(logica::texto_evento(e),
+            "  !! FALHOU (pulei) -> Leao 1 (2).jpg  (sem espaco)  (nome repetido no lote: ganhou "
+            "(2))\n");
+  engine::ContagemLote c;
+  c.gravadas = 2;
+  c.renomeadas = 1;
+  EXPECT_EQ(logica::linha_resumo(c),
+            "Resumo: 2 gravada(s), 0 pulada(s) por ja existir, 0 com falha\nNomes repetidos: 1 "
+            "imagem(ns) ganharam um numero, (2), (3)..., antes da extensao\n");
 }
 
 TEST(LinhasDaExecucao, InicioEFim) {

@@ -197,4 +197,45 @@ TEST(Rodada, TesteMostraAImagemMaisNovaDaPasta) {
   EXPECT_EQ(msgs.back(), "fim_teste:<nada>");
 }
 
+TEST(Rodada, AvisoDoFimNuncaChamaFalhaDeSucesso) {
+  using Tipo = logica::AvisoFim::Tipo;
+  auto contagem = [](int gravadas, int puladas, int falhas, int sem_mockup) {
+    engine::ContagemLote c;
+    c.gravadas = gravadas;
+    c.puladas = puladas;
+    c.falhas = falhas;
+    c.sem_mockup = sem_mockup;
+    if (falhas + sem_mockup > 0) c.primeira_falha = "a 1.jpg: sem permissao";
+    return c;
+  };
+  const struct {
+    engine::ContagemLote c;
+    std::string erro;
+    Tipo tipo;
+    bool abrir;
+    std::string texto;
+  } casos[] = {
+      {contagem(48, 0, 0, 0), "", Tipo::pronto, true, "Mockups gerados! Abrir a pasta?"},
+      {contagem(0, 48, 0, 0), "", Tipo::pronto, true, "Mockups gerados! Abrir a pasta?"},
+      {contagem(40, 0, 6, 2), "", Tipo::aviso, true,
+       "40 imagem(ns) gravada(s), 8 com falha.\nPrimeira falha: a 1.jpg: sem permissao\n\nAbrir "
+       "a pasta?"},
+      {contagem(0, 0, 48, 0), "", Tipo::erro, false,
+       "Nenhuma imagem foi gravada: 48 com falha.\nPrimeira falha: a 1.jpg: sem permissao"},
+      {contagem(0, 3, 1, 0), "", Tipo::erro, false,
+       "Nenhuma imagem foi gravada: 1 com falha, 3 pulada(s) por ja existir.\nPrimeira falha: a "
+       "1.jpg: sem permissao"},
+      {contagem(0, 0, 0, 0), "Nao deu pra gravar na pasta de saida '/s': sem permissao", Tipo::erro,
+       false,
+       "O lote parou com erro:\nNao deu pra gravar na pasta de saida '/s': sem permissao\n\n"
+       "Nenhuma imagem foi gravada."},
+  };
+  for (const auto& c : casos) {
+    const auto a = logica::aviso_do_fim(c.c, c.erro);
+    EXPECT_EQ(a.tipo, c.tipo) << c.texto;
+    EXPECT_EQ(a.abrir_pasta, c.abrir) << c.texto;
+    EXPECT_EQ(a.texto, c.texto);
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -113,6 +114,60 @@ TEST(TkDialogs, PerguntaDeTextoLiteralComEnterEscapeECancelar) {
     EXPECT_FALSE(ip.eval({"winfo", "exists", ".mv_pergunta"}).to_bool());
   }
   EXPECT_FALSE(std::filesystem::exists("pwned"));
+  EXPECT_TRUE(tk_teste::erros_de_fundo().empty());
+}
+
+// The question with buttons of our own captions: each button answers its index; Escape, Enter and a
+// closed window answer as documented.
+TEST(TkDialogs, EscolhaComBotoesProprios) {
+  auto& ip = tk_teste::interp();
+  const struct {
+    const char* acao;
+    int esperado;
+  } casos[] = {{"Salvar", 0}, {"Descartar", 1}, {"Cancelar", 2},
+               {"enter", 0},  {"escape", 2},    {"destruir", 2}};
+  tk::TkDialogs dialogos(ip);
+  for (const auto& c : casos) {
+    std::vector<std::string> botoes_vistos;
+    std::string texto_visto;
+    std::function<void()> olhar;
+    tk::Timer vigia;
+    olhar = [&] {
+      if (!ip.eval({"winfo", "exists", ".mv_escolha"}).to_bool() ||
+          !ip.eval({"winfo", "viewable", ".mv_escolha"}).to_bool()) {
+        vigia = tk::Timer(ip, 10, olhar);
+        return;
+      }
+      ip.update_idletasks();
+      const auto botoes = da_classe(ip, ".mv_escolha", "TButton");
+      for (const auto& b : botoes) botoes_vistos.push_back(ip.eval({b, "cget", "-text"}).text());
+      for (const auto& l : da_classe(ip, ".mv_escolha", "TLabel")) {
+        const std::string t = ip.eval({l, "cget", "-text"}).text();
+        if (!t.empty()) texto_visto = t;
+      }
+      const std::string acao = c.acao;
+      ip.eval({"focus", "-force", ".mv_escolha"});
+      if (acao == "enter" || acao == "escape") {
+        ip.eval({"event", "generate", ".mv_escolha", "<KeyPress>", "-keysym",
+                 acao == "enter" ? "Return" : "Escape"});
+      } else if (acao == "destruir") {
+        ip.eval({"destroy", ".mv_escolha"});
+      } else {
+        for (const auto& b : botoes) {
+          if (ip.eval({b, "cget", "-text"}).text() == acao) ip.eval({b, "invoke"});
+        }
+      }
+    };
+    vigia = tk::Timer(ip, 10, olhar);
+    const int r = dialogos.choose(tk::Icon::warning, "Alteracoes [x]",
+                                  "Salvar as alteracoes no modelo '$a {b}'?",
+                                  {"Salvar", "Descartar", "Cancelar"}, 0, ".");
+    EXPECT_EQ(r, c.esperado) << c.acao;
+    std::sort(botoes_vistos.begin(), botoes_vistos.end());
+    EXPECT_EQ(botoes_vistos, (std::vector<std::string>{"Cancelar", "Descartar", "Salvar"}));
+    EXPECT_EQ(texto_visto, "Salvar as alteracoes no modelo '$a {b}'?");
+    EXPECT_FALSE(ip.eval({"winfo", "exists", ".mv_escolha"}).to_bool());
+  }
   EXPECT_TRUE(tk_teste::erros_de_fundo().empty());
 }
 

@@ -1,23 +1,31 @@
 // marvessa-cena: the real main window with a model snapshot already in it, for screenshots and for
 // looking at the preview by hand. Not shipped: the program itself takes no arguments.
 //
-//   marvessa-cena MODELO.json [--selecionar N] [--aba gerar]
+//   marvessa-cena MODELO.json [--selecionar N] [--aba gerar] [--acao qualidade|fechar|falha]
+//
+// --acao opens one of the window's questions a moment after start, for a picture of it: the quality
+// message ("abc" in the field, then GERAR), the close question with an edit pending, or the warning
+// of a run where one artwork is broken (a copy of the art folder with a broken file added, into a
+// temporary output folder; the confirmation is answered by itself).
 //
 // The data folder is the usual one ($APPDATA or home): tools/screenshot points it at a throwaway
 // folder.
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 
 #include "app/app.h"
+#include "app/painel_geracao.h"
 #include "app/painel_modelos.h"
 #include "engine/area.h"
 #include "engine/imagem.h"
 #include "store/json_leitura.h"
 #include "store/models.h"
 #include "tk/interp.h"
+#include "tk/timer.h"
 
 namespace {
 
@@ -26,6 +34,36 @@ nlohmann::ordered_json ler(const std::string& arquivo) {
   if (!f) throw std::runtime_error("nao deu pra abrir " + arquivo);
   const std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   return models::ler_json(texto, models::Topo::objeto);
+}
+
+// The real dialogs, but the confirmation of a run is answered "ok" by itself.
+class DialogosSemConfirmacao : public tk::TkDialogs {
+ public:
+  using tk::TkDialogs::TkDialogs;
+  std::string message(tk::Icon icone, tk::Buttons botoes, const std::string& titulo,
+                      const std::string& texto, const std::string& pai) override {
+    if (titulo == "Confirmar geracao") return "ok";
+    return tk::TkDialogs::message(icone, botoes, titulo, texto, pai);
+  }
+};
+
+// A copy of the first art area's folder with a file that is no image added, for a run that fails
+// one image in each mockup; the output goes to a folder beside it.
+void preparar_falha(app::App& janela) {
+  namespace fs = std::filesystem;
+  const fs::path raiz = fs::temp_directory_path() / "marvessa-cena-falha";
+  fs::remove_all(raiz);
+  fs::create_directories(raiz / "artes");
+  for (auto& area : janela.lista_areas.slots) {
+    if (area.tipo != engine::TipoArea::arte || !area.caminho) continue;
+    for (const auto& arte : engine::listar_imagens(*area.caminho)) {
+      fs::copy_file(arte, raiz / "artes" / fs::path(arte).filename());
+    }
+    std::ofstream(raiz / "artes" / "03 quebrada.png") << "nao e uma imagem";
+    area.caminho = (raiz / "artes").string();
+    break;
+  }
+  janela.geracao().pasta_saida.set((raiz / "saida").string());
 }
 
 }  // namespace
@@ -40,14 +78,17 @@ int main(int argc, char** argv) {
     const nlohmann::ordered_json snapshot = ler(argv[1]);
     std::optional<int> selecionar;
     bool aba_gerar = false;
+    std::string acao;
     for (int i = 2; i < argc; ++i) {
       const std::string a = argv[i];
       if (a == "--selecionar" && i + 1 < argc) selecionar = std::stoi(argv[++i]);
       if (a == "--aba" && i + 1 < argc) aba_gerar = std::string(argv[++i]) == "gerar";
+      if (a == "--acao" && i + 1 < argc) acao = argv[++i];
     }
     app::Servicos servicos;
     servicos.usar_pasta_dados(models::abrir_pasta_dados());
     auto interp = tk::Interp::start(argv[0]);
+    if (acao == "falha") servicos.dialogos = std::make_shared<DialogosSemConfirmacao>(*interp);
     app::App janela(*interp, std::move(servicos));
     // Applied as a model is (all or nothing), without touching the library file.
     if (!janela.modelos()._aplicar_config(snapshot)) return 1;
@@ -55,6 +96,28 @@ int main(int argc, char** argv) {
     janela.lista_areas.recarregar.avisar();  // the list box and the editor, from the selected area
     janela.lista_areas.mudou.avisar();
     if (aba_gerar) janela.nb.call({"select", 1});
+    if (acao == "falha") preparar_falha(janela);
+    if (acao == "fechar") {
+      // The question names the model the window came from: the scene becomes one (in the data
+      // folder tools/screenshot throws away), then gets an edit.
+      janela.modelos().modelos["Camiseta basica"] = snapshot;
+      janela.modelos().modelo_atual.set("Camiseta basica");
+      janela.modelos()._carregar_modelo();
+      janela.geracao().pasta_saida.set(janela.geracao().pasta_saida.text() + " (nova)");
+    }
+    tk::Timer acao_timer;
+    if (!acao.empty()) {
+      acao_timer = tk::Timer(*interp, 1200, [&] {
+        if (acao == "qualidade") {
+          janela.geracao().qualidade.set("abc");
+          janela.geracao()._gerar();
+        } else if (acao == "fechar") {
+          interp->eval({"eval", interp->eval({"wm", "protocol", ".", "WM_DELETE_WINDOW"})});
+        } else if (acao == "falha") {
+          janela.geracao()._gerar();
+        }
+      });
+    }
     interp->main_loop();
     return 0;
   } catch (const std::exception& e) {

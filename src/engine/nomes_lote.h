@@ -1,0 +1,49 @@
+// The output names of a whole batch, worked out before its first image so that no two images of
+// one run share a file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/lote.h"
+
+namespace engine {
+
+// Where one planned image of a batch goes.
+struct NomePlanejado {
+  std::string arquivo;  // the file name, extension included
+  std::string grupo;    // the group folder under the output folder; "" when not grouping
+  int numero = 0;       // 0, or k when " (k)" was added to keep it from replacing an earlier image
+};
+
+// The names of every planned image: position m * N + i is image i of mockup m of the list (missing
+// and unreadable mockups keep their positions). Names that clash within one folder (the same text,
+// or texts that differ only in case, which Windows and macOS file systems ignore) keep the first
+// one in that order; the later ones get " (2)", " (3)"... before the extension, the lowest number
+// that no planned name uses. The whole plan is named at once, before any subset of it runs, so
+// every run of the same plan agrees on every name.
+std::vector<NomePlanejado> nomes_do_lote(const std::vector<std::string>& mockups,
+                                         const Plano& plano, std::string_view fmt,
+                                         std::string_view nomeacao, bool agrupar_por_arte);
+
+// What the names of a planned batch mean for the user before it runs.
+struct PrevisaoNomes {
+  int renomeados = 0;  // images whose name gets a number
+  int ja_existem = 0;  // images of existing mockups whose output file is already there
+};
+
+// The names of the batch of `mockups` with areas `slots` into `saida` looked at before the run;
+// reads folder listings and asks whether files exist, writes nothing. Throws what the batch plan
+// throws.
+PrevisaoNomes prever_nomes(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
+                           const std::string& saida, std::string_view fmt,
+                           std::string_view nomeacao, bool agrupar_por_arte);
+
+// How many of `nomes` got a number.
+int renomeados(const std::vector<NomePlanejado>& nomes);
+
+// A name as a case-ignoring file system compares it: ASCII and Latin-1 letters in lower case.
+std::string chave_sem_caixa(std::string_view nome);
+
+}  // namespace engine

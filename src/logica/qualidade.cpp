@@ -1,0 +1,28 @@
+// Reading the quality field.
+#include "logica/qualidade.h"
+
+#include "engine/nomes.h"
+#include "engine/texto.h"
+
+namespace logica {
+
+std::optional<int> ler_qualidade(std::string_view texto) {
+  const std::string t = engine::aparar(texto);
+  // Three digits at most: anything longer is out of range, and the sum below cannot overflow.
+  if (t.empty() || t.size() > 3) return std::nullopt;
+  int q = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') return std::nullopt;
+    q = q * 10 + (c - '0');
+  }
+  if (q < QUALIDADE_MIN || q > QUALIDADE_MAX) return std::nullopt;
+  return q;
+}
+
+std::string texto_qualidade_invalida(std::string_view texto) {
+  return "O campo \"Qual\" (qualidade do JPG) aceita so numeros inteiros de " +
+         std::to_string(QUALIDADE_MIN) + " a " + std::to_string(QUALIDADE_MAX) +
+         ".\nAgora ele tem '" + engine::para_log(texto) + "'.";
+}
+
+}  // namespace logica
