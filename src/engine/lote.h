@@ -92,9 +92,10 @@ struct OpcoesLote {
   int qual = 92;            // JPEG quality
   std::string nomeacao = std::string(NOMEACAO_NUMERO);
   std::function<void(const EventoLote&)> evento{};  // called on the generation thread
-  std::function<bool()> cancelar{};  // read from the generation thread and the pool's threads
-  std::function<bool()> pausar{};    // read from the generation thread
-  std::optional<int> limite{};       // when given, the sequential path is used
+  // Read from the generation thread, the pool's threads and a photo's coefficient reader.
+  std::function<bool()> cancelar{};
+  std::function<bool()> pausar{};  // read from the generation thread
+  std::optional<int> limite{};     // when given, the sequential path is used
   bool pular_existentes = false;
   bool agrupar_por_arte = false;
   bool paralelo = true;
