@@ -117,7 +117,7 @@ TEST(AbrirImagem, SoJpegPngWebp) {
   EXPECT_THROW(engine::abrir_imagem(pasta / "nada.png"), engine::ErroImagem);
   const auto webp = teste::PastaTemp();
   vips::VImage img = teste::cor_lisa(6, 4, {9, 9, 9, 255});
-  img.webpsave((webp / "a.webp").string().c_str());
+  img.webpsave((webp / "a.webp").c_str());
   EXPECT_EQ(engine::abrir_imagem(webp / "a.webp").largura(), 6);
 }
 
@@ -128,7 +128,7 @@ TEST(ParaRgba, PerfilDeCorAplicadoUmaVezSo) {
   const vips::VImage rgb = teste::cor_lisa(8, 8, {200, 100, 50, 255})
                                .extract_band(0, vips::VImage::option()->set("n", 3));
   rgb.icc_export(vips::VImage::option()->set("output_profile", "p3"))
-      .jpegsave((pasta / "p3.jpg").string().c_str(), vips::VImage::option()->set("Q", 100));
+      .jpegsave((pasta / "p3.jpg").c_str(), vips::VImage::option()->set("Q", 100));
   const vips::VImage uma = engine::abrir_imagem(pasta / "p3.jpg").rgba();
   EXPECT_EQ(uma.get_typeof(VIPS_META_ICC_NAME), 0u);
   const auto p = teste::pixel(engine::materializar(uma), 4, 4);
