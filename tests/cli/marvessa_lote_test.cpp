@@ -518,7 +518,8 @@ TEST_F(MarvessaLote, CtrlCParaOLoteComResumo) {
 
 #ifdef _WIN32
 
-// Photos, artworks, model and output folder with accents, CJK and emoji, written into a desktop
+// Photos, artworks, model and output folder with accents, CJK and emoji (a device name such as
+// CON.png cannot even exist as an input there), written into a desktop
 // folder with a Portuguese name twice: the second run, with -p, skips every image and leaves each
 // one as it was.
 TEST_F(MarvessaLote, WindowsNomesLargosDuasRodadas) {
@@ -534,7 +535,7 @@ TEST_F(MarvessaLote, WindowsNomesLargosDuasRodadas) {
     fs::copy_file(mockups_[static_cast<std::size_t>(i)], p);
     nomes_fotos.push_back(plataforma::texto_utf8(p));
   }
-  for (const char* nome : {"arte é 😀.png", "CON.png"}) {
+  for (const char* nome : {"arte é 😀.png", "ações 漢.png"}) {
     fs::copy_file(raiz_ / "artes" / "arte0.png", artes / caminho_fs(nome));
   }
   const fs::path saida = raiz_ / caminho_fs("Área de Trabalho") / caminho_fs("saída ç");
@@ -551,7 +552,7 @@ TEST_F(MarvessaLote, WindowsNomesLargosDuasRodadas) {
   EXPECT_NE(f.out().find("Pronto! 6 em '" + plataforma::texto_utf8(saida) + "'"), std::string::npos)
       << f.out();
   EXPECT_TRUE(fs::exists(saida / caminho_fs("arte é 😀 2.jpg"))) << f.out();
-  EXPECT_TRUE(fs::exists(saida / caminho_fs("CON 1.jpg"))) << f.out();
+  EXPECT_TRUE(fs::exists(saida / caminho_fs("ações 漢 1.jpg"))) << f.out();
   std::map<fs::path, fs::file_time_type> primeiras;
   for (const auto& e : fs::directory_iterator(saida)) {
     const auto img = vips::VImage::new_from_file(plataforma::texto_utf8(e.path()).c_str());

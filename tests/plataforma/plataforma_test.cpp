@@ -95,7 +95,7 @@ TEST_F(Pasta, TemporariosSaoExclusivosENomeiamOProcesso) {
   ASSERT_NE(a.arquivo, nullptr);
   ASSERT_NE(b.arquivo, nullptr);
   EXPECT_NE(a.caminho, b.caminho);
-  EXPECT_EQ(std::fputs("x", a.arquivo), 1);
+  EXPECT_GE(std::fputs("x", a.arquivo), 0);
   EXPECT_TRUE(plataforma::gravar_em_disco(a.arquivo));
   std::fclose(a.arquivo);
   std::fclose(b.arquivo);

@@ -3,7 +3,6 @@
 #ifdef _WIN32
 
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <atomic>
 #include <chrono>
@@ -20,6 +19,11 @@
 #include "plataforma/interrupcao.h"
 #include "plataforma/pastas.h"
 #include "plataforma/plataforma.h"
+
+// After our headers: objbase.h defines `interface` as `struct`, which would rename
+// Fonte::interface.
+#include <windows.h>
+#undef interface
 
 namespace fs = std::filesystem;
 using plataforma::caminho_fs;
@@ -124,8 +128,20 @@ TEST(WindowsProcessos, ProcessoQueTerminouNaoEstaVivo) {
 TEST(WindowsInterrupcao, CtrlCLevantaOPedido) {
   static std::atomic<bool> pedido{false};
   plataforma::tratar_interrupcao(pedido);
-  // The event goes to every process of this console, this one among them.
-  if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) GTEST_SKIP() << "sem console";
+  // The event goes to every process of this console, this one among them. A run without a console
+  // (a test runner's pipes) gets one; the standard handles stay where the runner reads them.
+  if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
+    const HANDLE antigos[3] = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE),
+                               GetStdHandle(STD_ERROR_HANDLE)};
+    if (AllocConsole()) {
+      SetStdHandle(STD_INPUT_HANDLE, antigos[0]);
+      SetStdHandle(STD_OUTPUT_HANDLE, antigos[1]);
+      SetStdHandle(STD_ERROR_HANDLE, antigos[2]);
+      SetConsoleCtrlHandler(nullptr, FALSE);  // a new console's process takes Ctrl+C
+    }
+    // Wine's console without a terminal delivers no control events.
+    if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) GTEST_SKIP() << "o console nao entrega Ctrl+C";
+  }
   for (int i = 0; i < 200 && !pedido.load(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
