@@ -106,7 +106,13 @@ class Filho {
   }
 
   // Any stop request becomes Ctrl+Break to the child's process group.
-  void sinal(int) { GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, pid_); }
+  // False when it cannot be delivered: the console refuses, or Wine, whose console without a
+  // terminal accepts the event and never passes it on.
+  bool sinal(int) {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    if (ntdll && GetProcAddress(ntdll, "wine_get_version")) return false;
+    return GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, pid_);
+  }
 
   // Reads both outputs to their end and returns the exit status.
   int terminar() {
