@@ -2,7 +2,6 @@
 #include "cli/principal.h"
 
 #include <atomic>
-#include <csignal>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -11,24 +10,15 @@
 #include "cli/argumentos.h"
 #include "engine/imagem.h"
 #include "logica/eventos_texto.h"
+#include "plataforma/interrupcao.h"
 #include "plataforma/plataforma.h"
 
 namespace {
 
-// Set by Ctrl+C; the batch reads it between images.
+// Set by Ctrl+C (or the console closing); the batch reads it between images.
 std::atomic<bool> g_cancelado{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
 }  // namespace
-
-extern "C" {
-static void ao_interromper(int sinal) {
-  g_cancelado.store(true);
-  // The next Ctrl+C is the default one: it ends the program at once, for a user who cannot wait
-  // for the images in progress.
-  std::signal(sinal, SIG_DFL);
-}
-}
 
 namespace cli {
 
@@ -43,8 +33,7 @@ int principal(int argc, char** argv, const AoEvento& ao_evento) {
     std::cerr << e.what() << "\nUse marvessa-lote --ajuda para ver as opcoes.\n";
     return SAIDA_USO;
   }
-  std::signal(SIGINT, ao_interromper);
-  std::signal(SIGTERM, ao_interromper);
+  plataforma::tratar_interrupcao(g_cancelado);
   try {
     engine::iniciar();
     return executar(args, std::cout, std::cerr, g_cancelado, ao_evento);

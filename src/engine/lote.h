@@ -30,7 +30,8 @@ struct Plano {
 Plano _preparar(const std::vector<Area>& slots);
 
 // Text made safe as a file name: forbidden and control characters removed, trailing blanks and dots
-// removed, cut to maxlen characters and to MAX_BYTES_NOME bytes; "arte" when nothing is left.
+// removed, cut to maxlen characters and to MAX_BYTES_NOME bytes; "arte" when nothing is left; a
+// Windows device name ("aux.png") gets "_" after it.
 std::string nome_seguro(std::string_view texto, int maxlen = 120);
 
 // How a finished image is named.

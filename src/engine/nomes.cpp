@@ -5,6 +5,7 @@
 
 #include "engine/lote.h"
 #include "engine/texto.h"
+#include "plataforma/arquivos.h"
 
 namespace engine {
 
@@ -67,7 +68,7 @@ std::string nome_seguro(std::string_view texto, int maxlen) {
   const std::string cortado = primeiros_bytes(
       primeiros_caracteres(s, static_cast<std::size_t>(std::max(0, maxlen))), MAX_BYTES_NOME);
   if (cortado.size() < s.size()) s = sem_brancos_e_pontos_no_fim(cortado);
-  return s.empty() ? "arte" : s;
+  return s.empty() ? "arte" : plataforma::sem_nome_de_dispositivo(std::move(s));
 }
 
 std::string limpar_nome_design(std::string_view bruto) {

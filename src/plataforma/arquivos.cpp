@@ -1,6 +1,8 @@
 // File kinds without opening, exclusive temporary files, and the clean-up of orphaned ones.
 #include "plataforma/arquivos.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <random>
@@ -229,6 +231,22 @@ ArquivoTemporario criar_temporario(const fs::path& pasta, std::string_view prefi
   }
   throw std::system_error(erro, "nao foi possivel criar um arquivo temporario em " +
                                     texto_utf8(pasta) + ": " + motivo_do_erro(erro));
+}
+
+std::string sem_nome_de_dispositivo(std::string nome) {
+  std::size_t fim = std::min(nome.find('.'), nome.size());
+  // Windows also ignores blanks before the dot: "con .jpg" is the console too.
+  std::size_t k = fim;
+  while (k > 0 && nome[k - 1] == ' ') --k;
+  std::string parte = nome.substr(0, k);
+  for (char& c : parte) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const bool numerado = parte.size() == 4 &&
+                        (parte.starts_with("COM") || parte.starts_with("LPT")) && parte[3] >= '1' &&
+                        parte[3] <= '9';
+  if (numerado || parte == "CON" || parte == "PRN" || parte == "AUX" || parte == "NUL") {
+    nome.insert(k, "_");
+  }
+  return nome;
 }
 
 bool processo_vivo(long pid) {

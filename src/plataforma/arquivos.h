@@ -54,6 +54,12 @@ ArquivoTemporario criar_temporario(const std::filesystem::path& pasta, std::stri
 int remover_temporarios_orfaos(const std::filesystem::path& pasta, std::string_view prefixo,
                                std::string_view sufixo, std::filesystem::file_time_type inicio);
 
+// `nome` with "_" added after a Windows device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9 in any
+// letter case) when it is the part before the first dot: Windows opens the device for "aux.png" or
+// "con.v2 foto.jpg" whatever the folder. The same on every system, so a batch gives the same names
+// on Windows and Linux and a folder copied between them keeps working.
+std::string sem_nome_de_dispositivo(std::string nome);
+
 // True while process `pid` exists (on POSIX a process we may not signal still exists).
 bool processo_vivo(long pid);
 

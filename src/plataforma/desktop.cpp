@@ -11,8 +11,11 @@
 #include "plataforma/plataforma.h"
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h uses windows.h's types.
+#include <shellapi.h>
+// objbase.h defines `interface` as `struct`, which would rename Fonte::interface here.
+#undef interface
 #else
 #include <spawn.h>
 #include <sys/wait.h>

@@ -4,9 +4,10 @@
 #include <thread>
 
 #ifdef _WIN32
+#include <windows.h>
+// The headers below use windows.h's types.
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
 #else
 #include <unistd.h>
 #endif

@@ -4,6 +4,7 @@
 #include <tk.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 
 #include "tk/command.h"
@@ -38,6 +39,22 @@ std::unique_ptr<Interp> Interp::start(const char* argv0) {
   });
 
   Tcl_Interp* ip = Tcl_CreateInterp();
+#ifdef _WIN32
+  // The portable Windows folder keeps Tcl's script library in lib/tcl8.6 beside the program, where
+  // Tcl itself does not look (it tries the folder above); Tk's is found next to Tcl's. Without that
+  // folder (tests, a developer's build) Tcl's own search and TCL_LIBRARY apply.
+  if (const char* exe = Tcl_GetNameOfExecutable()) {
+    const std::string s(exe);
+    const auto biblioteca =
+        std::filesystem::path(std::u8string(s.begin(), s.end())).parent_path() / "lib" / "tcl8.6";
+    std::error_code erro;
+    if (std::filesystem::is_regular_file(biblioteca / "init.tcl", erro)) {
+      const auto u = biblioteca.generic_u8string();
+      TclObj caminho(std::string(u.begin(), u.end()));
+      Tcl_SetVar2Ex(ip, "tcl_library", nullptr, caminho.get(), TCL_GLOBAL_ONLY);
+    }
+  }
+#endif
   if (Tcl_Init(ip) != TCL_OK || Tk_Init(ip) != TCL_OK) {
     std::string mensagem = TclObj(Tcl_GetObjResult(ip)).text();
     Tcl_DeleteInterp(ip);

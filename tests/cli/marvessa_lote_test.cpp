@@ -28,6 +28,12 @@
 
 #include <cerrno>
 #include <cstring>
+#else
+#include <process.h>
+
+#include <csignal>
+
+#include "tests/cli/filho_windows.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -92,7 +98,8 @@ class Filho {
     return true;
   }
 
-  void sinal(int s) { kill(pid_, s); }
+  // False when the signal could not be sent.
+  bool sinal(int s) { return kill(pid_, s) == 0; }
 
   // Reads both outputs to their end and returns the exit status (128 + signal when killed).
   int terminar() {
@@ -138,6 +145,12 @@ class Filho {
   int fd_out_ = -1, fd_err_ = -1;
   std::string out_, err_;
 };
+
+#else
+
+using teste::Filho;
+
+#endif  // _WIN32
 
 class MarvessaLote : public ::testing::Test {
  protected:
@@ -296,6 +309,9 @@ TEST_F(MarvessaLote, CodigosDeSaida) {
   }
   EXPECT_FALSE(fs::exists(raiz_ / "saida"));  // nothing ran, nothing was created
 }
+
+#ifndef _WIN32
+// Its rows lean on POSIX: a file size limit for a full disk, permissions, FIFOs.
 
 // Bad input of every kind against a small model: what the command says, how it exits, what it
 // leaves.
@@ -568,6 +584,8 @@ TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
   }
 }
 
+#endif  // _WIN32
+
 // A command that only reads never renames the library, whatever is wrong with it.
 TEST_F(MarvessaLote, BibliotecaRuimFicaOndeEsta) {
   const fs::path dados = raiz_ / "appdata" / std::string(config::PASTA_DADOS);
@@ -667,7 +685,8 @@ TEST_F(MarvessaLote, CtrlCParaOLoteComResumo) {
   // This build holds its batch after the first counted image until the signal has arrived.
   Filho f({"Lento"}, env_, MARVESSA_LOTE_RETIDO_EXE);
   ASSERT_TRUE(f.esperar_na_saida("  ok -> ")) << f.out() << f.err();
-  f.sinal(SIGINT);
+  // Wine's console without a terminal delivers no control events: nothing to test there.
+  if (!f.sinal(SIGINT)) GTEST_SKIP() << "o console nao entrega Ctrl+Break";
   ASSERT_EQ(f.terminar(), 130) << f.out() << f.err();
   const auto pos = f.out().find("\nParado. ");
   ASSERT_NE(pos, std::string::npos) << f.out();
@@ -688,12 +707,62 @@ TEST_F(MarvessaLote, CtrlCParaOLoteComResumo) {
             std::string::npos);
 }
 
-#else
+#ifdef _WIN32
 
-TEST(MarvessaLote, SoNoLinux) {
-  GTEST_SKIP() << "the tests drive the command with POSIX calls";
+// Photos, artworks, model and output folder with accents, CJK and emoji (a device name such as
+// CON.png cannot even exist as an input there), written into a desktop
+// folder with a Portuguese name twice: the second run, with -p, skips every image and leaves each
+// one as it was.
+TEST_F(MarvessaLote, WindowsNomesLargosDuasRodadas) {
+  using plataforma::caminho_fs;
+  const fs::path fotos = raiz_ / caminho_fs("Fotos ç 漢字");
+  const fs::path artes = raiz_ / caminho_fs("Artes ã õ 😀");
+  fs::create_directories(fotos);
+  fs::create_directories(artes);
+  std::vector<std::string> nomes_fotos;
+  const char* const nomes[] = {"camisa ção.jpg", "caneca 漢字.jpg", "😀 emoji.jpg"};
+  for (int i = 0; i < 3; ++i) {
+    const fs::path p = fotos / caminho_fs(nomes[i]);
+    fs::copy_file(mockups_[static_cast<std::size_t>(i)], p);
+    nomes_fotos.push_back(plataforma::texto_utf8(p));
+  }
+  for (const char* nome : {"arte é 😀.png", "ações 漢.png"}) {
+    fs::copy_file(raiz_ / "artes" / "arte0.png", artes / caminho_fs(nome));
+  }
+  const fs::path saida = raiz_ / caminho_fs("Área de Trabalho") / caminho_fs("saída ç");
+  nlohmann::ordered_json modelo = snapshot(raiz_ / "artes");
+  modelo["areas"][0]["caminho"] = plataforma::texto_utf8(artes);
+  modelo["mockups"] = nomes_fotos;
+  modelo["saida"] = plataforma::texto_utf8(saida);
+  models::Modelos modelos = models::Modelos::object();
+  modelos["Camisetas ação 漢字 😀"] = modelo;
+  salvar_biblioteca(modelos);
+
+  Filho f({"Camisetas ação 漢字 😀"}, env_);
+  ASSERT_EQ(f.terminar(), 0) << f.out() << f.err();
+  EXPECT_NE(f.out().find("Pronto! 6 em '" + plataforma::texto_utf8(saida) + "'"), std::string::npos)
+      << f.out();
+  EXPECT_TRUE(fs::exists(saida / caminho_fs("arte é 😀 2.jpg"))) << f.out();
+  EXPECT_TRUE(fs::exists(saida / caminho_fs("ações 漢 1.jpg"))) << f.out();
+  std::map<fs::path, fs::file_time_type> primeiras;
+  for (const auto& e : fs::directory_iterator(saida)) {
+    const auto img = vips::VImage::new_from_file(plataforma::texto_utf8(e.path()).c_str());
+    EXPECT_EQ(img.width(), 48) << plataforma::texto_utf8(e.path());
+    primeiras[e.path()] = e.last_write_time();
+  }
+  EXPECT_EQ(primeiras.size(), 6u);
+
+  Filho de_novo({"-p", "Camisetas ação 漢字 😀"}, env_);
+  ASSERT_EQ(de_novo.terminar(), 0) << de_novo.out() << de_novo.err();
+  EXPECT_NE(de_novo.out().find("6 pulada(s) por ja existir"), std::string::npos) << de_novo.out();
+  for (const auto& [p, t] : primeiras) EXPECT_EQ(fs::last_write_time(p), t);
+
+  // Without -p the same folder is written again over its own images.
+  Filho sobre({"Camisetas ação 漢字 😀"}, env_);
+  ASSERT_EQ(sobre.terminar(), 0) << sobre.out() << sobre.err();
+  EXPECT_EQ(contar_imagens(saida), 6);
 }
 
-#endif
+#endif  // _WIN32
 
 }  // namespace

@@ -33,10 +33,11 @@ TEST(ListarImagens, OrdemPorCodigoOcultosEExtensoes) {
   }
   std::filesystem::create_directories(pasta.caminho() / "sub.png");  // listed: no file test is made
   const std::string p = pasta.caminho().string();
-  const std::vector<std::string> esperado =
-      {p + "/10.png", p + "/2.png",     p + "/Foto.JPG", p + "/Z.jpg",
-       p + "/a.webp", p + "/b.png",     p + "/sub.png",  p + "/x.jpeg",
-       p + "/~.png",  p + "/\u00e9.png"};  // code point order, not signed bytes
+  // The system's own separator joins folder and name.
+  const std::vector<std::string> esperado = {
+      pasta / "10.png", pasta / "2.png",     pasta / "Foto.JPG", pasta / "Z.jpg",
+      pasta / "a.webp", pasta / "b.png",     pasta / "sub.png",  pasta / "x.jpeg",
+      pasta / "~.png",  pasta / "\u00e9.png"};  // code point order, not signed bytes
   EXPECT_EQ(engine::listar_imagens(p), esperado);
   EXPECT_EQ(engine::listar_imagens(p + "/").front(), p + "/10.png");  // no doubled separator
 }

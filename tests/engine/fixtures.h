@@ -12,6 +12,7 @@
 
 #include "engine/area.h"
 #include "engine/imagem.h"
+#include "plataforma/plataforma.h"
 
 namespace teste {
 
@@ -47,7 +48,10 @@ class PastaTemp {
     fs::remove_all(caminho_, ec);
   }
   const fs::path& caminho() const { return caminho_; }
-  std::string operator/(const std::string& nome) const { return (caminho_ / nome).string(); }
+  // UTF-8 with the system's separators, as the program's own paths are.
+  std::string operator/(const std::string& nome) const {
+    return plataforma::texto_utf8((caminho_ / plataforma::caminho_fs(nome)).make_preferred());
+  }
 
  private:
   fs::path caminho_;
@@ -93,7 +97,7 @@ inline vips::VImage desenho(int w, int h) {
 
 // Saves an image; the format follows the file's extension.
 inline std::string salvar(const vips::VImage& img, const std::string& caminho) {
-  fs::create_directories(fs::path(caminho).parent_path());
+  fs::create_directories(plataforma::caminho_fs(caminho).parent_path());
   if (caminho.ends_with(".jpg")) {
     img.extract_band(0, vips::VImage::option()->set("n", 3)).jpegsave(caminho.c_str());
   } else {
@@ -116,7 +120,7 @@ struct OpcoesJpeg {
 // Saves the colour of an image as a JPEG written the given way.
 inline std::string salvar_jpeg(const vips::VImage& img, const std::string& caminho,
                                OpcoesJpeg op = {}) {
-  fs::create_directories(fs::path(caminho).parent_path());
+  fs::create_directories(plataforma::caminho_fs(caminho).parent_path());
   img.extract_band(0, vips::VImage::option()->set("n", 3))
       .jpegsave(caminho.c_str(),
                 vips::VImage::option()
@@ -135,8 +139,8 @@ inline std::string salvar_cor(const std::string& caminho, int w, int h, Cor c) {
 }
 
 inline void escrever_texto(const std::string& caminho, const std::string& texto) {
-  fs::create_directories(fs::path(caminho).parent_path());
-  std::ofstream(caminho, std::ios::binary) << texto;
+  fs::create_directories(plataforma::caminho_fs(caminho).parent_path());
+  std::ofstream(plataforma::caminho_fs(caminho), std::ios::binary) << texto;
 }
 
 // A file's bytes, to compare outputs exactly.

@@ -341,7 +341,7 @@ TEST_F(LoteBlocos, SaidaNaoLevaOrientacaoNemMiniaturaDaFoto) {
   const fs::path saida = pasta.caminho() / "saida";
   ASSERT_EQ(rodar({arquivo}, area, saida, {.qual = 95}).caminhos.at(0).tipo,
             TipoEvento::blocos_copiados);
-  const auto feita = vips::VImage::new_from_file((saida / "a1 1.jpg").c_str());
+  const auto feita = vips::VImage::new_from_file((saida / "a1 1.jpg").string().c_str());
   EXPECT_EQ(feita.get_typeof(VIPS_META_EXIF_NAME), 0u);
   EXPECT_EQ(feita.get_typeof(VIPS_META_ORIENTATION), 0u);
 }

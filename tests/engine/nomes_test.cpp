@@ -36,6 +36,17 @@ TEST(NomeSeguro, Exemplos) {
       {repetir("漢", 130), 120, repetir("漢", 80)},
       {"a" + repetir("漢", 130), 120, "a" + repetir("漢", 79)},  // never half a character
       {repetir("😀", 70), 120, repetir("😀", 60)},
+      // Windows device names before the first dot, in any letter case; longer words are fine.
+      {"CON", 120, "CON_"},
+      {"aux.png", 120, "aux_.png"},
+      {"con.v2 foto", 120, "con_.v2 foto"},
+      {"nul .x", 120, "nul_ .x"},
+      {"Com1", 120, "Com1_"},
+      {"LPT9.a.b", 120, "LPT9_.a.b"},
+      {"COM0", 120, "COM0"},
+      {"console", 120, "console"},
+      {"aux 1", 120, "aux 1"},
+      {"CON.", 120, "CON_"},
   };
   for (const auto& c : casos) {
     EXPECT_EQ(engine::nome_seguro(c.entrada, c.maxlen), c.saida) << c.entrada;

@@ -83,9 +83,19 @@ TEST_F(SnapshotTeste, RegrasDeLeitura) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.json);
-    const Snapshot s = ler_snapshot(Json::parse(c.json), listar);
+    Json j = Json::parse(c.json);
+    std::string saida = c.saida;
+#ifdef _WIN32
+    // On Windows a path from "/" hangs on the current drive: the absolute examples get one.
+    if (saida.starts_with('/')) {
+      std::string t = j["saida"].get<std::string>();
+      j["saida"] = t.insert(t.find('/'), "C:");
+      saida = "C:" + saida;
+    }
+#endif
+    const Snapshot s = ler_snapshot(j, listar);
     EXPECT_EQ(s.mockups, c.mockups);
-    EXPECT_EQ(s.saida, c.saida);
+    EXPECT_EQ(s.saida, saida);
     EXPECT_EQ(s.formato, c.formato);
     EXPECT_EQ(s.qualidade, c.qualidade);
     EXPECT_EQ(s.nomeacao, c.nomeacao);
