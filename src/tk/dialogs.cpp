@@ -8,6 +8,27 @@ namespace tk {
 
 namespace {
 
+// Destroys a dialog's own window on every way out of the call that made it.
+struct Fechar {
+  Interp& ip;
+  std::string caminho;
+  ~Fechar() { ip.try_eval({"destroy", caminho}); }
+};
+
+// A dialog's own window at `caminho`: withdrawn until it is placed, above `pai`, of a fixed size,
+// and the window manager's close button running `ao_fechar`.
+Widget janela_de_dialogo(Interp& ip, const std::string& caminho, const std::string& titulo,
+                         const std::string& pai, const TclObj& ao_fechar) {
+  ip.eval({"toplevel", caminho});
+  Widget janela(ip, caminho);
+  ip.eval({"wm", "withdraw", janela});
+  ip.eval({"wm", "title", janela, titulo});
+  ip.eval({"wm", "transient", janela, pai});
+  ip.eval({"wm", "resizable", janela, 0, 0});
+  ip.eval({"wm", "protocol", janela, "WM_DELETE_WINDOW", ao_fechar});
+  return janela;
+}
+
 const char* nome_icone(Icon icone) {
   switch (icone) {
     case Icon::info:
@@ -108,19 +129,9 @@ std::optional<std::string> TkDialogs::ask_string(const std::string& titulo,
   const TclObj ok = TclObj::list({"set", resposta.name(), "ok"});
   const TclObj cancelar = TclObj::list({"set", resposta.name(), "cancelar"});
 
-  interp_.eval({"toplevel", caminho});
-  Widget janela(interp_, caminho);
   // Gone on every way out, before the variables its widgets and bindings name.
-  struct Fechar {
-    Interp& ip;
-    std::string caminho;
-    ~Fechar() { ip.try_eval({"destroy", caminho}); }
-  } fechar{interp_, caminho};
-  interp_.eval({"wm", "withdraw", janela});
-  interp_.eval({"wm", "title", janela, titulo});
-  interp_.eval({"wm", "transient", janela, pai});
-  interp_.eval({"wm", "resizable", janela, 0, 0});
-  interp_.eval({"wm", "protocol", janela, "WM_DELETE_WINDOW", cancelar});
+  const Fechar fechar{interp_, caminho};
+  const Widget janela = janela_de_dialogo(interp_, caminho, titulo, pai, cancelar);
   auto corpo = janela.child("ttk::frame", {"-padding", 12});
   corpo.pack({"-fill", "both", "-expand", 1});
   corpo.child("ttk::label", {"-text", texto, "-justify", "left"}).pack({"-anchor", "w"});
@@ -158,18 +169,8 @@ int TkDialogs::choose(Icon icone, const std::string& titulo, const std::string& 
   // As in ask_string: the buttons only set `resposta` (a list of words each), the loop waits.
   Var resposta(interp_, "");
   const TclObj sair = TclObj::list({"set", resposta.name(), fuga});
-  interp_.eval({"toplevel", caminho});
-  Widget janela(interp_, caminho);
-  struct Fechar {
-    Interp& ip;
-    std::string caminho;
-    ~Fechar() { ip.try_eval({"destroy", caminho}); }
-  } fechar{interp_, caminho};
-  interp_.eval({"wm", "withdraw", janela});
-  interp_.eval({"wm", "title", janela, titulo});
-  interp_.eval({"wm", "transient", janela, pai});
-  interp_.eval({"wm", "resizable", janela, 0, 0});
-  interp_.eval({"wm", "protocol", janela, "WM_DELETE_WINDOW", sair});
+  const Fechar fechar{interp_, caminho};
+  const Widget janela = janela_de_dialogo(interp_, caminho, titulo, pai, sair);
   auto corpo = janela.child("ttk::frame", {"-padding", 14});
   corpo.pack({"-fill", "both", "-expand", 1});
   auto linha = corpo.child("ttk::frame");
