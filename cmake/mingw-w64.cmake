@@ -23,7 +23,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 
-# pkg-config reads only our folder's .pc files (libvips and its C++ binding).
+# pkg-config reads only our folder's .pc files (libvips, its C++ binding, lcms2).
 if(MARVESSA_WINDOWS_PREFIXO)
   set(ENV{PKG_CONFIG_LIBDIR} "${MARVESSA_WINDOWS_PREFIXO}/lib/pkgconfig")
   set(ENV{PKG_CONFIG_PATH} "")

@@ -170,7 +170,10 @@ std::string perfil_linear_chamado_srgb(const std::string& caminho) {
            (std::uint32_t(std::uint8_t(icc[p + 1])) << 16) |
            (std::uint32_t(std::uint8_t(icc[p + 2])) << 8) | std::uint8_t(icc[p + 3]);
   };
-  EXPECT_NE(icc.find("sRGB"), std::string::npos);
+  // A version 2 profile (libvips 8.14's) spells its name in ASCII, a version 4 one (the Windows
+  // DLL's) in UTF-16BE.
+  EXPECT_TRUE(icc.find("sRGB") != std::string::npos ||
+              icc.find(std::string("\0s\0R\0G\0B", 8)) != std::string::npos);
   std::fill(icc.begin() + 84, icc.begin() + 100, '\0');  // the profile's checksum, now stale
   int curvas = 0;
   for (std::uint32_t i = 0; i < be32(128); ++i) {

@@ -177,10 +177,10 @@ TEST_F(Preflight, LogosQueFaltamEAreasQueNaoAplicamNada) {
   vazia.nome = "Vazia";
   vazia.x0 = vazia.x1 = 0.5;
   vazia.y0 = 0.2;
-  Area sem_largura = area_arte(raiz_ / "artes");
+  Area sem_largura = area_arte((raiz_ / "artes").string());
   sem_largura.nome = "Larg";
   sem_largura.larg = -0.1;
-  Area outra = area_arte(raiz_ / "artes");
+  Area outra = area_arte((raiz_ / "artes").string());
   outra.nome = "Outra";
   outra.tipo = engine::TipoArea::outro;
   const std::vector<std::string> mockups = {m.string()};
