@@ -205,10 +205,8 @@ void bench_lote(tk::Interp& ip, const fs::path& raiz, int repeticoes, const fs::
       const int qual = (r + k) % 3;
       t[qual] = qual == 0 ? direto() : qual == 1 ? pelo_comando() : pela_janela();
       n[qual] = contar_arquivos(saida);
-      if (n[qual] != IMAGENS_LOTE) {
-        const char* nomes[] = {"direto", "marvessa-lote", "pela janela"};
-        conferir(nomes[qual], n[qual], IMAGENS_LOTE, saida);
-      }
+      const char* nomes[] = {"direto", "marvessa-lote", "pela janela"};
+      conferir(nomes[qual], n[qual], IMAGENS_LOTE, saida);
     }
     melhor_cli = std::min(melhor_cli, t[0]);
     melhor_comando = std::min(melhor_comando, t[1]);

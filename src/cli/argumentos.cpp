@@ -121,7 +121,7 @@ Argumentos ler_argumentos(const std::vector<std::string>& args) {
       }
       a.qualidade = q;
     } else if (nome == "--parte") {
-      a.parte = ler_parte(valor(), [](const char* v) { return plataforma::variavel_ambiente(v); });
+      a.parte = ler_parte(valor(), plataforma::variavel_ambiente);
     } else {
       throw std::invalid_argument("Opcao desconhecida: " + arg);
     }
