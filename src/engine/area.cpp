@@ -2,7 +2,9 @@
 #include "engine/area.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <stdexcept>
 
 #include "engine/texto.h"
 #include "plataforma/plataforma.h"
@@ -10,6 +12,25 @@
 namespace engine {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Real to integer toward zero; a value no base could hold is an error rather than undefined.
+int truncar(double v) {
+  if (!std::isfinite(v) || std::abs(v) > 1e9)
+    throw std::runtime_error("coordenada fora do alcance");
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+Caixa caixa_da_area(const Area& area, int largura_base, int altura_base) {
+  const int cx0 = truncar(largura_base * area.x0);
+  const int cy0 = truncar(altura_base * area.y0);
+  const int cx1 = truncar(largura_base * area.x1);
+  const int cy1 = truncar(altura_base * area.y1);
+  return {cx0, cy0, std::max(1, cx1 - cx0), std::max(1, cy1 - cy0)};
+}
 
 bool eh_imagem(std::string_view nome) {
   const std::string minusculo = minusculas_ascii(nome);

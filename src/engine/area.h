@@ -44,6 +44,14 @@ struct Area {
   bool operator==(const Area&) const = default;
 };
 
+// Where an area falls on a base of largura x altura: box in whole pixels (width and height at least
+// 1).
+struct Caixa {
+  int x0, y0, largura, altura;
+};
+// Throws std::runtime_error when an edge is not a finite number a base could hold.
+Caixa caixa_da_area(const Area& area, int largura_base, int altura_base);
+
 // Name endings (lower case) that make a file an image.
 inline constexpr std::array<std::string_view, 4> EXT_IMG = {".jpg", ".jpeg", ".png", ".webp"};
 

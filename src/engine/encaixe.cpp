@@ -14,13 +14,6 @@ namespace engine {
 
 namespace {
 
-// Real to integer toward zero; a value no base could hold is an error rather than undefined.
-int truncar(double v) {
-  if (!std::isfinite(v) || std::abs(v) > 1e9)
-    throw std::runtime_error("coordenada fora do alcance");
-  return static_cast<int>(v);
-}
-
 // Half to even, as the placement rules ask (nearbyint follows the default rounding mode).
 int arredondar(double v) {
   if (!std::isfinite(v) || std::abs(v) > 1e9) throw std::runtime_error("medida fora do alcance");
@@ -114,14 +107,6 @@ Colocado colocar_so_o_que_cai_na_base(const vips::VImage& premultiplicada, int n
 }
 
 }  // namespace
-
-Caixa caixa_da_area(const Area& area, int largura_base, int altura_base) {
-  const int cx0 = truncar(largura_base * area.x0);
-  const int cy0 = truncar(altura_base * area.y0);
-  const int cx1 = truncar(largura_base * area.x1);
-  const int cy1 = truncar(altura_base * area.y1);
-  return {cx0, cy0, std::max(1, cx1 - cx0), std::max(1, cy1 - cy0)};
-}
 
 std::pair<int, int> Geometria::canto(int rw, int rh) const {
   return {arredondar(cxc - rw / 2.0), arredondar(cyc - rh / 2.0)};

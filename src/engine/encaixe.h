@@ -76,13 +76,6 @@ class Colocado {
   std::vector<std::uint8_t> dados_;
 };
 
-// Where an area falls on a base of largura x altura: box in whole pixels (width and height at least
-// 1).
-struct Caixa {
-  int x0, y0, largura, altura;
-};
-Caixa caixa_da_area(const Area& area, int largura_base, int altura_base);
-
 // How an artwork of aw x ah is placed for `area` on a base of that size: its scaled size and the
 // centre it turns about, in base pixels.
 struct Geometria {
@@ -95,7 +88,7 @@ Geometria geometria_colocacao(int aw, int ah, const Area& area, int largura_base
 
 // Scales, turns and positions `arte` (any image; read only) for `area` on a base of that size.
 // A placed image larger than the base (only an area reaching beyond the photo gives one) is made
-// only where it lands on the base.
+// only where it lands on the base. Runs on a pool worker, and on the UI thread for the preview.
 Colocado colocar(const vips::VImage& arte, const Area& area, int largura_base, int altura_base);
 
 // The rectangle the realism field of `area` must cover for `c` on a base of that size: the placed
@@ -104,6 +97,7 @@ Retangulo regiao_do_campo(const Colocado& c, const Area& area, int largura_base,
 
 // Draws `c`, placed for `area`, onto `destino`, with the area's realism (when it has any) read from
 // `foto`: the same photo as it was before any artwork (`destino` itself when nothing is on it yet).
+// Runs on a pool worker, and on the UI thread for the preview.
 void compor_colocado(Imagem& destino, const Colocado& c, const Area& area, const Imagem& foto);
 
 // Composites `arte` into `area` of `base`, in place, clipped to the base on every side. An area

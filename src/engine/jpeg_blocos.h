@@ -69,7 +69,7 @@ enum class ModoVarredura { copiar_bits, recodificar_tudo };
 // in every MCU that a rectangle touches and whose pixels differ there from `base` (the photo's
 // decoded pixels). The rest of the blocks are the photo's own. Rows are remade one MCU row at a
 // time: no copy of the photo's blocks per job. Throws std::runtime_error with the library's message
-// or what `fonte` threw.
+// or what `fonte` threw. Runs on a pool worker.
 void gravar_jpeg_blocos(std::FILE* arquivo, const BlocosJpeg& foto, const Imagem& base,
                         const std::vector<Retangulo>& tocados, const FonteLinhas& fonte,
                         ModoVarredura modo = ModoVarredura::copiar_bits);

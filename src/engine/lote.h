@@ -29,11 +29,6 @@ struct Plano {
 // The batch plan. Throws when an art area has no "caminho" or an art folder cannot be read.
 Plano _preparar(const std::vector<Area>& slots);
 
-// Text made safe as a file name: forbidden and control characters removed, trailing blanks and dots
-// removed, cut to maxlen characters and to MAX_BYTES_NOME bytes; "arte" when nothing is left; a
-// Windows device name ("aux.png") gets "_" after it.
-std::string nome_seguro(std::string_view texto, int maxlen = 120);
-
 // How a finished image is named.
 inline constexpr std::string_view NOMEACAO_NUMERO = "numero";
 inline constexpr std::string_view NOMEACAO_ARTE_MOCKUP = "arte_mockup";

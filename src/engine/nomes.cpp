@@ -1,31 +1,48 @@
 // Safe file names and design names.
 #include "engine/nomes.h"
 
+#include <utf8.h>
+
 #include <algorithm>
 
-#include "engine/lote.h"
 #include "engine/texto.h"
 #include "plataforma/arquivos.h"
 
 namespace engine {
 
-std::string primeiros_caracteres(std::string_view texto, std::size_t n) {
-  std::size_t contados = 0;
-  for (std::size_t i = 0; i < texto.size(); ++i) {
-    // A byte 10xxxxxx continues the character before it.
-    if ((static_cast<unsigned char>(texto[i]) & 0xC0) != 0x80) {
-      if (contados == n) return std::string(texto.substr(0, i));
-      ++contados;
-    }
+namespace {
+
+// The end of the character that starts at `it`: a byte that starts no well-formed sequence stands
+// for itself, so a name that is not UTF-8 is still cut without throwing.
+std::string_view::iterator depois_do_caractere(std::string_view::iterator it,
+                                               std::string_view::iterator fim) {
+  const auto inicio = it;
+  try {
+    utf8::next(it, fim);
+    return it;
+  } catch (const utf8::exception&) {
+    return inicio + 1;
   }
-  return std::string(texto);
+}
+
+}  // namespace
+
+std::string primeiros_caracteres(std::string_view texto, std::size_t n) {
+  auto it = texto.begin();
+  for (std::size_t contados = 0; contados < n && it != texto.end(); ++contados)
+    it = depois_do_caractere(it, texto.end());
+  return std::string(texto.begin(), it);
 }
 
 std::string primeiros_bytes(std::string_view texto, std::size_t n) {
   if (texto.size() <= n) return std::string(texto);
-  // Back to the start of the character that byte n falls in.
-  while (n > 0 && (static_cast<unsigned char>(texto[n]) & 0xC0) == 0x80) --n;
-  return std::string(texto.substr(0, n));
+  auto it = texto.begin();
+  while (it != texto.end()) {
+    const auto proximo = depois_do_caractere(it, texto.end());
+    if (static_cast<std::size_t>(proximo - texto.begin()) > n) break;
+    it = proximo;
+  }
+  return std::string(texto.begin(), it);
 }
 
 std::string para_log(std::string_view texto) {

@@ -16,6 +16,11 @@ std::string primeiros_bytes(std::string_view texto, std::size_t n);
 // extension and a number still have to fit.
 inline constexpr std::size_t MAX_BYTES_NOME = 240;
 
+// Text made safe as a file name: forbidden and control characters removed, trailing blanks and dots
+// removed, cut to maxlen characters and to MAX_BYTES_NOME bytes; "arte" when nothing is left; a
+// Windows device name ("aux.png") gets "_" after it.
+std::string nome_seguro(std::string_view texto, int maxlen = 120);
+
 // A text as it may go into one log line: control characters shown as escapes (\n, \t, \x1b), so a
 // file name with a line break in it cannot split or forge a line.
 std::string para_log(std::string_view texto);

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/encaixe.h"
-
 namespace engine {
 
 namespace {

@@ -2,10 +2,13 @@
 // escapes), and every byte of those files is kept stable across versions.
 #include "store/json_texto.h"
 
+#include <utf8.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 
 namespace models::detalhe {
@@ -15,65 +18,26 @@ namespace {
 // Decodes one UTF-8 sequence at `i`; an ill-formed one yields U+FFFD and one byte consumed, so a
 // stray byte costs one character instead of making the whole file unreadable.
 char32_t proximo_ponto(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  int n = 0;
-  char32_t cp = 0;
-  char32_t minimo = 0;
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  } else if ((b0 & 0xE0) == 0xC0) {
-    n = 1, cp = b0 & 0x1F, minimo = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    n = 2, cp = b0 & 0x0F, minimo = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    n = 3, cp = b0 & 0x07, minimo = 0x10000;
-  } else {
+  auto it = s.begin() + static_cast<std::ptrdiff_t>(i);
+  try {
+    const char32_t cp = utf8::next(it, s.end());
+    i = static_cast<std::size_t>(it - s.begin());
+    return cp;
+  } catch (const utf8::exception&) {
     ++i;
     return 0xFFFD;
   }
-  if (i + n >= s.size()) {  // sequence cut short by the end of the text
-    ++i;
-    return 0xFFFD;
-  }
-  for (int k = 1; k <= n; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++i;
-    return 0xFFFD;
-  }
-  i += n + 1;
-  return cp;
 }
 
-void escape_u(std::string& saida, unsigned valor) {
+// Every value written here is a UTF-16 unit.
+void escape_u(std::string& saida, std::uint16_t valor) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "\\u%04x", valor);
   saida += buf;
 }
 
 void acrescentar_utf8(std::string& saida, char32_t cp) {
-  if (cp < 0x80) {
-    saida += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    saida += static_cast<char>(0xC0 | (cp >> 6));
-    saida += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    saida += static_cast<char>(0xE0 | (cp >> 12));
-    saida += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    saida += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    saida += static_cast<char>(0xF0 | (cp >> 18));
-    saida += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    saida += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    saida += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  utf8::append(cp, std::back_inserter(saida));
 }
 
 enum class Ascii { sim, nao };

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/lote.h"
-
 namespace {
 
 std::string repetir(const std::string& s, int n) {
@@ -36,6 +34,11 @@ TEST(NomeSeguro, Exemplos) {
       {repetir("漢", 130), 120, repetir("漢", 80)},
       {"a" + repetir("漢", 130), 120, "a" + repetir("漢", 79)},  // never half a character
       {repetir("😀", 70), 120, repetir("😀", 60)},
+      // Names that are not UTF-8 (Linux allows any bytes): each stray byte is one character.
+      {"a\x80\xff"
+       "b",
+       3, "a\x80\xff"},
+      {"ab\xc3", 120, "ab\xc3"},  // a sequence cut short stays as it came
       // Windows device names before the first dot, in any letter case; longer words are fine.
       {"CON", 120, "CON_"},
       {"aux.png", 120, "aux_.png"},
