@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "app/constantes.h"
-#include "engine/nomes_lote.h"
-#include "engine/preflight.h"
 #include "logica/progresso_texto.h"
 #include "logica/qualidade.h"
 #include "logica/textos_lote.h"
 #include "store/config.h"
 #include "store/nomeacao.h"
+#include "store/snapshot.h"
 
 namespace app {
 
@@ -139,48 +138,41 @@ bool PainelGeracao::_validar_geracao() {
   return false;
 }
 
-bool PainelGeracao::_confirmar_prevoo(const std::string& saida, const logica::EntradasRodada& e) {
-  engine::RelatorioLote r;
-  try {
-    r = engine::analisar_lote(mockups_.caminhos, areas_.slots, saida);
-  } catch (const std::exception&) {
-    // The analysis only informs; the batch itself reports what is wrong.
-    return true;
-  }
-  if (r.total <= 0) {
-    ctx_.dialogos().show_warning(std::string(logica::TITULO_NADA_PRA_GERAR),
-                                 logica::texto_nada_pra_gerar(r));
-    return false;
-  }
-  auto c = logica::montar_confirmacao(r, saida, e.formato, e.qualidade, e.pular_existentes);
-  try {
-    logica::acrescentar_nomes(
-        c, engine::prever_nomes(e.mockups, e.slots, saida, e.formato, e.nomeacao, e.agrupar_arte),
-        e.pular_existentes);
-  } catch (const std::exception&) {
-    // As above: the batch itself says what is wrong.
-  }
-  const auto icone = c.avisos.empty() ? tk::Icon::question : tk::Icon::warning;
-  return ctx_.dialogos().message(icone, tk::Buttons::okcancel, "Confirmar geracao", c.mensagem(),
-                                 ".") == "ok";
+bool PainelGeracao::_confirmar_prevoo(const logica::EntradasRodada& e) {
+  logica::DestinoRodada d;
+  d.evento = [this](const logica::EventoRodada& ev) {
+    if (const auto* r = std::get_if<logica::Recusada>(&ev)) {
+      ctx_.dialogos().show_warning("Faltou", r->motivo);
+    } else if (const auto* n = std::get_if<logica::NadaPraGerar>(&ev)) {
+      ctx_.dialogos().show_warning(std::string(logica::TITULO_NADA_PRA_GERAR),
+                                   logica::texto_nada_pra_gerar(n->relatorio));
+    }
+  };
+  d.confirmar = [this](const logica::Previa& p) {
+    const auto icone = p.confirmacao.avisos.empty() ? tk::Icon::question : tk::Icon::warning;
+    return ctx_.dialogos().message(icone, tk::Buttons::okcancel, "Confirmar geracao",
+                                   p.confirmacao.mensagem(), ".") == "ok";
+  };
+  return !logica::preparar_rodada(e, d);
 }
 
 std::optional<logica::EntradasRodada> PainelGeracao::_ler_entradas(bool teste) const {
-  logica::EntradasRodada e;
+  models::Snapshot s;
   const std::string q = qualidade.text();
   if (const auto lida = logica::ler_qualidade(q)) {
-    e.qualidade = *lida;
+    s.qualidade = *lida;
   } else {
     ctx_.dialogos().show_warning(std::string(logica::TITULO_QUALIDADE),
                                  logica::texto_qualidade_invalida(q));
     return std::nullopt;
   }
-  e.mockups = mockups_.caminhos;
-  e.slots = areas_.slots;
-  e.saida = pasta_saida.text();
-  if (e.saida.empty()) e.saida = config::pasta_saida_padrao();
-  e.formato = formato.text();
-  e.nomeacao = models::chave_nomeacao(nomeacao.text());
+  s.mockups = mockups_.caminhos;
+  s.areas = areas_.slots;
+  s.saida = pasta_saida.text();
+  if (s.saida.empty()) s.saida = config::pasta_saida_padrao();
+  s.formato = formato.text();
+  s.nomeacao = nomeacao.text();
+  logica::EntradasRodada e = logica::entradas_do_modelo(s);
   e.pular_existentes = !teste && pular_existentes.to_bool();
   e.agrupar_arte = agrupar_arte.to_bool();
   e.teste = teste;
@@ -205,7 +197,7 @@ void PainelGeracao::_gerar() {
   if (!_validar_geracao()) return;
   // The quality is read before the question: a field that is no whole number starts nothing.
   auto e = _ler_entradas(false);
-  if (!e || !_confirmar_prevoo(e->saida, *e)) return;
+  if (!e || !_confirmar_prevoo(*e)) return;
   btn_gerar.configure({"-text", "CANCELAR", "-command", *cmd_cancelar_});
   btn_teste.configure({"-state", "disabled"});
   btn_pausar.configure({"-text", "Pausar", "-state", "normal"});

@@ -10,6 +10,7 @@
 #include "logica/lista_areas.h"
 #include "logica/lista_mockups.h"
 #include "logica/rodada.h"
+#include "logica/rodar_lote.h"
 #include "tk/photo.h"
 #include "tk/timer.h"
 #include "tk/var.h"
@@ -32,9 +33,9 @@ class PainelGeracao {
 
   // True when a run may start; otherwise the "Faltou" box has said why.
   bool _validar_geracao();
-  // Shows the preflight summary of a full run into `saida`; true when confirmed (or when the
-  // analysis itself failed).
-  bool _confirmar_prevoo(const std::string& saida, const logica::EntradasRodada& e);
+  // The checks and preflight summary of the full run `e` (logica::preparar_rodada), said in boxes;
+  // true when confirmed (or when the analysis itself failed).
+  bool _confirmar_prevoo(const logica::EntradasRodada& e);
   // "GERAR MOCKUPS" while idle: validate, confirm, start a full run.
   void _gerar();
   // "Testar 1": validate and start a one-image run.

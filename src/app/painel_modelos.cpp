@@ -63,7 +63,7 @@ PainelModelos::PainelModelos(Contexto& ctx, const tk::Widget& pai, logica::Lista
 }
 
 void PainelModelos::carregar_biblioteca() {
-  auto biblioteca = models::carregar_biblioteca(ctx_.servicos.arq_modelos);
+  auto biblioteca = models::ler_catalogo(ctx_.servicos.arq_modelos);
   modelos = std::move(biblioteca.modelos);
   _ultimo = std::move(biblioteca.ultimo);
   if (!biblioteca.aviso.empty()) ctx_.info(biblioteca.aviso);
@@ -72,9 +72,10 @@ void PainelModelos::carregar_biblioteca() {
 
 void PainelModelos::restaurar_ultimo() {
   _marcar_limpo();
-  if (_ultimo.empty() || !modelos.contains(_ultimo)) return;
+  const models::ModeloGuardado* ultimo = _ultimo.empty() ? nullptr : modelos.achar(_ultimo);
+  if (!ultimo) return;
   modelo_atual.set(_ultimo);
-  if (_aplicar_config(modelos[_ultimo])) {
+  if (_aplicar_config(*ultimo)) {
     aplicado_ = _ultimo;
   } else {
     modelo_atual.set("");  // the window starts empty: no model is shown as loaded
@@ -91,7 +92,7 @@ std::string PainelModelos::_impressao() const {
   models::Snapshot s;
   s.mockups = mockups_.caminhos;
   s.areas = areas_.slots;
-  return models::montar_snapshot(s).dump() + "\n" + (campos.textos ? campos.textos() : "");
+  return models::ModeloGuardado(s).texto() + "\n" + (campos.textos ? campos.textos() : "");
 }
 
 bool PainelModelos::modificado() const {
@@ -132,21 +133,20 @@ void PainelModelos::_novo_modelo() {
   ctx_.info("Modelo novo (em branco). Escolha os mockups e desenhe as areas.\n");
 }
 
-nlohmann::ordered_json PainelModelos::_config_atual() const {
+models::ModeloGuardado PainelModelos::_config_atual() const {
   models::Snapshot s;
   campos.ler(s);
   s.mockups = mockups_.caminhos;
   if (s.mockups.empty()) s.template_atual.clear();
   s.areas = areas_.slots;
-  return models::montar_snapshot(s);
+  return models::ModeloGuardado(s);
 }
 
-bool PainelModelos::_aplicar_config(const nlohmann::ordered_json& c) {
+bool PainelModelos::_aplicar_config(const models::ModeloGuardado& c) {
   models::Snapshot s;
   try {
     // Every member is read and checked before anything in the window changes.
-    s = models::ler_snapshot(
-        c, [](const std::string& pasta) { return engine::listar_imagens(pasta); });
+    s = c.ler([](const std::string& pasta) { return engine::listar_imagens(pasta); });
   } catch (const models::SnapshotInvalido& e) {
     ctx_.info(std::string(e.what()) + "\n");
     return false;
@@ -170,10 +170,10 @@ bool PainelModelos::_aplicar_config(const nlohmann::ordered_json& c) {
   return true;
 }
 
-bool PainelModelos::_gravar(const models::Modelos& nova, const std::string& ultimo,
+bool PainelModelos::_gravar(const models::Catalogo& nova, const std::string& ultimo,
                             const std::string& o_que) {
   try {
-    const std::string aviso = models::salvar_biblioteca(ctx_.servicos.arq_modelos, nova, ultimo);
+    const std::string aviso = models::gravar_catalogo(ctx_.servicos.arq_modelos, nova, ultimo);
     if (!aviso.empty()) ctx_.info(aviso);
     return true;
   } catch (const std::exception& e) {
@@ -192,7 +192,7 @@ void PainelModelos::_salvar_modelo() {
 bool PainelModelos::_salvar_como(const std::optional<std::string>& dado) {
   // The fields are read before the name is asked: a quality out of range is said before anything
   // else, and saves nothing.
-  nlohmann::ordered_json snapshot;
+  models::ModeloGuardado snapshot;
   try {
     snapshot = _config_atual();
   } catch (const QualidadeInvalida& e) {
@@ -212,14 +212,14 @@ bool PainelModelos::_salvar_como(const std::optional<std::string>& dado) {
     if (!resposta) return false;
     nome = engine::aparar(*resposta);
     if (nome.empty()) return false;
-    if (modelos.contains(nome) &&
+    if (modelos.contem(nome) &&
         !ctx_.dialogos().ask_yes_no("Ja existe", "Sobrescrever o modelo '" + nome + "'?")) {
       return false;
     }
   }
   // The library and the combo change only once the file holds the change.
-  models::Modelos nova = modelos;
-  nova[nome] = std::move(snapshot);
+  models::Catalogo nova = modelos;
+  nova.guardar(nome, std::move(snapshot));
   if (!_gravar(nova, nome, "o modelo '" + nome + "' nao foi salvo.")) return false;
   modelos = std::move(nova);
   modelo_atual.set(nome);
@@ -232,7 +232,7 @@ bool PainelModelos::_salvar_como(const std::optional<std::string>& dado) {
 
 void PainelModelos::_carregar_modelo() {
   const std::string nome = modelo_atual.text();
-  if (!modelos.contains(nome)) return;
+  if (!modelos.contem(nome)) return;
   if (ocupado_) {
     modelo_atual.set(aplicado_);
     return;
@@ -244,7 +244,10 @@ void PainelModelos::_carregar_modelo() {
     if (!_perguntar_se_modificado()) return;
     modelo_atual.set(nome);
   }
-  if (!_aplicar_config(modelos[nome])) {
+  // A copy: a save asked about above may have replaced the library, never removed a name.
+  const models::ModeloGuardado* achado = modelos.achar(nome);
+  const models::ModeloGuardado escolhido = achado ? *achado : models::ModeloGuardado();
+  if (!_aplicar_config(escolhido)) {
     modelo_atual.set(aplicado_);
     return;
   }
@@ -260,10 +263,10 @@ void PainelModelos::_excluir_modelo() {
   if (ocupado_) return;
   const Ocupado ocupado(ocupado_);
   const std::string nome = modelo_atual.text();
-  if (!modelos.contains(nome)) return;
+  if (!modelos.contem(nome)) return;
   if (!ctx_.dialogos().ask_yes_no("Excluir", "Apagar o modelo '" + nome + "'?")) return;
-  models::Modelos nova = modelos;
-  nova.erase(nome);
+  models::Catalogo nova = modelos;
+  nova.excluir(nome);
   if (!_gravar(nova, "", "o modelo '" + nome + "' nao foi excluido.")) return;
   modelos = std::move(nova);
   modelo_atual.set("");

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -11,7 +10,7 @@
 #include "logica/lista_areas.h"
 #include "logica/lista_mockups.h"
 #include "logica/preview.h"
-#include "store/models.h"
+#include "store/catalogo.h"
 #include "store/snapshot.h"
 #include "tk/var.h"
 #include "tk/widget.h"
@@ -76,10 +75,10 @@ class PainelModelos {
   void _novo_modelo();
   // A new stored snapshot of the window's state, sharing nothing with it. Throws when the quality
   // field holds no number.
-  nlohmann::ordered_json _config_atual() const;
+  models::ModeloGuardado _config_atual() const;
   // Puts the snapshot `c` into the window, all of it or, when it is refused, nothing (the reason
   // goes to the log); true when applied.
-  bool _aplicar_config(const nlohmann::ordered_json& c);
+  bool _aplicar_config(const models::ModeloGuardado& c);
   // "Salvar modelo": asks the name, then saves.
   void _salvar_modelo();
   void _carregar_modelo();
@@ -90,13 +89,13 @@ class PainelModelos {
 
   tk::Var modelo_atual;
   tk::Widget cb_modelo;
-  models::Modelos modelos = models::Modelos::object();
+  models::Catalogo modelos;
   std::string _ultimo;
 
  private:
   // Writes `nova` with `ultimo` into the library file; on a failure logs why (`o_que` names what
   // was not done) and returns false, and the caller leaves its state as it was.
-  bool _gravar(const models::Modelos& nova, const std::string& ultimo, const std::string& o_que);
+  bool _gravar(const models::Catalogo& nova, const std::string& ultimo, const std::string& o_que);
   // Saves the window's state under `nome`, or under the name the user types when none is given.
   // True when the library file holds it.
   bool _salvar_como(const std::optional<std::string>& nome);

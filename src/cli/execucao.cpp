@@ -1,27 +1,25 @@
-// One run of marvessa-lote: reads the model, prints the confirmation text, runs the batch.
+// One run of marvessa-lote: reads the model, then runs it through the shared run
+// (logica/rodar_lote) with the command's way of showing it.
 #include "cli/execucao.h"
 
 #include <algorithm>
 #include <chrono>
 #include <exception>
 #include <filesystem>
-#include <sstream>
+#include <variant>
 #include <vector>
 
 #include "cli/resumo.h"
+#include "engine/area.h"
 #include "engine/lote.h"
 #include "engine/nomes.h"
-#include "engine/nomes_lote.h"
-#include "engine/preflight.h"
 #include "logica/eventos_texto.h"
 #include "logica/progresso_texto.h"
+#include "logica/rodar_lote.h"
 #include "logica/textos_lote.h"
-#include "plataforma/pastas.h"
 #include "plataforma/plataforma.h"
-#include "store/arquivo_seguro.h"
+#include "store/catalogo.h"
 #include "store/config.h"
-#include "store/json_leitura.h"
-#include "store/models.h"
 
 namespace fs = std::filesystem;
 
@@ -29,24 +27,27 @@ namespace cli {
 
 namespace {
 
-// The stored snapshot of a library model, by exact name.
-nlohmann::ordered_json snapshot_da_biblioteca(const std::string& nome, std::ostream& err) {
-  models::Biblioteca bib;
-  std::string arquivo;
+// The library of the user's data folder, read without changing it; its note goes to `err`. The one
+// place the command opens it. Throws ErroModelo when the data folder cannot be opened.
+models::CatalogoLido biblioteca_do_usuario(std::string& arquivo, std::ostream& err) {
+  models::CatalogoLido bib;
   try {
-    arquivo = models::ARQ_MODELOS(models::abrir_pasta_dados());
-    bib = models::carregar_biblioteca(arquivo, models::AoLerIlegivel::deixar);
+    bib = models::ler_catalogo_do_usuario(arquivo);
   } catch (const std::exception& e) {
     throw ErroModelo(std::string("Nao deu pra abrir a pasta de dados: ") + e.what());
   }
   if (!bib.aviso.empty()) err << bib.aviso << (bib.aviso.back() == '\n' ? "" : "\n");
-  if (bib.modelos.is_object() && bib.modelos.contains(nome)) return bib.modelos.at(nome);
+  return bib;
+}
+
+// The stored snapshot of a library model, by exact name.
+models::ModeloGuardado modelo_da_biblioteca(const std::string& nome, std::ostream& err) {
+  std::string arquivo;
+  const models::CatalogoLido bib = biblioteca_do_usuario(arquivo, err);
+  if (const auto* m = bib.modelos.achar(nome)) return *m;
 
   std::string msg = "Modelo '" + nome + "' nao encontrado.";
-  std::vector<std::string> nomes;
-  if (bib.modelos.is_object()) {
-    for (const auto& [n, _] : bib.modelos.items()) nomes.push_back(n);
-  }
+  std::vector<std::string> nomes = bib.modelos.nomes();
   std::sort(nomes.begin(), nomes.end());
   if (nomes.empty()) {
     if (bib.aviso.empty()) msg += "\nNenhum modelo salvo em " + arquivo;
@@ -58,34 +59,29 @@ nlohmann::ordered_json snapshot_da_biblioteca(const std::string& nome, std::ostr
 }
 
 // The snapshot held by a JSON file of its own.
-nlohmann::ordered_json snapshot_do_arquivo(const std::string& arquivo) {
-  std::string texto;
+models::ModeloGuardado modelo_do_arquivo(const std::string& arquivo) {
+  using Tipo = models::ModeloAvulsoIlegivel::Tipo;
   try {
-    texto = models::detalhe::ler_arquivo(plataforma::caminho_fs(arquivo));
-  } catch (const models::detalhe::ErroAoAbrir& e) {
-    throw ErroModelo("Nao deu pra abrir o arquivo de modelo '" + arquivo + "' (" + e.motivo() +
-                     ").");
-  }
-  try {
-    return models::ler_json(texto, models::Topo::objeto);
-  } catch (const models::ErroJson& e) {
+    return models::ler_modelo_avulso(arquivo);
+  } catch (const models::ModeloAvulsoIlegivel& e) {
+    if (e.tipo() == Tipo::nao_abre) {
+      throw ErroModelo("Nao deu pra abrir o arquivo de modelo '" + arquivo + "' (" + e.what() +
+                       ").");
+    }
     throw ErroModelo("O arquivo '" + arquivo + "' nao e um modelo: " + e.what() + ".");
   }
 }
 
 int listar_modelos(std::ostream& out, std::ostream& err) {
-  models::Biblioteca bib;
   std::string arquivo;
+  models::CatalogoLido bib;
   try {
-    arquivo = models::ARQ_MODELOS(models::abrir_pasta_dados());
-    bib = models::carregar_biblioteca(arquivo, models::AoLerIlegivel::deixar);
-  } catch (const std::exception& e) {
-    err << "Nao deu pra abrir a pasta de dados: " << e.what() << "\n";
+    bib = biblioteca_do_usuario(arquivo, err);
+  } catch (const ErroModelo& e) {
+    err << e.what() << "\n";
     return SAIDA_USO;
   }
-  if (!bib.aviso.empty()) err << bib.aviso << (bib.aviso.back() == '\n' ? "" : "\n");
-  std::vector<std::string> nomes;
-  for (const auto& [n, _] : bib.modelos.items()) nomes.push_back(n);
+  std::vector<std::string> nomes = bib.modelos.nomes();
   std::sort(nomes.begin(), nomes.end());
   if (nomes.empty() && bib.aviso.empty()) err << "Nenhum modelo salvo em " << arquivo << "\n";
   for (const auto& n : nomes) out << n << "\n";
@@ -93,15 +89,55 @@ int listar_modelos(std::ostream& out, std::ostream& err) {
   return bib.aviso.empty() ? SAIDA_PRONTO : SAIDA_USO;
 }
 
+// The run the model and the command line ask for.
+logica::EntradasRodada entradas(const models::Snapshot& s, const Argumentos& a) {
+  logica::EntradasRodada e = logica::entradas_do_modelo(s);
+  e.pular_existentes = a.pular_existentes;
+  e.agrupar_arte = a.agrupar_por_arte;
+  e.parte = a.parte;
+  return e;
+}
+
+// Writes one event of the run where the command shows it: log lines and the ending to `out`,
+// progress and problems to `err`. Runs on the generation thread (the caller's).
+void escrever(const logica::EventoRodada& ev, std::ostream& out, std::ostream& err,
+              std::chrono::steady_clock::time_point t0) {
+  if (const auto* r = std::get_if<logica::Recusada>(&ev)) {
+    err << r->motivo << "\n";
+  } else if (const auto* n = std::get_if<logica::NadaPraGerar>(&ev)) {
+    err << logica::TITULO_NADA_PRA_GERAR << ": " << logica::texto_nada_pra_gerar(n->relatorio)
+        << "\n";
+  } else if (const auto* p = std::get_if<logica::Previa>(&ev)) {
+    out << p->confirmacao.sem_pergunta() << "\n\n";
+    if (!p->parte.empty()) out << p->parte << "\n\n";
+    out << std::flush;
+  } else if (const auto* pr = std::get_if<logica::PastaRecusada>(&ev)) {
+    err << engine::para_log(pr->motivo) << "\n" << std::flush;
+  } else if (const auto* i = std::get_if<logica::Inicio>(&ev)) {
+    out << logica::linha_inicio(i->teste) << std::flush;
+  } else if (const auto* l = std::get_if<engine::EventoLote>(&ev)) {
+    if (l->tipo == engine::TipoEvento::progresso) {
+      const std::chrono::duration<double> decorrido = std::chrono::steady_clock::now() - t0;
+      err << logica::texto_progresso(l->feito, l->total, decorrido.count()) << "\n" << std::flush;
+    } else {
+      out << logica::texto_evento(*l) << std::flush;
+    }
+  } else if (const auto* f = std::get_if<logica::FalhaDoLote>(&ev)) {
+    out << std::flush;
+    err << logica::texto_falha_do_lote(f->motivo) << std::flush;
+  } else if (const auto* fim = std::get_if<logica::FimDoLote>(&ev)) {
+    out << logica::linhas_do_fim(fim->parado, fim->contagem, fim->saida) << std::flush;
+  }
+}
+
 }  // namespace
 
 models::Snapshot carregar_modelo(const Argumentos& a, std::ostream& err) {
-  const nlohmann::ordered_json c =
-      a.arquivo.empty() ? snapshot_da_biblioteca(a.modelo, err) : snapshot_do_arquivo(a.arquivo);
+  const models::ModeloGuardado m =
+      a.arquivo.empty() ? modelo_da_biblioteca(a.modelo, err) : modelo_do_arquivo(a.arquivo);
   models::Snapshot s;
   try {
-    s = models::ler_snapshot(
-        c, [](const std::string& pasta) { return engine::listar_imagens(pasta); });
+    s = m.ler([](const std::string& pasta) { return engine::listar_imagens(pasta); });
   } catch (const std::exception& e) {
     throw ErroModelo(std::string("O modelo nao pode ser lido: ") + e.what());
   }
@@ -137,81 +173,16 @@ int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
     return SAIDA_USO;
   }
 
-  const std::vector<engine::Area>& slots = s.areas;
-  if (const std::string motivo = logica::validar_geracao(s.mockups, slots); !motivo.empty()) {
-    err << motivo << "\n";
-    return SAIDA_FALHOU;
-  }
-
-  // As in the window: a failing analysis does not stop the run, it only goes without its summary.
-  try {
-    const engine::RelatorioLote r = engine::analisar_lote(s.mockups, slots, s.saida);
-    if (r.total <= 0) {
-      err << logica::TITULO_NADA_PRA_GERAR << ": " << logica::texto_nada_pra_gerar(r) << "\n";
-      return SAIDA_FALHOU;
-    }
-    auto c = logica::montar_confirmacao(r, s.saida, s.formato, s.qualidade, a.pular_existentes);
-    logica::acrescentar_nomes(
-        c,
-        engine::prever_nomes(s.mockups, slots, s.saida, s.formato,
-                             models::chave_nomeacao(s.nomeacao), a.agrupar_por_arte),
-        a.pular_existentes);
-    out << c.sem_pergunta() << "\n\n";
-    if (!a.parte.inteira()) {
-      out << logica::texto_parte(a.parte, static_cast<long long>(s.mockups.size()), r.n_por_arte)
-          << "\n\n";
-    }
-    out << std::flush;
-  } catch (const std::exception&) {
-  }
-
-  if (cancelado.load()) {
-    out << logica::linha_final(true, 0, s.saida) << std::flush;
-    return SAIDA_CANCELADO;
-  }
-
-  // A folder that cannot take a file stops the run here, in one line, before any image is made.
-  try {
-    engine::verificar_pasta_de_saida(s.saida);
-  } catch (const std::exception& e) {
-    err << engine::para_log(e.what()) << "\n" << std::flush;
-    return SAIDA_FALHOU;
-  }
-
   const auto t0 = std::chrono::steady_clock::now();
-  engine::OpcoesLote op;
-  op.fmt = s.formato;
-  op.qual = s.qualidade;
-  op.nomeacao = models::chave_nomeacao(s.nomeacao);
-  op.pular_existentes = a.pular_existentes;
-  op.agrupar_por_arte = a.agrupar_por_arte;
-  op.parte = a.parte;
-  // Runs on the generation thread (this one).
-  op.evento = [&](const engine::EventoLote& e) {
-    if (e.tipo == engine::TipoEvento::progresso) {
-      const std::chrono::duration<double> decorrido = std::chrono::steady_clock::now() - t0;
-      err << logica::texto_progresso(e.feito, e.total, decorrido.count()) << "\n" << std::flush;
-    } else {
-      out << logica::texto_evento(e) << std::flush;
-    }
-    if (ao_evento) ao_evento(e, cancelado);
+  logica::DestinoRodada d;
+  d.evento = [&](const logica::EventoRodada& ev) {
+    escrever(ev, out, err, t0);
+    const auto* l = std::get_if<engine::EventoLote>(&ev);
+    if (l && ao_evento) ao_evento(*l, cancelado);
   };
-  // Runs on the generation thread and on pool workers.
-  op.cancelar = [&cancelado] { return cancelado.load(); };
-
-  out << logica::linha_inicio(false) << std::flush;
-  engine::ContagemLote contagem;
-  try {
-    contagem = engine::gerar_lote(s.mockups, slots, s.saida, op);
-  } catch (const std::exception& e) {
-    out << std::flush;
-    err << logica::CABECALHO_ERRO << engine::para_log(e.what()) << "\n" << std::flush;
-    return SAIDA_FALHOU;
-  }
-  const bool parado = cancelado.load();
-  out << logica::linha_final(parado, contagem.contadas(), s.saida) << logica::linha_resumo(contagem)
-      << std::flush;
-  return codigo_de_saida(contagem, parado);
+  // Read on the generation thread (this one) and on pool workers.
+  d.cancelado = [&cancelado] { return cancelado.load(); };
+  return codigo_de_saida(logica::rodar_lote(entradas(s, a), d));
 }
 
 }  // namespace cli

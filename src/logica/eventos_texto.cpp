@@ -69,4 +69,13 @@ std::string linha_renomeadas(int n) {
          " imagem(ns) ganharam um numero, (2), (3)..., antes da extensao\n";
 }
 
+std::string linhas_do_fim(bool parado, const engine::ContagemLote& contagem,
+                          const std::string& saida) {
+  return linha_resumo(contagem) + linha_final(parado, contagem.contadas(), saida);
+}
+
+std::string texto_falha_do_lote(const std::string& motivo) {
+  return std::string(CABECALHO_ERRO) + engine::para_log(motivo) + "\n";
+}
+
 }  // namespace logica

@@ -31,4 +31,13 @@ std::string linha_resumo(const engine::ContagemLote& contagem);
 // "Nomes repetidos: %d imagem(ns) ganharam um numero, (2), (3)..., antes da extensao\n".
 std::string linha_renomeadas(int n);
 
+// The ending of every batch that returned, in the window and the batch command alike: the summary
+// (linha_resumo), then the last line (linha_final). The last line keeps its place, so a run where
+// images failed reads its counts before "Pronto!".
+std::string linhas_do_fim(bool parado, const engine::ContagemLote& contagem,
+                          const std::string& saida);
+
+// A run that failed as a whole: CABECALHO_ERRO, then the reason on one line.
+std::string texto_falha_do_lote(const std::string& motivo);
+
 }  // namespace logica

@@ -9,11 +9,8 @@
 
 namespace logica {
 
-std::vector<std::string> nomes_em_ordem(const models::Modelos& modelos) {
-  std::vector<std::string> nomes;
-  if (modelos.is_object()) {
-    for (const auto& item : modelos.items()) nomes.push_back(item.key());
-  }
+std::vector<std::string> nomes_em_ordem(const models::Catalogo& modelos) {
+  std::vector<std::string> nomes = modelos.nomes();
   std::sort(nomes.begin(), nomes.end());
   return nomes;
 }

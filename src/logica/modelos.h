@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "store/models.h"
+#include "store/catalogo.h"
 
 namespace logica {
 
 // The model names in character-code order: upper-case letters before lower-case, accented letters
 // after z (the byte order of UTF-8 is the code point order).
-std::vector<std::string> nomes_em_ordem(const models::Modelos& modelos);
+std::vector<std::string> nomes_em_ordem(const models::Catalogo& modelos);
 
 // The file names of the paths in `caminhos` where nothing exists, in list order. A folder counts as
 // existing; a path the system cannot even look at counts as missing.

@@ -2,22 +2,13 @@
 // happen.
 #include "logica/rodada.h"
 
-#include <exception>
+#include <variant>
 
 #include "engine/nomes.h"
 #include "logica/eventos_texto.h"
 #include "logica/resultados.h"
 
 namespace logica {
-
-std::string linha_do_fim(bool parado, const engine::ContagemLote& contagem,
-                         const std::string& saida) {
-  // A run where images failed must not read like a clean one: the same summary the batch command
-  // prints comes first, and the familiar last line keeps its words.
-  const std::string resumo =
-      contagem.tudo_certo() && contagem.avisos == 0 ? std::string() : linha_resumo(contagem);
-  return resumo + linha_final(parado, contagem.contadas(), saida);
-}
 
 AvisoFim aviso_do_fim(const engine::ContagemLote& c, const std::string& erro) {
   using Tipo = AvisoFim::Tipo;
@@ -43,47 +34,44 @@ AvisoFim aviso_do_fim(const engine::ContagemLote& c, const std::string& erro) {
           true};
 }
 
-void _worker(const EntradasRodada& e, Gerador& g, const FuncaoLote& lote) {
-  FilaMensagens& fila = g.fila();
-  try {
-    fila.por(MsgLog{linha_inicio(e.teste)});
-    engine::OpcoesLote op;
-    op.fmt = e.formato;
-    op.qual = e.qualidade;
-    op.nomeacao = e.nomeacao;
-    op.pular_existentes = e.pular_existentes;
-    op.agrupar_por_arte = e.agrupar_arte;
-    op.limite = e.limite;
-    // Runs on the generation thread.
-    op.evento = [&fila](const engine::EventoLote& ev) {
-      if (ev.tipo == engine::TipoEvento::progresso) {
-        fila.por(MsgProgresso{ev.feito, ev.total});
+DestinoRodada destino_da_janela(Gerador& g) {
+  DestinoRodada d;
+  // Runs on the generation thread.
+  d.evento = [&g](const EventoRodada& ev) {
+    FilaMensagens& fila = g.fila();
+    if (const auto* i = std::get_if<Inicio>(&ev)) {
+      fila.por(MsgLog{linha_inicio(i->teste)});
+    } else if (const auto* l = std::get_if<engine::EventoLote>(&ev)) {
+      if (l->tipo == engine::TipoEvento::progresso) {
+        fila.por(MsgProgresso{l->feito, l->total});
       } else {
-        fila.por(MsgLog{texto_evento(ev)});
+        fila.por(MsgLog{texto_evento(*l)});
       }
-    };
-    // Read on the generation thread and the pool's workers.
-    op.cancelar = [&g] { return g.cancelado(); };
-    op.pausar = [&g] { return g.pausado(); };
-    const engine::ContagemLote contagem = lote(e.mockups, e.slots, e.saida, op);
-    // A test that wrote nothing has nothing to preview: it ends like a failed run.
-    if (e.teste && (contagem.gravadas > 0 || contagem.puladas > 0)) {
-      // The newest image stands for the test's; it may be another one when the folder holds newer
-      // files.
-      const auto imagem = mais_recente(_imagens_da_pasta(e.saida));
-      fila.por(MsgLog{"\nTeste gerado. Abrindo pra conferir...\n"});
-      fila.por(MsgFimTeste{imagem});
-      return;
+    } else if (const auto* f = std::get_if<FalhaDoLote>(&ev)) {
+      fila.por(MsgLog{texto_falha_do_lote(f->motivo)});
+      fila.por(MsgFim{std::nullopt, {}, f->motivo});
+    } else if (const auto* fim = std::get_if<FimDoLote>(&ev)) {
+      // A test that wrote nothing has nothing to preview: it ends like a failed run.
+      if (fim->teste && (fim->contagem.gravadas > 0 || fim->contagem.puladas > 0)) {
+        // The newest image stands for the test's; it may be another one when the folder holds
+        // newer files.
+        const auto imagem = mais_recente(_imagens_da_pasta(fim->saida));
+        fila.por(MsgLog{"\nTeste gerado. Abrindo pra conferir...\n"});
+        fila.por(MsgFimTeste{imagem});
+        return;
+      }
+      fila.por(MsgLog{linhas_do_fim(fim->parado, fim->contagem, fim->saida)});
+      fila.por(MsgFim{fim->saida, fim->contagem});
     }
-    fila.por(MsgLog{linha_do_fim(g.cancelado(), contagem, e.saida)});
-    fila.por(MsgFim{e.saida, contagem});
-  } catch (const std::exception& erro) {
-    fila.por(MsgLog{std::string(CABECALHO_ERRO) + engine::para_log(erro.what()) + "\n"});
-    fila.por(MsgFim{std::nullopt, {}, erro.what()});
-  } catch (...) {
-    fila.por(MsgLog{std::string(CABECALHO_ERRO) + "erro desconhecido\n"});
-    fila.por(MsgFim{std::nullopt, {}, "erro desconhecido"});
-  }
+  };
+  // Read on the generation thread and the pool's workers.
+  d.cancelado = [&g] { return g.cancelado(); };
+  d.pausado = [&g] { return g.pausado(); };
+  return d;
+}
+
+void _worker(const EntradasRodada& e, Gerador& g, const FuncaoLote& lote) {
+  executar_rodada(e, destino_da_janela(g), lote);
 }
 
 }  // namespace logica

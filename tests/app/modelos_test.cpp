@@ -12,6 +12,7 @@
 #include "app/painel_modelos.h"
 #include "app_teste.h"
 #include "plataforma/plataforma.h"
+#include "store/catalogo.h"
 #include "store/config.h"
 #include "store/models.h"
 #include "store/snapshot.h"
@@ -38,6 +39,11 @@ class Modelos : public app_teste::Janela {
   }
   void gravar(const Json& modelos, const std::string& ultimo) const {
     models::salvar_biblioteca(arquivo(), modelos, ultimo);
+  }
+  // The stored form of the window's model `nome` (null when there is none).
+  Json guardado_em(const std::string& nome) const {
+    const auto* m = app->modelos().modelos.achar(nome);
+    return m ? m->json() : Json();
   }
   std::string log() const {
     return app->geracao().log.call({"get", "1.0", "end - 1 chars"}).text();
@@ -104,15 +110,15 @@ TEST_F(Modelos, SalvarPerguntaONomeEPerguntaAntesDeSobrescrever) {
   EXPECT_EQ(a.modelos().modelo_atual.text(), "Oversized");
   EXPECT_EQ(entradas(), std::vector<std::string>{"Oversized"});
   EXPECT_EQ(log(), "Modelo 'Oversized' salvo.\n");
-  const Json guardado = a.modelos().modelos["Oversized"];
+  const Json guardado = guardado_em("Oversized");
   EXPECT_EQ(guardado["qualidade"], 87);
   EXPECT_EQ(guardado["template"], "a.png");
-  EXPECT_EQ(bytes(), models::texto_biblioteca(a.modelos().modelos, "Oversized"));
+  EXPECT_EQ(bytes(), models::texto_biblioteca(a.modelos().modelos.json(), "Oversized"));
 
   // Edits after the save do not reach the stored model.
   a.lista_areas.slots[0].x0 = 0.3;
   a.lista_mockups.caminhos.push_back("/outra.png");
-  EXPECT_EQ(a.modelos().modelos["Oversized"], guardado);
+  EXPECT_EQ(guardado_em("Oversized"), guardado);
 
   // The current name is proposed; answering No to the overwrite keeps library and file.
   dialogos->digitado = "Kit";
@@ -126,15 +132,15 @@ TEST_F(Modelos, SalvarPerguntaONomeEPerguntaAntesDeSobrescrever) {
   EXPECT_EQ(dialogos->mensagens[0].titulo, "Ja existe");
   EXPECT_EQ(dialogos->mensagens[0].texto, "Sobrescrever o modelo 'Oversized'?");
   EXPECT_EQ(bytes(), antes);
-  EXPECT_EQ(a.modelos().modelos["Oversized"], guardado);
+  EXPECT_EQ(guardado_em("Oversized"), guardado);
   EXPECT_EQ(a.modelos().modelo_atual.text(), "Kit");
 
   // Yes overwrites in place: the order of the library stays.
   dialogos->resposta = "yes";
   a.modelos()._salvar_modelo();
-  EXPECT_EQ(a.modelos().modelos["Oversized"]["areas"][0]["x0"], 0.3);
-  EXPECT_EQ(a.modelos().modelos.begin().key(), "Oversized");
-  EXPECT_EQ(bytes(), models::texto_biblioteca(a.modelos().modelos, "Oversized"));
+  EXPECT_EQ(guardado_em("Oversized")["areas"][0]["x0"], 0.3);
+  EXPECT_EQ(a.modelos().modelos.nomes().front(), "Oversized");
+  EXPECT_EQ(bytes(), models::texto_biblioteca(a.modelos().modelos.json(), "Oversized"));
 
   // A quality out of the field's range saves nothing, and says so before the name is asked.
   const std::string depois = bytes();
@@ -184,12 +190,12 @@ TEST_F(Modelos, CarregarAvisaDosMockupsAusentesAntesDaLinhaDeCarga) {
   // A stored choice that no listed photo has is kept: the canvas shows its start hint.
   EXPECT_EQ(a.mockups().template_atual.text(), "nao listada.jpg");
   EXPECT_EQ(a.mockups()._template_path(), std::nullopt);
-  EXPECT_EQ(bytes(), models::texto_biblioteca(a.modelos().modelos, "Kit"));
+  EXPECT_EQ(bytes(), models::texto_biblioteca(a.modelos().modelos.json(), "Kit"));
 
   // An edit after loading does not reach the stored model.
-  const Json guardado = a.modelos().modelos["Kit"];
+  const Json guardado = guardado_em("Kit");
   a.lista_areas.slots[0].nome = "Mudou";
-  EXPECT_EQ(a.modelos().modelos["Kit"], guardado);
+  EXPECT_EQ(guardado_em("Kit"), guardado);
 
   // A folder stands for its images now; saida relative -> default; an old naming value -> its
   // label. The edit above is asked about first, and discarded.
@@ -220,7 +226,7 @@ TEST_F(Modelos, ExcluirPedeConfirmacaoEDeixaAConfiguracao) {
   a.modelos()._excluir_modelo();
   EXPECT_EQ(entradas(), std::vector<std::string>{"B"});
   EXPECT_EQ(a.modelos().modelo_atual.text(), "");
-  EXPECT_EQ(bytes(), models::texto_biblioteca(a.modelos().modelos, ""));
+  EXPECT_EQ(bytes(), models::texto_biblioteca(a.modelos().modelos.json(), ""));
   EXPECT_EQ(log(), "Modelo 'A' excluido.\n");
   EXPECT_EQ(a.lista_mockups.caminhos, std::vector<std::string>{f});
 
@@ -337,7 +343,7 @@ TEST_F(Modelos, GravacaoQueFalhaDizPorqueEDeixaBibliotecaEComboComoEstavam) {
   gravar(biblioteca({{"A", modelo({})}}), "A");
   auto& a = abrir();
   fs::remove_all(dados);  // the data folder is gone during the run
-  const Json antes = a.modelos().modelos;
+  const models::Catalogo antes = a.modelos().modelos;
 
   dialogos->digitado = "B";
   a.modelos()._salvar_modelo();
@@ -464,8 +470,8 @@ TEST_F(Modelos, AlteracoesPerguntamAntesDeSePerder) {
   EXPECT_TRUE(a.modelos().modificado());
   dialogos->resposta = "yes";
   EXPECT_TRUE(a._pode_fechar());
-  EXPECT_EQ(a.modelos().modelos["A"]["areas"][0]["x0"], 0.3);
-  EXPECT_EQ(bytes(), models::texto_biblioteca(a.modelos().modelos, "A"));
+  EXPECT_EQ(guardado_em("A")["areas"][0]["x0"], 0.3);
+  EXPECT_EQ(bytes(), models::texto_biblioteca(a.modelos().modelos.json(), "A"));
   EXPECT_EQ(titulo(), nome);
   EXPECT_TRUE(a._pode_fechar());  // nothing to ask any more
   EXPECT_EQ(dialogos->mensagens.size(), 3u);
@@ -484,14 +490,14 @@ TEST_F(Modelos, AlteracoesPerguntamAntesDeSePerder) {
   a.modelos()._carregar_modelo();
   EXPECT_EQ(a.modelos().modelo_atual.text(), "B");
   EXPECT_EQ(a.geracao().pasta_saida.text(), plataforma::texto_utf8(pasta / "saida"));
-  EXPECT_EQ(a.modelos().modelos["A"]["saida"], plataforma::texto_utf8(pasta / "saida"));
+  EXPECT_EQ(guardado_em("A")["saida"], plataforma::texto_utf8(pasta / "saida"));
   EXPECT_EQ(titulo(), nome);
   // Salvar first saves the model being left, then loads the chosen one.
   a.geracao().formato.set("jpg");
   dialogos->resposta = "yes";
   a.modelos().modelo_atual.set("A");
   a.modelos()._carregar_modelo();
-  EXPECT_EQ(a.modelos().modelos["B"]["formato"], "jpg");
+  EXPECT_EQ(guardado_em("B")["formato"], "jpg");
   EXPECT_EQ(a.modelos().modelo_atual.text(), "A");
   EXPECT_EQ(a.lista_mockups.caminhos, std::vector<std::string>{f});
 
@@ -507,10 +513,10 @@ TEST_F(Modelos, AlteracoesPerguntamAntesDeSePerder) {
   EXPECT_EQ(dialogos->mensagens.size(), n + 1);
   EXPECT_EQ(dialogos->mensagens.back().texto, "Salvar as alteracoes no modelo novo?");
   EXPECT_EQ(a.lista_mockups.caminhos, std::vector<std::string>{f});
-  EXPECT_FALSE(a.modelos().modelos.contains("C"));
+  EXPECT_FALSE(a.modelos().modelos.contem("C"));
   dialogos->digitado = "C";
   a.modelos()._novo_modelo();
-  EXPECT_EQ(a.modelos().modelos["C"]["mockups"], Json::array({f}));
+  EXPECT_EQ(guardado_em("C")["mockups"], Json::array({f}));
   EXPECT_TRUE(a.lista_mockups.caminhos.empty());
   EXPECT_EQ(titulo(), nome);
 }

@@ -11,15 +11,15 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Modelos, NomesPorCodigoDeCaractere) {
-  models::Modelos m = models::Modelos::object();
+  models::Catalogo m;
   for (const char* nome :
        {"kit", "arte", "\u00c1gua", "Zebra", "Kit", "zebra", "\u00e1gua", "Kit 2", "10", "_x"}) {
-    m[nome] = models::Modelos::object();
+    m.guardar(nome, models::ModeloGuardado());
   }
   EXPECT_EQ(logica::nomes_em_ordem(m),
             (std::vector<std::string>{"10", "Kit", "Kit 2", "Zebra", "_x", "arte", "kit", "zebra",
                                       "\u00c1gua", "\u00e1gua"}));
-  EXPECT_TRUE(logica::nomes_em_ordem(models::Modelos::object()).empty());
+  EXPECT_TRUE(logica::nomes_em_ordem(models::Catalogo()).empty());
 }
 
 TEST(Modelos, MockupsAusentesNaOrdemDaLista) {

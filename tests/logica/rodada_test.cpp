@@ -69,9 +69,12 @@ TEST(Rodada, Completa) {
   logica::EntradasRodada e;
   e.saida = "/s";
   EXPECT_EQ(rodar(g, e, dois),
-            (std::vector<std::string>{"log:Gerando...\n", "log:  ok -> a 1.jpg\n", "prog2:1/2",
-                                      "log:  ok -> a 2.jpg\n", "prog2:2/2",
-                                      "log:\nPronto! 2 em '/s'\n", "fim:/s"}));
+            (std::vector<std::string>{
+                "log:Gerando...\n", "log:  ok -> a 1.jpg\n", "prog2:1/2", "log:  ok -> a 2.jpg\n",
+                "prog2:2/2",
+                "log:Resumo: 2 gravada(s), 0 pulada(s) por ja existir, 0 com falha\n"
+                "\nPronto! 2 em '/s'\n",
+                "fim:/s"}));
 }
 
 TEST(Rodada, FalhasVemAntesDaUltimaLinha) {
@@ -141,9 +144,12 @@ TEST(Rodada, Cancelada) {
         return gravadas(1);
       });
   usuario.join();
-  EXPECT_EQ(msgs, (std::vector<std::string>{"log:Gerando...\n", "log:  ok -> a 1.jpg\n",
-                                            "prog2:1/3", "log:\n** Cancelado pelo usuario **\n",
-                                            "log:\nParado. 1 gerado(s) em '/s'\n", "fim:/s"}));
+  EXPECT_EQ(msgs, (std::vector<std::string>{
+                      "log:Gerando...\n", "log:  ok -> a 1.jpg\n", "prog2:1/3",
+                      "log:\n** Cancelado pelo usuario **\n",
+                      "log:Resumo: 1 gravada(s), 0 pulada(s) por ja existir, 0 com falha\n"
+                      "\nParado. 1 gerado(s) em '/s'\n",
+                      "fim:/s"}));
 }
 
 TEST(Rodada, FalhaDaExecucaoInteira) {

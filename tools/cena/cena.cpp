@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 #include "app/app.h"
@@ -22,18 +21,15 @@
 #include "app/painel_modelos.h"
 #include "engine/area.h"
 #include "engine/imagem.h"
-#include "store/json_leitura.h"
+#include "store/catalogo.h"
 #include "store/models.h"
 #include "tk/interp.h"
 #include "tk/timer.h"
 
 namespace {
 
-nlohmann::ordered_json ler(const std::string& arquivo) {
-  std::ifstream f(arquivo, std::ios::binary);
-  if (!f) throw std::runtime_error("nao deu pra abrir " + arquivo);
-  const std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  return models::ler_json(texto, models::Topo::objeto);
+models::ModeloGuardado ler(const std::string& arquivo) {
+  return models::ler_modelo_avulso(arquivo);
 }
 
 // The real dialogs, but the confirmation of a run is answered "ok" by itself.
@@ -75,7 +71,7 @@ int main(int argc, char** argv) {
   }
   try {
     engine::iniciar();
-    const nlohmann::ordered_json snapshot = ler(argv[1]);
+    const models::ModeloGuardado snapshot = ler(argv[1]);
     std::optional<int> selecionar;
     bool aba_gerar = false;
     std::string acao;
@@ -100,7 +96,7 @@ int main(int argc, char** argv) {
     if (acao == "fechar") {
       // The question names the model the window came from: the scene becomes one (in the data
       // folder tools/screenshot throws away), then gets an edit.
-      janela.modelos().modelos["Camiseta basica"] = snapshot;
+      janela.modelos().modelos.guardar("Camiseta basica", snapshot);
       janela.modelos().modelo_atual.set("Camiseta basica");
       janela.modelos()._carregar_modelo();
       janela.geracao().pasta_saida.set(janela.geracao().pasta_saida.text() + " (nova)");

@@ -1,0 +1,118 @@
+// One batch from start to end: checks, preflight, the batch and its ending, as typed events.
+#include "logica/rodar_lote.h"
+
+#include <exception>
+
+#include "engine/nomes_lote.h"
+#include "store/nomeacao.h"
+
+namespace logica {
+
+namespace {
+
+void avisar(const DestinoRodada& d, const EventoRodada& ev) {
+  if (d.evento) d.evento(ev);
+}
+
+bool cancelado(const DestinoRodada& d) {
+  return d.cancelado && d.cancelado();
+}
+
+}  // namespace
+
+EntradasRodada entradas_do_modelo(const models::Snapshot& s) {
+  EntradasRodada e;
+  e.mockups = s.mockups;
+  e.slots = s.areas;
+  e.saida = s.saida;
+  e.formato = s.formato;
+  e.qualidade = s.qualidade;
+  e.nomeacao = models::chave_nomeacao(s.nomeacao);
+  return e;
+}
+
+std::optional<Desfecho> preparar_rodada(const EntradasRodada& e, const DestinoRodada& d) {
+  if (std::string motivo = validar_geracao(e.mockups, e.slots); !motivo.empty()) {
+    avisar(d, Recusada{std::move(motivo)});
+    return Desfecho::recusada;
+  }
+  engine::RelatorioLote r;
+  try {
+    r = engine::analisar_lote(e.mockups, e.slots, e.saida);
+  } catch (const std::exception&) {
+    // The analysis only informs; the batch itself reports what is wrong.
+    return std::nullopt;
+  }
+  if (r.total <= 0) {
+    avisar(d, NadaPraGerar{r});
+    return Desfecho::nada_pra_gerar;
+  }
+  Previa p{montar_confirmacao(r, e.saida, e.formato, e.qualidade, e.pular_existentes), {}};
+  try {
+    acrescentar_nomes(
+        p.confirmacao,
+        engine::prever_nomes(e.mockups, e.slots, e.saida, e.formato, e.nomeacao, e.agrupar_arte),
+        e.pular_existentes);
+  } catch (const std::exception&) {
+    // As above: the batch itself says what is wrong.
+  }
+  if (!e.parte.inteira()) {
+    p.parte = texto_parte(e.parte, static_cast<long long>(e.mockups.size()), r.n_por_arte);
+  }
+  avisar(d, p);
+  if (d.confirmar && !d.confirmar(p)) return Desfecho::desistiu;
+  return std::nullopt;
+}
+
+ResultadoRodada executar_rodada(const EntradasRodada& e, const DestinoRodada& d,
+                                const FuncaoLote& lote) {
+  ResultadoRodada res;
+  try {
+    avisar(d, Inicio{e.teste});
+    engine::OpcoesLote op;
+    op.fmt = e.formato;
+    op.qual = e.qualidade;
+    op.nomeacao = e.nomeacao;
+    op.pular_existentes = e.pular_existentes;
+    op.agrupar_por_arte = e.agrupar_arte;
+    op.limite = e.limite;
+    op.parte = e.parte;
+    // Runs on the generation thread.
+    op.evento = [&d](const engine::EventoLote& ev) { avisar(d, ev); };
+    // Read on the generation thread and the pool's workers.
+    op.cancelar = [&d] { return cancelado(d); };
+    op.pausar = [&d] { return d.pausado && d.pausado(); };
+    res.contagem = lote(e.mockups, e.slots, e.saida, op);
+    res.parado = cancelado(d);
+    // Inside the try: a starter that fails to take the ending hears of it as a failed run.
+    avisar(d, FimDoLote{res.parado, res.contagem, e.saida, e.teste});
+  } catch (const std::exception& erro) {
+    res.desfecho = Desfecho::falhou;
+    avisar(d, FalhaDoLote{erro.what()});
+    return res;
+  } catch (...) {
+    res.desfecho = Desfecho::falhou;
+    avisar(d, FalhaDoLote{"erro desconhecido"});
+    return res;
+  }
+  return res;
+}
+
+ResultadoRodada rodar_lote(const EntradasRodada& e, const DestinoRodada& d,
+                           const FuncaoLote& lote) {
+  if (const auto fim = preparar_rodada(e, d)) return {*fim};
+  if (cancelado(d)) {
+    avisar(d, FimDoLote{true, {}, e.saida, e.teste});
+    return {Desfecho::parada_antes, true};
+  }
+  // A folder that cannot take a file stops the run here, before any image is made.
+  try {
+    engine::verificar_pasta_de_saida(e.saida);
+  } catch (const std::exception& erro) {
+    avisar(d, PastaRecusada{erro.what()});
+    return {Desfecho::pasta_recusada};
+  }
+  return executar_rodada(e, d, lote);
+}
+
+}  // namespace logica
