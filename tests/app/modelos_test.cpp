@@ -81,7 +81,7 @@ TEST_F(Modelos, SalvarPerguntaONomeEPerguntaAntesDeSobrescrever) {
   const std::string f = foto("a.png");
   a.lista_mockups.caminhos = {f};
   a.mockups()._atualiza_mockups();
-  a.lista_areas.slots = {teste::nova_area(engine::TipoArea::arte, "/artes", 0.1, 0.1, 0.5, 0.5)};
+  a.lista_areas.carregar({teste::nova_area(engine::TipoArea::arte, "/artes", 0.1, 0.1, 0.5, 0.5)});
   a.geracao().qualidade.set("87");
 
   // Cancelled, or blanks only: nothing is saved or written.
@@ -110,7 +110,8 @@ TEST_F(Modelos, SalvarPerguntaONomeEPerguntaAntesDeSobrescrever) {
   EXPECT_EQ(bytes(), models::texto_biblioteca(a.modelos().modelos, "Oversized"));
 
   // Edits after the save do not reach the stored model.
-  a.lista_areas.slots[0].x0 = 0.3;
+  a.lista_areas.selecionar(0);
+  a.lista_areas.editar(logica::CampoArea::x0, 0.3);
   a.lista_mockups.caminhos.push_back("/outra.png");
   EXPECT_EQ(a.modelos().modelos["Oversized"], guardado);
 
@@ -168,7 +169,7 @@ TEST_F(Modelos, CarregarAvisaDosMockupsAusentesAntesDaLinhaDeCarga) {
   auto& a = abrir();
   EXPECT_EQ(entradas(), (std::vector<std::string>{"Kit", "Pasta", "Zebra", "arte", "kit"}));
   EXPECT_TRUE(a.lista_mockups.caminhos.empty());
-  a.lista_areas.sel = 0;
+  a.lista_areas.selecionar(0);
 
   a.modelos().modelo_atual.set("Kit");
   a.modelos()._carregar_modelo();
@@ -188,7 +189,8 @@ TEST_F(Modelos, CarregarAvisaDosMockupsAusentesAntesDaLinhaDeCarga) {
 
   // An edit after loading does not reach the stored model.
   const Json guardado = a.modelos().modelos["Kit"];
-  a.lista_areas.slots[0].nome = "Mudou";
+  a.lista_areas.selecionar(0);
+  a.lista_areas.editar(logica::CampoArea::nome, "Mudou");
   EXPECT_EQ(a.modelos().modelos["Kit"], guardado);
 
   // A folder stands for its images now; saida relative -> default; an old naming value -> its
@@ -246,7 +248,8 @@ TEST_F(Modelos, NovoNaoGravaEOUltimoVoltaNaProximaAbertura) {
     EXPECT_EQ(log(), "");  // the restore logs no load line
 
     // An edit is asked about: Cancelar keeps it, Descartar clears.
-    a.lista_areas.slots[0].x1 = 0.7;
+    a.lista_areas.selecionar(0);
+    a.lista_areas.editar(logica::CampoArea::x1, 0.7);
     dialogos->resposta = "cancel";
     a.modelos()._novo_modelo();
     EXPECT_EQ(a.lista_mockups.caminhos.size(), 1u);
@@ -311,7 +314,7 @@ TEST_F(Modelos, ModeloDeTiposErradosNaoEAplicadoNemPelaMetade) {
     a.modelos().modelo_atual.set("Bom");
     a.modelos()._carregar_modelo();
     const std::string escrito = bytes();
-    a.lista_areas.sel = 0;
+    a.lista_areas.selecionar(0);
     a.modelos().modelo_atual.set("Ruim");
     a.modelos()._carregar_modelo();
     EXPECT_EQ(a.modelos().modelo_atual.text(), "Bom");
@@ -448,7 +451,8 @@ TEST_F(Modelos, AlteracoesPerguntamAntesDeSePerder) {
   EXPECT_EQ(titulo(), nome);
   a.mockups().template_atual.set("outra.png");  // looking at another photo is no edit
   EXPECT_EQ(titulo(), nome);
-  a.lista_areas.slots[0].x0 = 0.3;
+  a.lista_areas.selecionar(0);
+  a.lista_areas.editar(logica::CampoArea::x0, 0.3);
   EXPECT_EQ(titulo(), "* " + nome);
 
   // Closing: Cancelar keeps the window; Descartar lets it go; Salvar saves under the model's name.
