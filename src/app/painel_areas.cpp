@@ -131,10 +131,8 @@ void PainelAreas::_refresh_lista() {
     lista.call({"delete", 0, "end"});
     for (const auto& l : linhas) lista.call({"insert", "end", l});
   }
-  if (areas_.selecionada()) {
-    lista.call({"selection", "clear", 0, "end"});
-    lista.call({"selection", "set", *areas_.sel});
-  }
+  lista.call({"selection", "clear", 0, "end"});
+  if (areas_.selecionada()) lista.call({"selection", "set", *areas_.sel});
 }
 
 void PainelAreas::_sel_lista() {

@@ -28,7 +28,6 @@ void ListaAreas::carregar(std::vector<engine::Area> novas) {
 }
 
 void ListaAreas::selecionar(std::optional<int> i) {
-  if (i && (*i < 0 || static_cast<std::size_t>(*i) >= slots_.size())) i.reset();
   sel_ = i;
   avisar_tudo();
 }

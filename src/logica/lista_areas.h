@@ -54,7 +54,8 @@ class ListaAreas {
   // Puts a whole list in place (a model loaded, a new model) with nothing selected. No undo step
   // and no notice: the loader tells both once everything else the model brings is in place.
   void carregar(std::vector<engine::Area> novas);
-  // Selects area `i` (nothing for none or an index off the list); tells `recarregar` and `mudou`.
+  // Selects area `i` (nothing for none); tells `recarregar` and `mudou`. An index off the list is
+  // kept but selects no record (`selecionada` is null), as an index gone stale does.
   void selecionar(std::optional<int> i);
 
   // Appends `a` and selects it.

@@ -197,8 +197,9 @@ TEST(ListaAreas, CarregarTrocaTudoSemPassoNemAviso) {
   EXPECT_FALSE(l.sel.has_value());
   EXPECT_EQ(l.tamanho_undo(), 0u);
   EXPECT_EQ(n.mudou + n.recarregar, 0);
-  // A stale index selects nothing that can be edited.
+  // An index off the list selects nothing that can be edited.
   l.selecionar(5);
+  EXPECT_EQ(l.sel, 5);
   EXPECT_EQ(l.selecionada(), nullptr);
   EXPECT_FALSE(l.remover());
 }
