@@ -152,7 +152,7 @@ void bench_lote(tk::Interp& ip, const fs::path& raiz, int repeticoes, const fs::
   auto a = abrir_janela(ip, raiz);
   a->lista_mockups.caminhos = d.mockups;
   a->mockups()._atualiza_mockups();
-  a->lista_areas.slots = d.slots;
+  a->lista_areas.carregar(d.slots);
   a->geracao().pasta_saida.set(saida.string());
   auto& g = a->geracao();
   // The way marvessa-lote calls the batch: the analysis, then events formatted, cancel read.

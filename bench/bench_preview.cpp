@@ -107,9 +107,9 @@ int main(int, char** argv) {
   interp->eval({"wm", "geometry", ".", "1300x860"});
   canvas.canvas.configure({"-width", 700, "-height", 700});
   interp->update();
-  janela.lista_areas.slots = {area((dados / "a1.png").string(), 0.1, 0.1, 0.5, 0.5, 0),
-                              area((dados / "a2.png").string(), 0.5, 0.2, 0.9, 0.7, 12.5),
-                              area((dados / "a3.png").string(), 0.2, 0.6, 0.6, 0.95, 0)};
+  janela.lista_areas.carregar({area((dados / "a1.png").string(), 0.1, 0.1, 0.5, 0.5, 0),
+                               area((dados / "a2.png").string(), 0.5, 0.2, 0.9, 0.7, 12.5),
+                               area((dados / "a3.png").string(), 0.2, 0.6, 0.6, 0.95, 0)});
   janela.lista_mockups.caminhos = {foto_a, foto_b};
   janela.mockups()._atualiza_mockups();
   interp->update();
@@ -196,7 +196,8 @@ int main(int, char** argv) {
       movimentos[50], movimentos[90], movimentos.back());
 
   // The same with the turned area at 60% realism: its field is read from the photo on every render.
-  janela.lista_areas.slots[1].realismo = 0.6;
+  janela.lista_areas.selecionar(1);
+  janela.lista_areas.editar(logica::CampoArea::realismo, 0.6);
   const double render_realismo = mediana(50, [&] { canvas._render(); });
   movimentos = arrastar();
   std::printf(

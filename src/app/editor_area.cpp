@@ -17,7 +17,7 @@ const char* texto_ancora(engine::Ancora a) {
 }  // namespace
 
 void PainelAreas::_slider(const tk::Widget& pai, const std::string& rotulo, tk::Var& var, double mn,
-                          double mx, const std::string& campo, bool is_pct,
+                          double mx, logica::CampoArea campo, bool is_pct,
                           std::optional<double> passo) {
   auto s = std::make_unique<Slider>();
   Slider& r = *s;
@@ -113,37 +113,18 @@ void PainelAreas::_toggle_fino() {
   _atualiza_editor_estado();
 }
 
-bool PainelAreas::_pode_editar(const std::string& campo) {
-  if (!areas_.selecionada() || _loading) return false;
-  areas_._snap_editar(campo);
-  return true;
+void PainelAreas::_editar(logica::CampoArea campo, const std::string& valor) {
+  if (_loading) return;
+  // The list box shows the name.
+  if (areas_.editar(campo, valor)) _refresh_lista();
 }
 
-void PainelAreas::_editar(const std::string& campo, const std::string& valor) {
-  if (!_pode_editar(campo)) return;
-  auto& s = *areas_.selecionada();
-  if (campo == "nome") {
-    s.nome = valor;
-    _refresh_lista();
-  } else if (campo == "ancora") {
-    s.ancora = valor == "topo" ? engine::Ancora::topo : engine::Ancora::centro;
-  }
-  areas_.mudou.avisar();
+void PainelAreas::_editar(logica::CampoArea campo, engine::Ancora valor) {
+  if (!_loading) areas_.editar(campo, valor);
 }
 
-void PainelAreas::_editar(const std::string& campo, double valor) {
-  if (!_pode_editar(campo)) return;
-  auto& s = *areas_.selecionada();
-  double* alvo = campo == "larg"       ? &s.larg
-                 : campo == "angulo"   ? &s.angulo
-                 : campo == "realismo" ? &s.realismo
-                 : campo == "x0"       ? &s.x0
-                 : campo == "y0"       ? &s.y0
-                 : campo == "x1"       ? &s.x1
-                 : campo == "y1"       ? &s.y1
-                                       : nullptr;
-  if (alvo) *alvo = valor;
-  areas_.mudou.avisar();
+void PainelAreas::_editar(logica::CampoArea campo, double valor) {
+  if (!_loading) areas_.editar(campo, valor);
 }
 
 void PainelAreas::_slider_aplicar(Slider& s) {

@@ -96,15 +96,9 @@ void PainelAreas::_logo_por_mockup_dialog() {
   auto barra = corpo.child("ttk::frame");
   barra.pack({"-fill", "x", "-padx", 12, "-pady", 10});
   ui::botao(barra, "Salvar", cmd_janela_([this, copia] {
-              if (auto* area = areas_.selecionada()) {
-                areas_._push_undo();
-                engine::LogosPorMockup limpo;
-                for (const auto& par : *copia) {
-                  if (!par.second.empty()) limpo.push_back(par);
-                }
-                area->por_mockup = std::move(limpo);
+              if (areas_.selecionada()) {
                 preview_.esvaziar_artes();
-                areas_.mudou.avisar();
+                areas_.definir_logos(*copia);
               }
               if (janela_logos.exists()) janela_logos.destroy();
             }),

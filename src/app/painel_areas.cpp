@@ -2,6 +2,8 @@
 // and switch an area's kind or source.
 #include "app/painel_areas.h"
 
+#include <algorithm>
+
 #include "app/constantes.h"
 #include "engine/area.h"
 #include "logica/edicao_area.h"
@@ -61,7 +63,7 @@ PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaArea
     l.child("ttk::entry", {"-textvariable", e_nome})
         .pack({"-side", "left", "-fill", "x", "-expand", 1});
     e_nome.watch([this] {
-      if (!_loading) _editar("nome", e_nome.text());
+      if (!_loading) _editar(logica::CampoArea::nome, e_nome.text());
     });
   }
   {
@@ -84,27 +86,29 @@ PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaArea
     // Shown by the editor only for a fixed logo.
     btn_logo_mk = ui::botao(l, "Logo por mockup...", cmd_([this] { _logo_por_mockup_dialog(); }));
   }
-  _slider(box, "Tamanho", e_larg, 0.3, 1.0, "larg", true);
+  _slider(box, "Tamanho", e_larg, 0.3, 1.0, logica::CampoArea::larg, true);
   {
     auto l = linha_editor();
     rotulo8(l, "Ancora:");
-    l.child("ttk::radiobutton", {"-text", "Topo", "-value", "topo", "-variable", e_ancora,
-                                 "-command", cmd_([this] { _editar("ancora", "topo"); })})
+    l.child("ttk::radiobutton",
+            {"-text", "Topo", "-value", "topo", "-variable", e_ancora, "-command",
+             cmd_([this] { _editar(logica::CampoArea::ancora, engine::Ancora::topo); })})
         .pack({"-side", "left"});
-    l.child("ttk::radiobutton", {"-text", "Centro", "-value", "centro", "-variable", e_ancora,
-                                 "-command", cmd_([this] { _editar("ancora", "centro"); })})
+    l.child("ttk::radiobutton",
+            {"-text", "Centro", "-value", "centro", "-variable", e_ancora, "-command",
+             cmd_([this] { _editar(logica::CampoArea::ancora, engine::Ancora::centro); })})
         .pack({"-side", "left"});
   }
-  _slider(box, "Angulo", e_angulo, -180, 180, "angulo", false);
-  _slider(box, "Realismo", e_realismo, 0.0, 1.0, "realismo", true);
+  _slider(box, "Angulo", e_angulo, -180, 180, logica::CampoArea::angulo, false);
+  _slider(box, "Realismo", e_realismo, 0.0, 1.0, logica::CampoArea::realismo, true);
   btn_fino = ui::botao(box, "\u25B8 Ajuste fino do quadro", cmd_([this] { _toggle_fino(); }));
   btn_fino.pack({"-anchor", "w", "-pady", ui::par(6, 0)});
   // Shown and hidden by the fine-adjust toggle.
   box_fino = box.child("ttk::frame");
-  _slider(box_fino, "Esquerda", e_x0, 0.0, 1.0, "x0");
-  _slider(box_fino, "Direita", e_x1, 0.0, 1.0, "x1");
-  _slider(box_fino, "Topo", e_y0, 0.0, 1.0, "y0");
-  _slider(box_fino, "Base", e_y1, 0.0, 1.0, "y1");
+  _slider(box_fino, "Esquerda", e_x0, 0.0, 1.0, logica::CampoArea::x0);
+  _slider(box_fino, "Direita", e_x1, 0.0, 1.0, logica::CampoArea::x1);
+  _slider(box_fino, "Topo", e_y0, 0.0, 1.0, logica::CampoArea::y0);
+  _slider(box_fino, "Base", e_y1, 0.0, 1.0, logica::CampoArea::y1);
 
   _atualiza_editor_estado();
 }
@@ -116,83 +120,60 @@ void PainelAreas::aplicar_paleta(const Paleta& p) {
 }
 
 void PainelAreas::_refresh_lista() {
-  lista.call({"delete", 0, "end"});
-  for (const auto& a : areas_.slots) lista.call({"insert", "end", logica::linha_da_lista(a)});
-  if (areas_.selecionada()) {
-    lista.call({"selection", "clear", 0, "end"});
-    lista.call({"selection", "set", *areas_.sel});
+  std::vector<TclObj> linhas;
+  for (const auto& a : areas_.slots) linhas.emplace_back(logica::linha_da_lista(a));
+  // Lines already as they should be are kept, so a click in the list box does not scroll it back.
+  const auto atuais = lista.call({"get", 0, "end"}).elements();
+  const bool iguais =
+      std::equal(atuais.begin(), atuais.end(), linhas.begin(), linhas.end(),
+                 [](const TclObj& a, const TclObj& b) { return a.text() == b.text(); });
+  if (!iguais) {
+    lista.call({"delete", 0, "end"});
+    for (const auto& l : linhas) lista.call({"insert", "end", l});
   }
+  lista.call({"selection", "clear", 0, "end"});
+  if (areas_.selecionada()) lista.call({"selection", "set", *areas_.sel});
 }
 
 void PainelAreas::_sel_lista() {
   const auto linhas = lista.call({"curselection"}).elements();
   if (linhas.empty()) return;
-  areas_.sel = static_cast<int>(linhas.front().to_int());
-  _carregar_editor();
-  areas_.mudou.avisar();
+  areas_.selecionar(static_cast<int>(linhas.front().to_int()));
 }
 
 void PainelAreas::_novo_modo() {
   ao_novo_modo();
 }
 
-void PainelAreas::_depois_de_mudar(bool lista_tambem) {
-  if (lista_tambem) _refresh_lista();
-  _carregar_editor();
-  areas_.mudou.avisar();
-}
-
 void PainelAreas::_remover() {
-  if (!areas_.selecionada()) return;
-  areas_._push_undo();
-  areas_.slots.erase(areas_.slots.begin() + *areas_.sel);
-  areas_.sel.reset();
-  _depois_de_mudar(true);
+  areas_.remover();
 }
 
 void PainelAreas::_duplicar() {
-  const auto* s = areas_.selecionada();
-  if (!s) return;
-  areas_._push_undo();
-  areas_.slots.push_back(logica::duplicada(*s));
-  areas_.sel = static_cast<int>(areas_.slots.size()) - 1;
-  _depois_de_mudar(true);
+  areas_.duplicar();
 }
 
 void PainelAreas::_undo() {
-  if (!areas_.desfazer()) return;
+  if (areas_.tamanho_undo() == 0) return;
+  // The arts are read again for the list put back.
   preview_.esvaziar_artes();
-  _depois_de_mudar(true);
+  areas_.desfazer();
 }
 
 void PainelAreas::_troca_tipo() {
-  auto* s = areas_.selecionada();
-  if (!s) return;
-  areas_._push_undo();
-  const bool fixo = e_tipo.text() == "fixo";
-  s->tipo = fixo ? engine::TipoArea::fixo : engine::TipoArea::arte;
-  s->caminho = "";  // the per-mockup logos stay, for a switch back
-  lbl_fonte.configure({"-text", "(nada)"});
-  btn_fonte.configure({"-text", fixo ? "Escolher imagem..." : "Escolher pasta..."});
+  if (!areas_.selecionada()) return;
   preview_.esvaziar_artes();
-  _mostra_logo_mk();
-  _refresh_lista();
-  areas_.mudou.avisar();
+  areas_.trocar_tipo(e_tipo.text() == "fixo" ? engine::TipoArea::fixo : engine::TipoArea::arte);
 }
 
 void PainelAreas::_escolher_fonte() {
-  auto* s = areas_.selecionada();
-  if (!s) return;
+  if (!areas_.selecionada()) return;
   const std::string escolha = e_tipo.text() == "fixo"
                                   ? ctx_.dialogos().open_file("Imagem do logo", TIPOS_ARQ, ".")
                                   : ctx_.dialogos().choose_directory("Pasta de artes", "", ".");
   if (escolha.empty()) return;
-  areas_._push_undo();
-  s = areas_.selecionada();
-  s->caminho = escolha;
-  lbl_fonte.configure({"-text", engine::nome_arquivo(escolha)});
   preview_.esvaziar_artes();
-  areas_.mudou.avisar();
+  areas_.definir_fonte(escolha);
 }
 
 void PainelAreas::_mostra_logo_mk() {

@@ -20,7 +20,7 @@ namespace app {
 
 // One slider row of the area editor (built by _slider): scale, number entry, "–" and "+".
 struct Slider {
-  std::string campo;
+  logica::CampoArea campo = logica::CampoArea::larg;
   std::string rotulo;  // the label beside it, which names it in the log
   tk::Var* var = nullptr;
   logica::RegraSlider regra;
@@ -29,8 +29,8 @@ struct Slider {
   tk::Widget escala, entrada;
 };
 
-// Edits the shared area list: adds, duplicates, removes, undoes, and edits the selected area's
-// fields.
+// Shows the shared area list and asks it for the edits: adds, duplicates, removes, undoes, and
+// edits the selected area's fields. The list leaves the undo steps and tells what changed.
 class PainelAreas {
  public:
   // Builds the "2. Areas" section and the "Area selecionada" editor at the end of `pai`.
@@ -51,9 +51,11 @@ class PainelAreas {
   // otherwise.
   void _atualiza_editor_estado();
   void _toggle_fino();
-  // Writes one field of the selected area (merging quick edits into one undo step) and redraws.
-  void _editar(const std::string& campo, const std::string& valor);
-  void _editar(const std::string& campo, double valor);
+  // Writes one field of the selected area through the list (which merges quick edits into one undo
+  // step and redraws); nothing while the editor is being filled.
+  void _editar(logica::CampoArea campo, const std::string& valor);
+  void _editar(logica::CampoArea campo, engine::Ancora valor);
+  void _editar(logica::CampoArea campo, double valor);
   void _undo();
   void _troca_tipo();
   void _escolher_fonte();
@@ -75,17 +77,13 @@ class PainelAreas {
 
  private:
   void _slider(const tk::Widget& pai, const std::string& rotulo, tk::Var& var, double mn, double mx,
-               const std::string& campo, bool is_pct = true,
+               logica::CampoArea campo, bool is_pct = true,
                std::optional<double> passo = std::nullopt);
   void _slider_mover(Slider& s);
   void _slider_passo(Slider& s, int sinal);
   void _slider_confirmar(Slider& s);
   // The common last step of every slider input: the variable's value into the record.
   void _slider_aplicar(Slider& s);
-  // The guard and undo step every edit shares; true when the edit may go on.
-  bool _pode_editar(const std::string& campo);
-  // The selected area was changed by this panel: list, editor and canvas follow.
-  void _depois_de_mudar(bool lista_tambem);
 
   Contexto& ctx_;
   logica::ListaAreas& areas_;

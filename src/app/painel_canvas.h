@@ -66,6 +66,9 @@ class PainelCanvas {
   tk::Photo _tkimg;
 
  private:
+  // Draw mode ended: the band goes, the cursor and the hint are the normal ones again.
+  void _fim_do_desenho();
+
   Contexto& ctx_;
   logica::ListaAreas& areas_;
   logica::Preview& preview_;

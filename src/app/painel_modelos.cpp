@@ -123,8 +123,7 @@ void PainelModelos::_novo_modelo() {
   modelo_atual.set("");
   aplicado_.clear();
   mockups_.caminhos.clear();
-  areas_.slots.clear();
-  areas_.sel.reset();
+  areas_.carregar({});
   preview_.esvaziar();
   campos.atualiza_mockups();
   areas_.recarregar.avisar();
@@ -153,8 +152,7 @@ bool PainelModelos::_aplicar_config(const models::ModeloGuardado& c) {
   }
   mockups_.caminhos = std::move(s.mockups);
   campos.por_saida(s);
-  areas_.slots = std::move(s.areas);
-  areas_.sel.reset();
+  areas_.carregar(std::move(s.areas));
   preview_.esvaziar();
   // A stored choice that is listed is kept by the refresh, so the canvas decodes only that photo;
   // one that is not listed is put back after it.

@@ -1,10 +1,11 @@
-// The area editor's display-free rules.
+// The area editor's display-free rules and the box arithmetic of the canvas drags.
 #include "logica/edicao_area.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "engine/texto.h"
 #include "logica/numeros.h"
@@ -75,6 +76,12 @@ double livre(double d, double ini, double fim) {
   return std::max(-ini, std::min(1 - fim, d));
 }
 
+constexpr double MEIO_MINIMO = 0.02;  // smallest half extent a resize leaves
+
+double radianos(double graus) {
+  return graus * std::numbers::pi / 180.0;
+}
+
 }  // namespace
 
 engine::Area deslocada(const engine::Area& a, double dx, double dy) {
@@ -91,6 +98,24 @@ engine::Area deslocada(const engine::Area& a, double dx, double dy) {
 std::optional<engine::Area> empurrada(const engine::Area& a, double dx, double dy) {
   if (livre(dx, a.x0, a.x1) == 0 && livre(dy, a.y0, a.y1) == 0) return std::nullopt;
   return deslocada(a, dx, dy);
+}
+
+engine::Area movida(const engine::Area& o, double fx0, double fy0, double fx, double fy) {
+  return deslocada(o, fx - fx0, fy - fy0);
+}
+
+engine::Area redimensionada(const engine::Area& a, double px, double py, double mx, double my) {
+  const double t = radianos(a.angulo);
+  const double dX = mx - px, dY = my - py;
+  const double hw = std::max(MEIO_MINIMO, std::abs(std::cos(t) * dX - std::sin(t) * dY) / 2);
+  const double hh = std::max(MEIO_MINIMO, std::abs(std::sin(t) * dX + std::cos(t) * dY) / 2);
+  const double cx = (px + mx) / 2, cy = (py + my) / 2;
+  engine::Area n = a;
+  n.x0 = arredondar(cx - hw, 4);
+  n.x1 = arredondar(cx + hw, 4);
+  n.y0 = arredondar(cy - hh, 4);
+  n.y1 = arredondar(cy + hh, 4);
+  return n;
 }
 
 }  // namespace logica

@@ -1,5 +1,5 @@
 // The area editor's rules that need no widget: new and duplicated records, the list box line, the
-// composite slider's arithmetic and the keyboard nudge.
+// composite slider's arithmetic, the keyboard nudge and the boxes a canvas drag makes.
 #pragma once
 
 #include <optional>
@@ -44,5 +44,13 @@ engine::Area deslocada(const engine::Area& a, double dx, double dy);
 // The box after an arrow-key nudge by (dx, dy), kept on the photo along each axis; nothing when the
 // area cannot move at all.
 std::optional<engine::Area> empurrada(const engine::Area& a, double dx, double dy);
+
+// The box after moving `o` by the pointer's offset (fx - fx0, fy - fy0), kept within 0..1.
+engine::Area movida(const engine::Area& o, double fx0, double fy0, double fx, double fy);
+
+// The box rebuilt from the fixed corner (px, py) and the pointer (mx, my), turned by `a`'s angle:
+// half extents at least 0.02, centred on the midpoint (so dragging past the fixed corner mirrors
+// it).
+engine::Area redimensionada(const engine::Area& a, double px, double py, double mx, double my);
 
 }  // namespace logica

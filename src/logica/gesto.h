@@ -2,14 +2,12 @@
 #pragma once
 
 #include <optional>
-#include <string>
-#include <tuple>
 #include <utility>
-#include <vector>
-
-#include "engine/area.h"
 
 namespace logica {
+
+// What a press on the canvas does: pick and drag the areas, or draw a new one ("+ Nova area").
+enum class ModoCanvas { selecao, desenho };
 
 // The canvas gesture under way: pan, move, or resize by corner `canto` (0 to 3).
 struct AcaoCanvas {
@@ -20,13 +18,12 @@ struct AcaoCanvas {
 
 // The canvas mode, the gesture in progress and what it remembered at the press.
 struct EstadoGesto {
-  std::string modo = "select";  // "select", or "desenho" while a new area is being drawn
+  ModoCanvas modo = ModoCanvas::selecao;
   std::optional<AcaoCanvas> _acao;
-  std::optional<std::pair<double, double>> _p0;  // press point
-  std::optional<std::tuple<double, double, engine::Area>>
-      _mover_ini;                                          // press fractions and the area then
-  std::optional<std::pair<double, double>> _resize_fixo;   // the corner that stays put
-  std::optional<std::vector<engine::Area>> _gesture_snap;  // the area list at the press
+  std::optional<std::pair<double, double>> _p0;  // the press point of a band being drawn
+  std::optional<std::pair<double, double>> _p1;  // the band's other corner: the pointer last seen
+  std::optional<std::pair<double, double>> _mover_ini;    // press fractions of a move
+  std::optional<std::pair<double, double>> _resize_fixo;  // the corner that stays put
 };
 
 }  // namespace logica

@@ -14,8 +14,7 @@ namespace logica {
 
 namespace {
 
-constexpr double RAIO_ALCA = 8;       // pixels, on each axis
-constexpr double MEIO_MINIMO = 0.02;  // smallest half extent a resize leaves
+constexpr double RAIO_ALCA = 8;  // pixels, on each axis
 
 double radianos(double graus) {
   return graus * std::numbers::pi / 180.0;
@@ -62,39 +61,45 @@ std::optional<int> _area_em(const Vista& v, const std::vector<engine::Area>& slo
   return melhor;
 }
 
-engine::Area movida(const engine::Area& o, double fx0, double fy0, double fx, double fy) {
-  return deslocada(o, fx - fx0, fy - fy0);
+void Gestos::entrar_desenho() {
+  estado.modo = ModoCanvas::desenho;
 }
 
-engine::Area redimensionada(const engine::Area& a, double px, double py, double mx, double my) {
-  const double t = radianos(a.angulo);
-  const double dX = mx - px, dY = my - py;
-  const double hw = std::max(MEIO_MINIMO, std::abs(std::cos(t) * dX - std::sin(t) * dY) / 2);
-  const double hh = std::max(MEIO_MINIMO, std::abs(std::sin(t) * dX + std::cos(t) * dY) / 2);
-  const double cx = (px + mx) / 2, cy = (py + my) / 2;
-  engine::Area n = a;
-  n.x0 = arredondar(cx - hw, 4);
-  n.x1 = arredondar(cx + hw, 4);
-  n.y0 = arredondar(cy - hh, 4);
-  n.y1 = arredondar(cy + hh, 4);
-  return n;
+bool Gestos::sair_desenho() {
+  if (!desenhando()) return false;
+  estado.modo = ModoCanvas::selecao;
+  estado._p0.reset();
+  estado._p1.reset();
+  return true;
+}
+
+bool Gestos::em_pan() const {
+  return estado._acao && estado._acao->tipo == AcaoCanvas::Tipo::pan;
+}
+
+std::optional<std::array<double, 4>> Gestos::banda() const {
+  if (!desenhando() || !estado._p0 || !estado._p1) return std::nullopt;
+  return std::array{estado._p0->first, estado._p0->second, estado._p1->first, estado._p1->second};
 }
 
 Gestos::Inicio Gestos::pressionar(double cx, double cy) {
+  if (desenhando()) {
+    estado._p0 = estado._p1 = std::pair{cx, cy};
+    return Inicio::desenho;
+  }
   if (const auto* s = areas_.selecionada()) {
     if (const auto k = _handle_em(vista_, *s, cx, cy)) {
       estado._acao = AcaoCanvas{AcaoCanvas::Tipo::resize, *k};
       estado._resize_fixo = _corner_frac(*s, (*k + 2) % 4);
-      estado._gesture_snap = areas_.slots;
+      areas_.abrir_gesto();
       return Inicio::resize;
     }
   }
   if (const auto i = _area_em(vista_, areas_.slots, cx, cy)) {
-    areas_.sel = *i;
+    areas_.selecionar(*i);
     estado._acao = AcaoCanvas{AcaoCanvas::Tipo::mover, 0};
-    estado._gesture_snap = areas_.slots;
-    const auto [fx, fy] = vista_._to_frac(cx, cy);
-    estado._mover_ini = std::tuple{fx, fy, areas_.slots[static_cast<std::size_t>(*i)]};
+    estado._mover_ini = vista_._to_frac(cx, cy);
+    areas_.abrir_gesto();
     return Inicio::mover;
   }
   estado._acao = AcaoCanvas{AcaoCanvas::Tipo::pan, 0};
@@ -102,33 +107,46 @@ Gestos::Inicio Gestos::pressionar(double cx, double cy) {
 }
 
 bool Gestos::arrastar(double cx, double cy) {
-  auto* s = areas_.selecionada();
-  if (!estado._acao || !s) return false;
-  const auto [fx, fy] = vista_._to_frac(cx, cy);
-  engine::Area nova;
-  if (estado._acao->tipo == AcaoCanvas::Tipo::mover && estado._mover_ini) {
-    const auto& [fx0, fy0, o] = *estado._mover_ini;
-    nova = movida(o, fx0, fy0, fx, fy);
-  } else if (estado._acao->tipo == AcaoCanvas::Tipo::resize && estado._resize_fixo) {
-    nova = redimensionada(*s, estado._resize_fixo->first, estado._resize_fixo->second, fx, fy);
-  } else {
-    return false;
+  if (desenhando()) {
+    if (!estado._p0) return false;
+    estado._p1 = std::pair{cx, cy};
+    return true;
   }
-  *s = std::move(nova);
-  return true;
+  if (!estado._acao || !areas_.selecionada()) return false;
+  const auto [fx, fy] = vista_._to_frac(cx, cy);
+  if (estado._acao->tipo == AcaoCanvas::Tipo::mover && estado._mover_ini) {
+    return areas_.mover(fx - estado._mover_ini->first, fy - estado._mover_ini->second);
+  }
+  if (estado._acao->tipo == AcaoCanvas::Tipo::resize && estado._resize_fixo) {
+    return areas_.redimensionar(estado._resize_fixo->first, estado._resize_fixo->second, fx, fy);
+  }
+  return false;
 }
 
-Gestos::Fim Gestos::soltar() {
+Gestos::Fim Gestos::soltar(double cx, double cy) {
+  if (desenhando()) {
+    if (!estado._p0) return Fim::nada;
+    const auto [px, py] = *estado._p0;
+    sair_desenho();
+    if (std::abs(cx - px) < MINIMO_BANDA || std::abs(cy - py) < MINIMO_BANDA) return Fim::desenho;
+    const auto [fx0, fy0] = vista_._to_frac(std::min(cx, px), std::min(cy, py));
+    const auto [fx1, fy1] = vista_._to_frac(std::max(cx, px), std::max(cy, py));
+    areas_.adicionar(area_desenhada(areas_.slots.size(), fx0, fy0, fx1, fy1));
+    return Fim::desenho;
+  }
   if (!estado._acao) return Fim::nada;
   const auto tipo = estado._acao->tipo;
   estado._acao.reset();
   if (tipo == AcaoCanvas::Tipo::pan) return Fim::pan;
-  if (estado._gesture_snap && *estado._gesture_snap != areas_.slots)
-    areas_.empilhar(std::move(*estado._gesture_snap));
-  estado._gesture_snap.reset();
   estado._mover_ini.reset();
   estado._resize_fixo.reset();
+  areas_.fechar_gesto();
   return Fim::edicao;
+}
+
+Gestos::Fim Gestos::soltar() {
+  const auto [cx, cy] = estado._p1.value_or(std::pair{0.0, 0.0});
+  return soltar(cx, cy);
 }
 
 }  // namespace logica

@@ -1,10 +1,12 @@
-// The canvas gestures outside draw mode, as a state machine over the shared area list: press,
-// motion, release. The canvas panel only translates Tk events into these calls and does what they
-// answer.
+// The canvas gestures, as one state machine over the shared area list: press, motion, release, in
+// the mode the canvas is in (picking and dragging areas, or drawing a new one). The canvas panel
+// only translates Tk events into these calls and draws what they answer.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/area.h"
 #include "logica/gesto.h"
@@ -26,30 +28,39 @@ std::optional<int> _handle_em(const Vista& v, const engine::Area& s, double cx, 
 std::optional<int> _area_em(const Vista& v, const std::vector<engine::Area>& slots, double cx,
                             double cy);
 
-// The box after moving `o` by the pointer's offset (fx - fx0, fy - fy0), kept within 0..1.
-engine::Area movida(const engine::Area& o, double fx0, double fy0, double fx, double fy);
-
-// The box rebuilt from the fixed corner (px, py) and the pointer (mx, my), turned by `a`'s angle:
-// half extents at least 0.02, centred on the midpoint (so dragging past the fixed corner mirrors
-// it).
-engine::Area redimensionada(const engine::Area& a, double px, double py, double mx, double my);
-
-// Press, motion and release of the left button outside draw mode.
+// Press, motion and release of the left button, in select or draw mode. The edits go through the
+// list, which leaves the undo steps and tells its listeners.
 class Gestos {
  public:
   Gestos(ListaAreas& areas, const Vista& vista) : areas_(areas), vista_(vista) {}
 
+  // A band narrower or lower than this, in canvas pixels, makes no area.
+  static constexpr double MINIMO_BANDA = 8;
+
+  // "+ Nova area": the next press draws a new area.
+  void entrar_desenho();
+  // Leaves draw mode without making an area (Escape); false when it was not drawing.
+  bool sair_desenho();
+  bool desenhando() const { return estado.modo == ModoCanvas::desenho; }
+  // True while a press on empty space pans the view.
+  bool em_pan() const;
+  // The rubber band being drawn, as canvas points x0, y0, x1, y1; nothing when none.
+  std::optional<std::array<double, 4>> banda() const;
+
   // What a press started.
-  enum class Inicio { resize, mover, pan };
-  // A press at canvas point (cx, cy): a handle of the selected area, else an area (selected now),
-  // else a pan of the view.
+  enum class Inicio { resize, mover, pan, desenho };
+  // A press at canvas point (cx, cy): in draw mode the start of the band; otherwise a handle of the
+  // selected area, else an area (selected now), else a pan of the view.
   Inicio pressionar(double cx, double cy);
-  // A motion to canvas point (cx, cy) during a move or resize: true when the selected record
-  // changed.
+  // A motion to canvas point (cx, cy): true when the selected record or the band changed.
   bool arrastar(double cx, double cy);
   // What a release ended.
-  enum class Fim { nada, pan, edicao };
-  // Ends the gesture; a move or resize that changed the list leaves one undo step.
+  enum class Fim { nada, pan, edicao, desenho };
+  // Ends the gesture at canvas point (cx, cy): a move or resize that changed the list leaves one
+  // undo step; a band at least MINIMO_BANDA pixels each way adds an area (selected, one step), and
+  // any band ends draw mode.
+  Fim soltar(double cx, double cy);
+  // The same, at the point the last press or motion saw.
   Fim soltar();
 
   EstadoGesto estado;

@@ -1,15 +1,214 @@
-// The undo history of the area list and its rule for merging quick edits of one field.
+// The area list's edits, its undo history and its rule for merging quick edits of one field.
 #include "logica/lista_areas.h"
+
+#include "logica/edicao_area.h"
 
 namespace logica {
 
-engine::Area* ListaAreas::selecionada() {
-  if (!sel || *sel < 0 || static_cast<std::size_t>(*sel) >= slots.size()) return nullptr;
-  return &slots[static_cast<std::size_t>(*sel)];
+namespace {
+
+// The run of keyboard nudges, beside the editor's fields (which count from 0).
+constexpr int SERIE_TECLADO = -1;
+
+}  // namespace
+
+const engine::Area* ListaAreas::selecionada() const {
+  if (!sel_ || *sel_ < 0 || static_cast<std::size_t>(*sel_) >= slots_.size()) return nullptr;
+  return &slots_[static_cast<std::size_t>(*sel_)];
+}
+
+engine::Area* ListaAreas::selecionada_() {
+  return const_cast<engine::Area*>(std::as_const(*this).selecionada());
+}
+
+void ListaAreas::carregar(std::vector<engine::Area> novas) {
+  slots_ = std::move(novas);
+  sel_.reset();
+  gesto_.reset();
+}
+
+void ListaAreas::selecionar(std::optional<int> i) {
+  sel_ = i;
+  avisar_tudo();
+}
+
+void ListaAreas::avisar_tudo() {
+  recarregar.avisar();
+  mudou.avisar();
+}
+
+void ListaAreas::adicionar(engine::Area a) {
+  _push_undo();
+  slots_.push_back(std::move(a));
+  sel_ = static_cast<int>(slots_.size()) - 1;
+  avisar_tudo();
+}
+
+bool ListaAreas::remover() {
+  if (!selecionada()) return false;
+  _push_undo();
+  slots_.erase(slots_.begin() + *sel_);
+  sel_.reset();
+  avisar_tudo();
+  return true;
+}
+
+bool ListaAreas::duplicar() {
+  const auto* s = selecionada();
+  if (!s) return false;
+  engine::Area copia = duplicada(*s);
+  adicionar(std::move(copia));
+  return true;
+}
+
+bool ListaAreas::empurrar(double dx, double dy) {
+  const auto* s = selecionada();
+  if (!s) return false;
+  auto nova = empurrada(*s, dx, dy);
+  if (!nova) return false;
+  _snap_editar(SERIE_TECLADO);
+  *selecionada_() = std::move(*nova);
+  avisar_tudo();
+  return true;
+}
+
+bool ListaAreas::editar(CampoArea campo, double valor) {
+  auto* s = selecionada_();
+  if (!s) return false;
+  double* alvo = nullptr;
+  switch (campo) {
+    case CampoArea::larg:
+      alvo = &s->larg;
+      break;
+    case CampoArea::angulo:
+      alvo = &s->angulo;
+      break;
+    case CampoArea::realismo:
+      alvo = &s->realismo;
+      break;
+    case CampoArea::x0:
+      alvo = &s->x0;
+      break;
+    case CampoArea::y0:
+      alvo = &s->y0;
+      break;
+    case CampoArea::x1:
+      alvo = &s->x1;
+      break;
+    case CampoArea::y1:
+      alvo = &s->y1;
+      break;
+    case CampoArea::nome:
+    case CampoArea::ancora:
+      return false;
+  }
+  _snap_editar(static_cast<int>(campo));
+  *alvo = valor;
+  mudou.avisar();
+  return true;
+}
+
+bool ListaAreas::editar(CampoArea campo, const std::string& valor) {
+  if (campo != CampoArea::nome || !selecionada()) return false;
+  _snap_editar(static_cast<int>(campo));
+  selecionada_()->nome = valor;
+  mudou.avisar();
+  return true;
+}
+
+bool ListaAreas::editar(CampoArea campo, engine::Ancora valor) {
+  if (campo != CampoArea::ancora || !selecionada()) return false;
+  _snap_editar(static_cast<int>(campo));
+  selecionada_()->ancora = valor;
+  mudou.avisar();
+  return true;
+}
+
+bool ListaAreas::trocar_tipo(engine::TipoArea tipo) {
+  if (!selecionada()) return false;
+  _push_undo();
+  auto& s = *selecionada_();
+  s.tipo = tipo;
+  s.caminho = "";
+  avisar_tudo();
+  return true;
+}
+
+bool ListaAreas::definir_fonte(const std::string& caminho) {
+  if (!selecionada()) return false;
+  _push_undo();
+  selecionada_()->caminho = caminho;
+  avisar_tudo();
+  return true;
+}
+
+bool ListaAreas::definir_logos(const engine::LogosPorMockup& logos) {
+  if (!selecionada()) return false;
+  _push_undo();
+  engine::LogosPorMockup limpo;
+  for (const auto& par : logos) {
+    if (!par.second.empty()) limpo.push_back(par);
+  }
+  selecionada_()->por_mockup = std::move(limpo);
+  avisar_tudo();
+  return true;
+}
+
+void ListaAreas::abrir_gesto() {
+  gesto_ = slots_;
+}
+
+bool ListaAreas::trocar_selecionada(engine::Area nova) {
+  auto* s = selecionada_();
+  if (*s == nova) return false;
+  *s = std::move(nova);
+  return true;
+}
+
+bool ListaAreas::mover(double dx, double dy) {
+  const auto* s = selecionada();
+  if (!s) return false;
+  const auto i = static_cast<std::size_t>(*sel_);
+  const engine::Area& inicio = gesto_ && i < gesto_->size() ? (*gesto_)[i] : *s;
+  engine::Area nova = deslocada(inicio, dx, dy);
+  if (gesto_) {
+    trocar_selecionada(std::move(nova));
+    mudou.avisar();
+    return true;
+  }
+  if (nova == *s) return false;
+  _push_undo();
+  trocar_selecionada(std::move(nova));
+  avisar_tudo();
+  return true;
+}
+
+bool ListaAreas::redimensionar(double px, double py, double mx, double my) {
+  const auto* s = selecionada();
+  if (!s) return false;
+  engine::Area nova = redimensionada(*s, px, py, mx, my);
+  if (gesto_) {
+    trocar_selecionada(std::move(nova));
+    mudou.avisar();
+    return true;
+  }
+  if (nova == *s) return false;
+  _push_undo();
+  trocar_selecionada(std::move(nova));
+  avisar_tudo();
+  return true;
+}
+
+bool ListaAreas::fechar_gesto() {
+  if (!gesto_) return false;
+  if (*gesto_ != slots_) empilhar(std::move(*gesto_));
+  gesto_.reset();
+  avisar_tudo();
+  return true;
 }
 
 void ListaAreas::_push_undo() {
-  empilhar(slots);
+  empilhar(slots_);
 }
 
 void ListaAreas::empilhar(std::vector<engine::Area> copia) {
@@ -17,26 +216,28 @@ void ListaAreas::empilhar(std::vector<engine::Area> copia) {
   if (pilha_.size() > MAX_UNDO) pilha_.pop_front();
 }
 
-void ListaAreas::_snap_editar(const std::string& campo) {
+void ListaAreas::_snap_editar(int serie) {
   const double agora = relogio_();
-  std::pair<int, std::string> chave{sel.value_or(-1), campo};
+  const std::pair<int, int> chave{sel_.value_or(-1), serie};
   // The time is refreshed by each merged edit, so a long unbroken drag stays one step.
   if (_ed_key == chave && agora - _ed_time < JANELA_EDICAO) {
     _ed_time = agora;
     return;
   }
   _push_undo();
-  _ed_key = std::move(chave);
+  _ed_key = chave;
   _ed_time = agora;
 }
 
 bool ListaAreas::desfazer() {
   if (pilha_.empty()) return false;
-  slots = std::move(pilha_.back());
+  slots_ = std::move(pilha_.back());
   pilha_.pop_back();
-  sel.reset();
+  sel_.reset();
+  gesto_.reset();
   // The next edit starts a step of its own, even of the same field.
   _ed_key.reset();
+  avisar_tudo();
   return true;
 }
 

@@ -72,7 +72,7 @@ TEST_F(Areas, DesenharArrastarPuxarCantoEDesfazer) {
   interp().eval({"event", "generate", a.canvas().canvas, "<Escape>"});
   EXPECT_EQ(a.canvas().canvas.cget("-cursor").text(), "");
   EXPECT_EQ(a.canvas().dica_.cget("-text").text(), dica_normal);
-  EXPECT_EQ(a.canvas().gestos.estado.modo, "select");
+  EXPECT_EQ(a.canvas().gestos.estado.modo, logica::ModoCanvas::selecao);
 
   // A band under 8 pixels makes nothing but ends draw mode.
   a.areas()._novo_modo();
@@ -214,7 +214,8 @@ TEST_F(Areas, EditorMostraOsNumerosDaAreaEscolhidaNaLista) {
                                  engine::Ancora::centro);
   girada.nome = "Estampa";
   girada.realismo = 0.6;
-  a.lista_areas.slots = {teste::nova_area(engine::TipoArea::fixo, "", 0.1, 0.1, 0.2, 0.2), girada};
+  a.lista_areas.carregar(
+      {teste::nova_area(engine::TipoArea::fixo, "", 0.1, 0.1, 0.2, 0.2), girada});
   a.lista_areas.recarregar.avisar();
   // Chosen in the list box while the editor was disabled: every number follows the record.
   a.areas().lista.call({"selection", "set", 1});

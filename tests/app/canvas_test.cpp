@@ -65,7 +65,7 @@ TEST_F(Quadro, FotoComArteOndeOLoteAColocaESobreposicoes) {
   auto area = teste::nova_area(engine::TipoArea::fixo, arquivo("logo [1].png"), 0.25, 0.25, 0.75,
                                0.75, 1.0, 0, engine::Ancora::centro);
   area.nome = "Logo {x}";
-  a.lista_areas.slots = {area};
+  a.lista_areas.carregar({area});
   mostrar({arquivo("foto.png")});
 
   ASSERT_EQ(a.canvas()._tkimg.width(), 300);  // smaller than the canvas: its own size
@@ -78,8 +78,7 @@ TEST_F(Quadro, FotoComArteOndeOLoteAColocaESobreposicoes) {
   EXPECT_EQ(opcao(itens("text").at(0), "-text"), "Logo {x}");
   EXPECT_EQ(itens("rectangle").size(), 1u);  // only the dark backing of the name
 
-  a.lista_areas.sel = 0;
-  a.lista_areas.mudou.avisar();
+  a.lista_areas.selecionar(0);
   EXPECT_EQ(opcao(itens("polygon").at(0), "-outline"), "#ffcc00");
   EXPECT_EQ(opcao(itens("polygon").at(0), "-width"), "3.0");
   EXPECT_EQ(itens("rectangle").size(), 5u);  // the backing and four handles

@@ -38,8 +38,8 @@ class Geracao : public app_teste::Janela {
     }
     a.lista_mockups.caminhos = mockups;
     a.mockups()._atualiza_mockups();
-    a.lista_areas.slots = {teste::nova_area(
-        engine::TipoArea::arte, plataforma::texto_utf8(pasta / "artes"), 0.2, 0.2, 0.8, 0.8)};
+    a.lista_areas.carregar({teste::nova_area(
+        engine::TipoArea::arte, plataforma::texto_utf8(pasta / "artes"), 0.2, 0.2, 0.8, 0.8)});
     a.geracao().pasta_saida.set(saida());
     return a;
   }
@@ -225,7 +225,8 @@ TEST_F(Geracao, NadaComecaSemValidarOuComQualidadeInvalida) {
   EXPECT_FALSE(fs::exists(pasta / "saida"));
   dialogos->mensagens.clear();
 
-  a.lista_areas.slots.front().caminho = "";
+  a.lista_areas.selecionar(0);
+  a.lista_areas.definir_fonte("");
   clicar(a.geracao().btn_teste);
   ASSERT_EQ(dialogos->mensagens.size(), 1u);
   EXPECT_EQ(dialogos->mensagens[0].titulo, "Faltou");
@@ -234,7 +235,8 @@ TEST_F(Geracao, NadaComecaSemValidarOuComQualidadeInvalida) {
   // An empty art folder: nothing to make.
   a.geracao().qualidade.set(90);
   fs::create_directories(pasta / "vazia");
-  a.lista_areas.slots.front().caminho = plataforma::texto_utf8(pasta / "vazia");
+  a.lista_areas.selecionar(0);
+  a.lista_areas.definir_fonte(plataforma::texto_utf8(pasta / "vazia"));
   clicar(a.geracao().btn_gerar);
   ASSERT_EQ(dialogos->mensagens.size(), 2u);
   EXPECT_EQ(dialogos->mensagens[1].titulo, "Nada pra gerar");
@@ -243,7 +245,8 @@ TEST_F(Geracao, NadaComecaSemValidarOuComQualidadeInvalida) {
   EXPECT_EQ(botoes(), OCIOSO);
 
   // Not one mockup where the list says: the reason is the mockups, not the art folders.
-  a.lista_areas.slots.front().caminho = plataforma::texto_utf8(pasta / "artes");
+  a.lista_areas.selecionar(0);
+  a.lista_areas.definir_fonte(plataforma::texto_utf8(pasta / "artes"));
   a.lista_mockups.caminhos = {plataforma::texto_utf8(pasta / "sumiu.jpg")};
   clicar(a.geracao().btn_gerar);
   ASSERT_EQ(dialogos->mensagens.size(), 3u);
@@ -317,7 +320,7 @@ TEST_F(Geracao, RodadaNaoVeEdicoesDepoisDoInicio) {
   dialogos->resposta = "ok";
   clicar(a.geracao().btn_gerar);
   a.lista_mockups.caminhos.clear();
-  a.lista_areas.slots.clear();
+  a.lista_areas.carregar({});
   a.geracao().pasta_saida.set(plataforma::texto_utf8(pasta / "outra"));
   ate_ficar_ocioso();
   EXPECT_EQ(arquivos_de_saida().size(), 4u);

@@ -214,7 +214,7 @@ TEST_F(JanelaPrincipal, VariaveisComSeusPadroes) {
   EXPECT_DOUBLE_EQ(a.areas().e_realismo.to_double(), 0.0);
   for (auto* v : {&a.areas().e_x0, &a.areas().e_y0, &a.areas().e_x1, &a.areas().e_y1})
     EXPECT_DOUBLE_EQ(v->to_double(), 0.0);
-  EXPECT_EQ(a.canvas().gestos.estado.modo, "select");
+  EXPECT_EQ(a.canvas().gestos.estado.modo, logica::ModoCanvas::selecao);
   EXPECT_FALSE(a.lista_areas.sel.has_value());
   EXPECT_DOUBLE_EQ(a.canvas().vista.zoom, 1.0);
   // The slider rows show their variable's number.

@@ -87,7 +87,7 @@ TEST_F(Modelos, SalvarPerguntaONomeEPerguntaAntesDeSobrescrever) {
   const std::string f = foto("a.png");
   a.lista_mockups.caminhos = {f};
   a.mockups()._atualiza_mockups();
-  a.lista_areas.slots = {teste::nova_area(engine::TipoArea::arte, "/artes", 0.1, 0.1, 0.5, 0.5)};
+  a.lista_areas.carregar({teste::nova_area(engine::TipoArea::arte, "/artes", 0.1, 0.1, 0.5, 0.5)});
   a.geracao().qualidade.set("87");
 
   // Cancelled, or blanks only: nothing is saved or written.
@@ -116,7 +116,8 @@ TEST_F(Modelos, SalvarPerguntaONomeEPerguntaAntesDeSobrescrever) {
   EXPECT_EQ(bytes(), models::texto_biblioteca(a.modelos().modelos.json(), "Oversized"));
 
   // Edits after the save do not reach the stored model.
-  a.lista_areas.slots[0].x0 = 0.3;
+  a.lista_areas.selecionar(0);
+  a.lista_areas.editar(logica::CampoArea::x0, 0.3);
   a.lista_mockups.caminhos.push_back("/outra.png");
   EXPECT_EQ(guardado_em("Oversized"), guardado);
 
@@ -174,7 +175,7 @@ TEST_F(Modelos, CarregarAvisaDosMockupsAusentesAntesDaLinhaDeCarga) {
   auto& a = abrir();
   EXPECT_EQ(entradas(), (std::vector<std::string>{"Kit", "Pasta", "Zebra", "arte", "kit"}));
   EXPECT_TRUE(a.lista_mockups.caminhos.empty());
-  a.lista_areas.sel = 0;
+  a.lista_areas.selecionar(0);
 
   a.modelos().modelo_atual.set("Kit");
   a.modelos()._carregar_modelo();
@@ -194,7 +195,8 @@ TEST_F(Modelos, CarregarAvisaDosMockupsAusentesAntesDaLinhaDeCarga) {
 
   // An edit after loading does not reach the stored model.
   const Json guardado = guardado_em("Kit");
-  a.lista_areas.slots[0].nome = "Mudou";
+  a.lista_areas.selecionar(0);
+  a.lista_areas.editar(logica::CampoArea::nome, "Mudou");
   EXPECT_EQ(guardado_em("Kit"), guardado);
 
   // A folder stands for its images now; saida relative -> default; an old naming value -> its
@@ -252,7 +254,8 @@ TEST_F(Modelos, NovoNaoGravaEOUltimoVoltaNaProximaAbertura) {
     EXPECT_EQ(log(), "");  // the restore logs no load line
 
     // An edit is asked about: Cancelar keeps it, Descartar clears.
-    a.lista_areas.slots[0].x1 = 0.7;
+    a.lista_areas.selecionar(0);
+    a.lista_areas.editar(logica::CampoArea::x1, 0.7);
     dialogos->resposta = "cancel";
     a.modelos()._novo_modelo();
     EXPECT_EQ(a.lista_mockups.caminhos.size(), 1u);
@@ -317,7 +320,7 @@ TEST_F(Modelos, ModeloDeTiposErradosNaoEAplicadoNemPelaMetade) {
     a.modelos().modelo_atual.set("Bom");
     a.modelos()._carregar_modelo();
     const std::string escrito = bytes();
-    a.lista_areas.sel = 0;
+    a.lista_areas.selecionar(0);
     a.modelos().modelo_atual.set("Ruim");
     a.modelos()._carregar_modelo();
     EXPECT_EQ(a.modelos().modelo_atual.text(), "Bom");
@@ -454,7 +457,8 @@ TEST_F(Modelos, AlteracoesPerguntamAntesDeSePerder) {
   EXPECT_EQ(titulo(), nome);
   a.mockups().template_atual.set("outra.png");  // looking at another photo is no edit
   EXPECT_EQ(titulo(), nome);
-  a.lista_areas.slots[0].x0 = 0.3;
+  a.lista_areas.selecionar(0);
+  a.lista_areas.editar(logica::CampoArea::x0, 0.3);
   EXPECT_EQ(titulo(), "* " + nome);
 
   // Closing: Cancelar keeps the window; Descartar lets it go; Salvar saves under the model's name.

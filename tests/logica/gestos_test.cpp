@@ -1,8 +1,10 @@
-// The canvas gestures: hit tests turned in fraction space, move and resize, and one undo step per
-// gesture that changed something.
+// The canvas gestures: hit tests turned in fraction space, move and resize, one undo step per
+// gesture that changed something, and the drawing of a new area.
 #include "logica/gestos.h"
 
 #include <gtest/gtest.h>
+
+#include "logica/edicao_area.h"
 
 namespace {
 
@@ -70,7 +72,7 @@ TEST(Gestos, RedimensionarEspelhaENuncaInverte) {
 
 TEST(Gestos, UmPassoDeDesfazerSoQuandoMudou) {
   logica::ListaAreas areas([] { return 0.0; });
-  areas.slots = {caixa(0.2, 0.2, 0.4, 0.4)};
+  areas.carregar({caixa(0.2, 0.2, 0.4, 0.4)});
   const auto v = vista(100, 100);
   logica::Gestos g(areas, v);
   // A click without moving: selected, no step.
@@ -99,6 +101,76 @@ TEST(Gestos, UmPassoDeDesfazerSoQuandoMudou) {
   EXPECT_EQ(areas.sel, 0);
   ASSERT_TRUE(areas.desfazer());
   EXPECT_DOUBLE_EQ(areas.slots[0].x1, 0.6);
+}
+
+TEST(Gestos, DesenhoFazUmaAreaQuandoABandaTemTamanho) {
+  struct Caso {
+    const char* descricao;
+    double x0, y0, x1, y1;  // press and release, canvas points on a 200 x 100 photo
+    bool faz;
+  };
+  const Caso casos[] = {
+      {"para baixo e a direita", 20, 10, 120, 60, true},
+      {"para cima e a esquerda", 120, 60, 20, 10, true},
+      {"oito pixels cada lado", 50, 50, 58, 58, true},
+      {"estreita", 50, 10, 57, 90, false},
+      {"baixa", 10, 50, 190, 57.5, false},
+      {"so um clique", 50, 50, 50, 50, false},
+  };
+  for (const auto& c : casos) {
+    logica::ListaAreas areas([] { return 0.0; });
+    areas.carregar({caixa(0.1, 0.1, 0.3, 0.3)});
+    const auto v = vista(200, 100);
+    logica::Gestos g(areas, v);
+    int avisos = 0;
+    areas.mudou.ouvir([&avisos] { ++avisos; });
+    g.entrar_desenho();
+    // Over an existing area a press in draw mode starts a band, never a move.
+    EXPECT_EQ(g.pressionar(c.x0, c.y0), logica::Gestos::Inicio::desenho) << c.descricao;
+    EXPECT_TRUE(g.arrastar(c.x1, c.y1)) << c.descricao;
+    EXPECT_EQ(g.banda(), (std::array{c.x0, c.y0, c.x1, c.y1})) << c.descricao;
+    EXPECT_EQ(g.soltar(c.x1, c.y1), logica::Gestos::Fim::desenho) << c.descricao;
+    EXPECT_FALSE(g.desenhando()) << c.descricao;
+    EXPECT_EQ(g.banda(), std::nullopt) << c.descricao;
+    EXPECT_EQ(areas.slots.size(), c.faz ? 2u : 1u) << c.descricao;
+    EXPECT_EQ(areas.tamanho_undo(), c.faz ? 1u : 0u) << c.descricao;
+    EXPECT_EQ(avisos, c.faz ? 1 : 0) << c.descricao;
+    if (!c.faz) continue;
+    EXPECT_EQ(areas.sel, 1) << c.descricao;
+    EXPECT_EQ(areas.slots[1],
+              logica::area_desenhada(1, std::min(c.x0, c.x1) / 200, std::min(c.y0, c.y1) / 100,
+                                     std::max(c.x0, c.x1) / 200, std::max(c.y0, c.y1) / 100))
+        << c.descricao;
+  }
+}
+
+TEST(Gestos, DesenhoSemApertoOuCanceladoNaoFazNada) {
+  logica::ListaAreas areas([] { return 0.0; });
+  const auto v = vista(100, 100);
+  logica::Gestos g(areas, v);
+  EXPECT_FALSE(g.sair_desenho());  // not drawing: nothing to leave
+  g.entrar_desenho();
+  EXPECT_TRUE(g.desenhando());
+  // A release whose press came before draw mode ends nothing: the next press still draws.
+  EXPECT_FALSE(g.arrastar(50, 50));
+  EXPECT_EQ(g.soltar(50, 50), logica::Gestos::Fim::nada);
+  EXPECT_TRUE(g.desenhando());
+  // Escape in the middle of a band: no area, select mode again.
+  g.pressionar(10, 10);
+  g.arrastar(90, 90);
+  EXPECT_TRUE(g.sair_desenho());
+  EXPECT_EQ(g.estado.modo, logica::ModoCanvas::selecao);
+  EXPECT_EQ(g.soltar(90, 90), logica::Gestos::Fim::nada);
+  EXPECT_TRUE(areas.slots.empty());
+  EXPECT_EQ(areas.tamanho_undo(), 0u);
+  // Without a point of its own the release ends at the last motion.
+  g.entrar_desenho();
+  g.pressionar(10, 10);
+  g.arrastar(60, 70);
+  EXPECT_EQ(g.soltar(), logica::Gestos::Fim::desenho);
+  ASSERT_EQ(areas.slots.size(), 1u);
+  EXPECT_DOUBLE_EQ(areas.slots[0].x1, 0.6);
+  EXPECT_DOUBLE_EQ(areas.slots[0].y1, 0.7);
 }
 
 }  // namespace

@@ -14,7 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/painel_geracao.h"
@@ -50,7 +53,10 @@ void preparar_falha(app::App& janela) {
   const fs::path raiz = fs::temp_directory_path() / "marvessa-cena-falha";
   fs::remove_all(raiz);
   fs::create_directories(raiz / "artes");
-  for (auto& area : janela.lista_areas.slots) {
+  // The areas are edited on a copy put back whole, keeping the selection the scene shows.
+  std::vector<engine::Area> areas = janela.lista_areas.slots;
+  const std::optional<int> selecionada = janela.lista_areas.sel;
+  for (auto& area : areas) {
     if (area.tipo != engine::TipoArea::arte || !area.caminho) continue;
     for (const auto& arte : engine::listar_imagens(*area.caminho)) {
       fs::copy_file(arte, raiz / "artes" / fs::path(arte).filename());
@@ -59,6 +65,8 @@ void preparar_falha(app::App& janela) {
     area.caminho = (raiz / "artes").string();
     break;
   }
+  janela.lista_areas.carregar(std::move(areas));
+  janela.lista_areas.selecionar(selecionada);
   janela.geracao().pasta_saida.set((raiz / "saida").string());
 }
 
@@ -88,9 +96,8 @@ int main(int argc, char** argv) {
     app::App janela(*interp, std::move(servicos));
     // Applied as a model is (all or nothing), without touching the library file.
     if (!janela.modelos()._aplicar_config(snapshot)) return 1;
-    janela.lista_areas.sel = selecionar;
-    janela.lista_areas.recarregar.avisar();  // the list box and the editor, from the selected area
-    janela.lista_areas.mudou.avisar();
+    // The list box and the editor are filled from the selected area.
+    janela.lista_areas.selecionar(selecionar);
     if (aba_gerar) janela.nb.call({"select", 1});
     if (acao == "falha") preparar_falha(janela);
     if (acao == "fechar") {
