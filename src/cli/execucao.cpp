@@ -14,6 +14,7 @@
 #include "engine/nomes_lote.h"
 #include "engine/preflight.h"
 #include "logica/eventos_texto.h"
+#include "logica/falhas_texto.h"
 #include "logica/progresso_texto.h"
 #include "logica/textos_lote.h"
 #include "plataforma/pastas.h"
@@ -37,9 +38,9 @@ nlohmann::ordered_json snapshot_da_biblioteca(const std::string& nome, std::ostr
     arquivo = models::ARQ_MODELOS(models::abrir_pasta_dados());
     bib = models::carregar_biblioteca(arquivo, models::AoLerIlegivel::deixar);
   } catch (const std::exception& e) {
-    throw ErroModelo(std::string("Nao deu pra abrir a pasta de dados: ") + e.what());
+    throw ErroModelo("Nao deu pra abrir a pasta de dados: " + logica::texto_erro(e));
   }
-  if (!bib.aviso.empty()) err << bib.aviso << (bib.aviso.back() == '\n' ? "" : "\n");
+  if (bib.aviso) err << logica::texto_falha(*bib.aviso);
   if (bib.modelos.is_object() && bib.modelos.contains(nome)) return bib.modelos.at(nome);
 
   std::string msg = "Modelo '" + nome + "' nao encontrado.";
@@ -49,7 +50,7 @@ nlohmann::ordered_json snapshot_da_biblioteca(const std::string& nome, std::ostr
   }
   std::sort(nomes.begin(), nomes.end());
   if (nomes.empty()) {
-    if (bib.aviso.empty()) msg += "\nNenhum modelo salvo em " + arquivo;
+    if (!bib.aviso) msg += "\nNenhum modelo salvo em " + arquivo;
   } else {
     msg += "\nModelos salvos:";
     for (const auto& n : nomes) msg += "\n  " + n;
@@ -63,13 +64,13 @@ nlohmann::ordered_json snapshot_do_arquivo(const std::string& arquivo) {
   try {
     texto = models::detalhe::ler_arquivo(plataforma::caminho_fs(arquivo));
   } catch (const models::detalhe::ErroAoAbrir& e) {
-    throw ErroModelo("Nao deu pra abrir o arquivo de modelo '" + arquivo + "' (" + e.motivo() +
-                     ").");
+    throw ErroModelo("Nao deu pra abrir o arquivo de modelo '" + arquivo + "' (" +
+                     logica::texto_causa(e.falha().sistema) + ").");
   }
   try {
     return models::ler_json(texto, models::Topo::objeto);
   } catch (const models::ErroJson& e) {
-    throw ErroModelo("O arquivo '" + arquivo + "' nao e um modelo: " + e.what() + ".");
+    throw ErroModelo("O arquivo '" + arquivo + "' nao e um modelo: " + logica::texto_erro(e) + ".");
   }
 }
 
@@ -80,17 +81,17 @@ int listar_modelos(std::ostream& out, std::ostream& err) {
     arquivo = models::ARQ_MODELOS(models::abrir_pasta_dados());
     bib = models::carregar_biblioteca(arquivo, models::AoLerIlegivel::deixar);
   } catch (const std::exception& e) {
-    err << "Nao deu pra abrir a pasta de dados: " << e.what() << "\n";
+    err << "Nao deu pra abrir a pasta de dados: " << logica::texto_erro(e) << "\n";
     return SAIDA_USO;
   }
-  if (!bib.aviso.empty()) err << bib.aviso << (bib.aviso.back() == '\n' ? "" : "\n");
+  if (bib.aviso) err << logica::texto_falha(*bib.aviso);
   std::vector<std::string> nomes;
   for (const auto& [n, _] : bib.modelos.items()) nomes.push_back(n);
   std::sort(nomes.begin(), nomes.end());
-  if (nomes.empty() && bib.aviso.empty()) err << "Nenhum modelo salvo em " << arquivo << "\n";
+  if (nomes.empty() && !bib.aviso) err << "Nenhum modelo salvo em " << arquivo << "\n";
   for (const auto& n : nomes) out << n << "\n";
   // An empty list from a library that could not be read is no answer.
-  return bib.aviso.empty() ? SAIDA_PRONTO : SAIDA_USO;
+  return bib.aviso ? SAIDA_USO : SAIDA_PRONTO;
 }
 
 }  // namespace
@@ -103,7 +104,7 @@ models::Snapshot carregar_modelo(const Argumentos& a, std::ostream& err) {
     s = models::ler_snapshot(
         c, [](const std::string& pasta) { return engine::listar_imagens(pasta); });
   } catch (const std::exception& e) {
-    throw ErroModelo(std::string("O modelo nao pode ser lido: ") + e.what());
+    throw ErroModelo("O modelo nao pode ser lido: " + logica::texto_erro(e));
   }
   if (a.saida) {
     if (a.saida->empty()) {
@@ -133,7 +134,7 @@ int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
   try {
     s = carregar_modelo(a, err);
   } catch (const std::exception& e) {
-    err << e.what() << "\n";
+    err << logica::texto_erro(e) << "\n";
     return SAIDA_USO;
   }
 
@@ -174,7 +175,7 @@ int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
   try {
     engine::verificar_pasta_de_saida(s.saida);
   } catch (const std::exception& e) {
-    err << engine::para_log(e.what()) << "\n" << std::flush;
+    err << engine::para_log(logica::texto_erro(e)) << "\n" << std::flush;
     return SAIDA_FALHOU;
   }
 
@@ -205,7 +206,7 @@ int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
     contagem = engine::gerar_lote(s.mockups, slots, s.saida, op);
   } catch (const std::exception& e) {
     out << std::flush;
-    err << logica::CABECALHO_ERRO << engine::para_log(e.what()) << "\n" << std::flush;
+    err << logica::CABECALHO_ERRO << engine::para_log(logica::texto_erro(e)) << "\n" << std::flush;
     return SAIDA_FALHOU;
   }
   const bool parado = cancelado.load();

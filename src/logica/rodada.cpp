@@ -6,6 +6,7 @@
 
 #include "engine/nomes.h"
 #include "logica/eventos_texto.h"
+#include "logica/falhas_texto.h"
 #include "logica/resultados.h"
 
 namespace logica {
@@ -23,7 +24,7 @@ AvisoFim aviso_do_fim(const engine::ContagemLote& c, const std::string& erro) {
   using Tipo = AvisoFim::Tipo;
   const std::string falhas = std::to_string(c.falhas + c.sem_mockup);
   const std::string primeira =
-      c.primeira_falha.empty() ? "" : "\nPrimeira falha: " + engine::para_log(c.primeira_falha);
+      c.primeira_falha ? "\nPrimeira falha: " + texto_primeira_falha(c) : "";
   if (!erro.empty()) {
     return {Tipo::erro, "Erro",
             "O lote parou com erro:\n" + engine::para_log(erro) + "\n\n" +
@@ -78,8 +79,8 @@ void _worker(const EntradasRodada& e, Gerador& g, const FuncaoLote& lote) {
     fila.por(MsgLog{linha_do_fim(g.cancelado(), contagem, e.saida)});
     fila.por(MsgFim{e.saida, contagem});
   } catch (const std::exception& erro) {
-    fila.por(MsgLog{std::string(CABECALHO_ERRO) + engine::para_log(erro.what()) + "\n"});
-    fila.por(MsgFim{std::nullopt, {}, erro.what()});
+    fila.por(MsgLog{std::string(CABECALHO_ERRO) + engine::para_log(texto_erro(erro)) + "\n"});
+    fila.por(MsgFim{std::nullopt, {}, texto_erro(erro)});
   } catch (...) {
     fila.por(MsgLog{std::string(CABECALHO_ERRO) + "erro desconhecido\n"});
     fila.por(MsgFim{std::nullopt, {}, "erro desconhecido"});
