@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "logica/falhas_texto.h"
 #include "plataforma/desktop.h"
 #include "plataforma/plataforma.h"
 #include "store/models.h"
@@ -52,7 +53,7 @@ void Contexto::_abrir_arquivo(const std::string& caminho) const {
     servicos.abrir_arquivo(caminho);
   } catch (const std::exception& e) {
     // Only a convenience, so no box; but a click that does nothing must say why.
-    info("Nao deu pra abrir '" + caminho + "' (" + e.what() + ")\n");
+    info("Nao deu pra abrir '" + caminho + "' (" + logica::texto_erro(e) + ")\n");
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/texto.h"
+#include "logica/falhas_texto.h"
 
 namespace app {
 
@@ -149,7 +150,7 @@ void PainelLoja::_abrir_site(const std::string& url) {
     ctx_.servicos.abrir_endereco(endereco);
   } catch (const std::exception& e) {
     ctx_.dialogos().show_error("Comprar Trelvo",
-                               std::string("Nao consegui abrir o site:\n") + e.what(),
+                               "Nao consegui abrir o site:\n" + logica::texto_erro(e),
                                janela_loja && janela_loja.exists() ? janela_loja.path() : ".");
   }
 }
@@ -160,7 +161,7 @@ void PainelLoja::_abrir_whatsapp(const std::string& numero) {
     ctx_.servicos.abrir_endereco(endereco);
   } catch (const std::exception& e) {
     ctx_.dialogos().show_error("Comprar Trelvo",
-                               std::string("Nao consegui abrir o WhatsApp:\n") + e.what(),
+                               "Nao consegui abrir o WhatsApp:\n" + logica::texto_erro(e),
                                janela_loja && janela_loja.exists() ? janela_loja.path() : ".");
   }
 }

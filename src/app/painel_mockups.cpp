@@ -7,6 +7,7 @@
 
 #include "app/constantes.h"
 #include "engine/area.h"
+#include "logica/falhas_texto.h"
 
 namespace app {
 
@@ -59,7 +60,7 @@ void PainelMockups::_add_pasta() {
     lidas = engine::listar_imagens(pasta);
   } catch (const std::exception& e) {
     // A folder that exists but cannot be read: the list stays as it was, and the user learns why.
-    ctx_.info("Nao deu pra ler a pasta " + pasta + "  (" + e.what() + ")\n");
+    ctx_.info("Nao deu pra ler a pasta " + pasta + "  (" + logica::texto_erro(e) + ")\n");
     return;
   }
   if (lidas.empty()) {

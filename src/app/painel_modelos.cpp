@@ -9,6 +9,7 @@
 
 #include "engine/area.h"
 #include "engine/texto.h"
+#include "logica/falhas_texto.h"
 #include "logica/modelos.h"
 #include "logica/qualidade.h"
 
@@ -66,7 +67,7 @@ void PainelModelos::carregar_biblioteca() {
   auto biblioteca = models::ler_catalogo(ctx_.servicos.arq_modelos);
   modelos = std::move(biblioteca.modelos);
   _ultimo = std::move(biblioteca.ultimo);
-  if (!biblioteca.aviso.empty()) ctx_.info(biblioteca.aviso);
+  if (biblioteca.aviso) ctx_.info(logica::texto_falha(*biblioteca.aviso));
   _refresh_modelos_cb();
 }
 
@@ -147,7 +148,7 @@ bool PainelModelos::_aplicar_config(const models::ModeloGuardado& c) {
     // Every member is read and checked before anything in the window changes.
     s = c.ler([](const std::string& pasta) { return engine::listar_imagens(pasta); });
   } catch (const models::SnapshotInvalido& e) {
-    ctx_.info(std::string(e.what()) + "\n");
+    ctx_.info(logica::texto_erro(e) + "\n");
     return false;
   }
   mockups_.caminhos = std::move(s.mockups);
@@ -171,11 +172,11 @@ bool PainelModelos::_aplicar_config(const models::ModeloGuardado& c) {
 bool PainelModelos::_gravar(const models::Catalogo& nova, const std::string& ultimo,
                             const std::string& o_que) {
   try {
-    const std::string aviso = models::gravar_catalogo(ctx_.servicos.arq_modelos, nova, ultimo);
-    if (!aviso.empty()) ctx_.info(aviso);
+    const auto aviso = models::gravar_catalogo(ctx_.servicos.arq_modelos, nova, ultimo);
+    if (aviso) ctx_.info(logica::texto_falha(*aviso));
     return true;
   } catch (const std::exception& e) {
-    ctx_.info("Nao deu pra gravar a biblioteca de modelos (" + std::string(e.what()) +
+    ctx_.info("Nao deu pra gravar a biblioteca de modelos (" + logica::texto_erro(e) +
               "): " + o_que + "\n");
     return false;
   }
@@ -197,7 +198,7 @@ bool PainelModelos::_salvar_como(const std::optional<std::string>& dado) {
     ctx_.dialogos().show_warning(std::string(logica::TITULO_QUALIDADE), e.what());
     return false;
   } catch (const std::exception& e) {
-    ctx_.info("O modelo nao foi salvo: " + std::string(e.what()) + ".\n");
+    ctx_.info("O modelo nao foi salvo: " + logica::texto_erro(e) + ".\n");
     return false;
   }
   std::string nome;

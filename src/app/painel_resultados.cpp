@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/lote.h"
+#include "logica/falhas_texto.h"
 #include "logica/medidas.h"
 #include "logica/resultados.h"
 #include "plataforma/plataforma.h"
@@ -162,7 +163,7 @@ void PainelResultados::_exportar_csv() {
     // Whole or not at all: a spreadsheet never opens half a list.
     models::detalhe::gravar_substituindo(arquivo, logica::texto_csv(imagens));
   } catch (const std::exception& e) {
-    ctx_.info("!! Nao deu pra salvar o CSV -> " + nome + "  (" + e.what() + ")\n");
+    ctx_.info("!! Nao deu pra salvar o CSV -> " + nome + "  (" + logica::texto_erro(e) + ")\n");
     return;
   }
   ctx_.info("CSV salvo: " + nome + " (" + std::to_string(imagens.size()) + " linhas)\n");

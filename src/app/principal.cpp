@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "engine/imagem.h"
+#include "logica/falhas_texto.h"
 #include "store/models.h"
 #include "tk/dialogs.h"
 #include "tk/interp.h"
@@ -40,7 +41,7 @@ std::string nome_do_tipo(const std::type_info& tipo) {
 
 void descrever(const std::exception& e, std::string& saida, int nivel) {
   if (nivel > 0) saida += "\nCausado por:\n";
-  saida += nome_do_tipo(typeid(e)) + ": " + e.what() + "\n";
+  saida += nome_do_tipo(typeid(e)) + ": " + logica::texto_erro(e) + "\n";
   if (const auto* tcl = dynamic_cast<const tk::TclError*>(&e); tcl && !tcl->trace().empty()) {
     saida += tcl->trace() + "\n";
   }

@@ -14,6 +14,7 @@
 #include "engine/lote.h"
 #include "engine/nomes.h"
 #include "logica/eventos_texto.h"
+#include "logica/falhas_texto.h"
 #include "logica/progresso_texto.h"
 #include "logica/rodar_lote.h"
 #include "logica/textos_lote.h"
@@ -34,9 +35,9 @@ models::CatalogoLido biblioteca_do_usuario(std::string& arquivo, std::ostream& e
   try {
     bib = models::ler_catalogo_do_usuario(arquivo);
   } catch (const std::exception& e) {
-    throw ErroModelo(std::string("Nao deu pra abrir a pasta de dados: ") + e.what());
+    throw ErroModelo("Nao deu pra abrir a pasta de dados: " + logica::texto_erro(e));
   }
-  if (!bib.aviso.empty()) err << bib.aviso << (bib.aviso.back() == '\n' ? "" : "\n");
+  if (bib.aviso) err << logica::texto_falha(*bib.aviso);
   return bib;
 }
 
@@ -50,7 +51,7 @@ models::ModeloGuardado modelo_da_biblioteca(const std::string& nome, std::ostrea
   std::vector<std::string> nomes = bib.modelos.nomes();
   std::sort(nomes.begin(), nomes.end());
   if (nomes.empty()) {
-    if (bib.aviso.empty()) msg += "\nNenhum modelo salvo em " + arquivo;
+    if (!bib.aviso) msg += "\nNenhum modelo salvo em " + arquivo;
   } else {
     msg += "\nModelos salvos:";
     for (const auto& n : nomes) msg += "\n  " + n;
@@ -65,10 +66,11 @@ models::ModeloGuardado modelo_do_arquivo(const std::string& arquivo) {
     return models::ler_modelo_avulso(arquivo);
   } catch (const models::ModeloAvulsoIlegivel& e) {
     if (e.tipo() == Tipo::nao_abre) {
-      throw ErroModelo("Nao deu pra abrir o arquivo de modelo '" + arquivo + "' (" + e.what() +
-                       ").");
+      throw ErroModelo("Nao deu pra abrir o arquivo de modelo '" + arquivo + "' (" +
+                       logica::texto_causa(e.falha().sistema) + ").");
     }
-    throw ErroModelo("O arquivo '" + arquivo + "' nao e um modelo: " + e.what() + ".");
+    throw ErroModelo("O arquivo '" + arquivo + "' nao e um modelo: " + logica::texto_falha(e.falha()) +
+                     ".");
   }
 }
 
@@ -83,10 +85,10 @@ int listar_modelos(std::ostream& out, std::ostream& err) {
   }
   std::vector<std::string> nomes = bib.modelos.nomes();
   std::sort(nomes.begin(), nomes.end());
-  if (nomes.empty() && bib.aviso.empty()) err << "Nenhum modelo salvo em " << arquivo << "\n";
+  if (nomes.empty() && !bib.aviso) err << "Nenhum modelo salvo em " << arquivo << "\n";
   for (const auto& n : nomes) out << n << "\n";
   // An empty list from a library that could not be read is no answer.
-  return bib.aviso.empty() ? SAIDA_PRONTO : SAIDA_USO;
+  return bib.aviso ? SAIDA_USO : SAIDA_PRONTO;
 }
 
 // The run the model and the command line ask for.
@@ -139,7 +141,7 @@ models::Snapshot carregar_modelo(const Argumentos& a, std::ostream& err) {
   try {
     s = m.ler([](const std::string& pasta) { return engine::listar_imagens(pasta); });
   } catch (const std::exception& e) {
-    throw ErroModelo(std::string("O modelo nao pode ser lido: ") + e.what());
+    throw ErroModelo("O modelo nao pode ser lido: " + logica::texto_erro(e));
   }
   if (a.saida) {
     if (a.saida->empty()) {
@@ -169,7 +171,7 @@ int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
   try {
     s = carregar_modelo(a, err);
   } catch (const std::exception& e) {
-    err << e.what() << "\n";
+    err << logica::texto_erro(e) << "\n";
     return SAIDA_USO;
   }
 

@@ -10,6 +10,7 @@
 #include "cli/argumentos.h"
 #include "engine/imagem.h"
 #include "logica/eventos_texto.h"
+#include "logica/falhas_texto.h"
 #include "plataforma/interrupcao.h"
 #include "plataforma/plataforma.h"
 
@@ -39,7 +40,7 @@ int principal(int argc, char** argv, const AoEvento& ao_evento) {
     return executar(args, std::cout, std::cerr, g_cancelado, ao_evento);
   } catch (const std::exception& e) {
     std::cout << std::flush;
-    std::cerr << logica::CABECALHO_ERRO << e.what() << "\n";
+    std::cerr << logica::CABECALHO_ERRO << logica::texto_erro(e) << "\n";
     return SAIDA_FALHOU;
   }
 }

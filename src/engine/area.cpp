@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <stdexcept>
 
 #include "engine/texto.h"
+#include "plataforma/falha.h"
 #include "plataforma/plataforma.h"
 
 namespace engine {
@@ -18,7 +18,7 @@ namespace {
 // Real to integer toward zero; a value no base could hold is an error rather than undefined.
 int truncar(double v) {
   if (!std::isfinite(v) || std::abs(v) > 1e9)
-    throw std::runtime_error("coordenada fora do alcance");
+    throw plataforma::ErroFalha(plataforma::TipoFalha::coordenada_fora_do_alcance);
   return static_cast<int>(v);
 }
 

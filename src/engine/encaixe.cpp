@@ -16,7 +16,8 @@ namespace {
 
 // Half to even, as the placement rules ask (nearbyint follows the default rounding mode).
 int arredondar(double v) {
-  if (!std::isfinite(v) || std::abs(v) > 1e9) throw std::runtime_error("medida fora do alcance");
+  if (!std::isfinite(v) || std::abs(v) > 1e9)
+    throw plataforma::ErroFalha(plataforma::TipoFalha::medida_fora_do_alcance);
   return static_cast<int>(std::nearbyint(v));
 }
 
@@ -133,7 +134,7 @@ Colocado colocar(const vips::VImage& arte, const Area& area, int largura_base, i
   const int nw = g.nw, nh = g.nh;
   const double cxc = g.cxc, cyc = g.cyc;
   if (static_cast<std::int64_t>(nw) * nh > 2 * GUARDA_PIXELS) {
-    throw std::runtime_error("area grande demais para a imagem");
+    throw plataforma::ErroFalha(plataforma::TipoFalha::area_grande_demais);
   }
 
   // Resizing (and turning) on premultiplied colour keeps the colour of transparent pixels out of
@@ -227,7 +228,7 @@ Colocado::Colocado(const vips::VImage& posta, int x, int y, const ColunasDoGiro&
         reserva);
   } catch (const vips::VError& e) {
     vips_error_clear();
-    throw ErroImagem(std::string("imagem colocada ilegivel: ") + e.what());
+    throw ErroImagem(plataforma::TipoFalha::colocada_ilegivel, "", e.what());
   }
 }
 
@@ -270,7 +271,7 @@ const Colocado::Trecho* Colocado::trecho(int r) const {
 }
 
 std::array<std::uint8_t, 4> Colocado::pixel(int px, int py) const {
-  if (py < 0 || py >= altura_) throw std::out_of_range("linha fora da imagem colocada");
+  if (py < 0 || py >= altura_) throw std::out_of_range("row outside the placed image");
   const Trecho* t = trecho(py);
   if (!t || px < t->inicio || px >= t->fim) return {0, 0, 0, 0};
   const std::uint8_t* p = dados_.data() + t->deslocamento + (px - t->inicio) * 4;

@@ -13,6 +13,7 @@
 
 #include "engine/erro_jpeg.h"
 #include "plataforma/arquivos.h"
+#include "plataforma/falha.h"
 #include "plataforma/plataforma.h"
 
 namespace engine {
@@ -84,6 +85,14 @@ bool png_codificar(png_structp png, png_infop info, ErroPng* erro, std::FILE* ar
   return true;
 }
 
+// Throws the failure of kind `tipo` to write `destino`, for the system's reason `causa`.
+[[noreturn]] void throw_sobre(plataforma::TipoFalha tipo, const std::filesystem::path& destino,
+                              plataforma::CausaSistema causa) {
+  plataforma::Falha falha{tipo, plataforma::texto_utf8(destino)};
+  falha.sistema = std::move(causa);
+  throw plataforma::ErroFalha(std::move(falha));
+}
+
 }  // namespace
 
 void gravar_jpeg(std::FILE* arquivo, int largura, int altura, const FonteLinhas& fonte,
@@ -100,13 +109,13 @@ void gravar_jpeg(std::FILE* arquivo, int largura, int altura, const FonteLinhas&
     throw;
   }
   jpeg_destroy_compress(&cinfo);
-  if (!ok) throw std::runtime_error(std::string("erro ao gravar JPEG: ") + erro.mensagem);
+  if (!ok) throw plataforma::ErroFalha(plataforma::TipoFalha::gravar_jpeg, "", erro.mensagem);
 }
 
 void gravar_png(std::FILE* arquivo, int largura, int altura, const FonteLinhas& fonte) {
   ErroPng erro{};
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &erro, png_falhou, png_aviso);
-  if (!png) throw std::runtime_error("erro ao gravar PNG: sem memoria");
+  if (!png) throw plataforma::ErroFalha(plataforma::TipoFalha::gravar_png_sem_memoria);
   png_infop info = png_create_info_struct(png);
   bool ok = false;
   try {
@@ -116,7 +125,7 @@ void gravar_png(std::FILE* arquivo, int largura, int altura, const FonteLinhas& 
     throw;
   }
   png_destroy_write_struct(&png, &info);
-  if (!ok) throw std::runtime_error(std::string("erro ao gravar PNG: ") + erro.mensagem);
+  if (!ok) throw plataforma::ErroFalha(plataforma::TipoFalha::gravar_png, "", erro.mensagem);
 }
 
 void gravar_imagem(const std::filesystem::path& destino, FormatoSaida formato, int largura,
@@ -137,9 +146,8 @@ void gravar_imagem(const std::filesystem::path& destino, const Codificador& codi
   try {
     tmp =
         plataforma::criar_temporario(destino.parent_path(), PREFIXO_TEMPORARIO, SUFIXO_TEMPORARIO);
-  } catch (const std::system_error& e) {
-    throw std::runtime_error("nao foi possivel criar " + plataforma::texto_utf8(destino) + ": " +
-                             plataforma::motivo_do_erro(e.code()));
+  } catch (const plataforma::ErroFalha& e) {
+    throw_sobre(plataforma::TipoFalha::destino_nao_criado, destino, e.falha().sistema);
   }
   const std::filesystem::path& temporario = tmp.caminho;
   std::FILE* arquivo = tmp.arquivo;
@@ -153,14 +161,14 @@ void gravar_imagem(const std::filesystem::path& destino, const Codificador& codi
     if (falhou_ao_escrever || falhou_ao_fechar) {
       const std::error_code erro(falhou_ao_escrever ? erro_escrita : errno,
                                  std::generic_category());
-      throw std::runtime_error("erro ao gravar " + plataforma::texto_utf8(destino) + ": " +
-                               plataforma::motivo_do_erro(erro));
+      throw_sobre(plataforma::TipoFalha::destino_nao_gravado, destino,
+                  plataforma::causa_do_erro(erro));
     }
     try {
       plataforma::substituir_arquivo(temporario, destino);
     } catch (const std::filesystem::filesystem_error& e) {
-      throw std::runtime_error("nao foi possivel gravar " + plataforma::texto_utf8(destino) + ": " +
-                               plataforma::motivo_do_erro(e.code()));
+      throw_sobre(plataforma::TipoFalha::destino_nao_substituido, destino,
+                  plataforma::causa_do_erro(e.code()));
     }
   } catch (...) {
     if (arquivo) std::fclose(arquivo);

@@ -20,8 +20,8 @@ constexpr bool croma_cheia(int qualidade) {
 }
 
 // JPEG at `qualidade`, alpha dropped (never blended); 4:4:4 chroma when croma_cheia, else 4:2:0.
-// Throws std::runtime_error with the encoder's or the system's message. Runs on a pool worker (on
-// the generation thread when the batch runs without one), like everything that writes an output.
+// Throws plataforma::ErroFalha with the encoder's or the system's message. Runs on a pool worker
+// (on the generation thread when the batch runs without one), like everything that writes an output.
 void gravar_jpeg(std::FILE* arquivo, int largura, int altura, const FonteLinhas& fonte,
                  int qualidade);
 
@@ -37,7 +37,7 @@ inline constexpr std::string_view SUFIXO_TEMPORARIO = ".tmp";
 
 // Writes the image to a temporary file in the target's folder and renames it over `destino`, so
 // the target is either the old file or the whole new one, never a truncated image. Throws
-// std::runtime_error with a Portuguese reason. Runs on a pool worker.
+// plataforma::ErroFalha with the reason. Runs on a pool worker.
 void gravar_imagem(const std::filesystem::path& destino, FormatoSaida formato, int largura,
                    int altura, const FonteLinhas& fonte, int qualidade);
 

@@ -19,9 +19,13 @@ namespace engine {
 
 namespace {
 
+using plataforma::Falha;
+using plataforma::TipoFalha;
+
 // The library's own error text as one line (it ends every message in a line break, and a log line
-// must stay one line); `sem_texto` when it gave none, as its PNG loader does for a damaged header.
-std::string mensagem(const vips::VError& e, const std::string& sem_texto) {
+// must stay one line), as a failure of kind `tipo`; that kind's own words for `caminho` when it
+// gave none, as its PNG loader does for a damaged header.
+Falha da_biblioteca(const vips::VError& e, TipoFalha tipo, const std::string& caminho = {}) {
   std::string m;
   for (char c : std::string(e.what())) {
     if (c == '\n' || c == '\r') {
@@ -33,9 +37,16 @@ std::string mensagem(const vips::VError& e, const std::string& sem_texto) {
   while (!m.empty() && (m.back() == ' ' || m.back() == ';')) m.pop_back();
   vips_error_clear();
   // The strict PNG decode (see falha_png) says no more than this about damaged data.
-  if (m.find("libpng read error") != std::string::npos)
-    return "dados do PNG corrompidos (" + m + ")";
-  return m.empty() ? sem_texto : m;
+  if (m.find("libpng read error") != std::string::npos) {
+    return {TipoFalha::png_dados_corrompidos, "", m};
+  }
+  return m.empty() ? Falha{tipo, caminho} : Falha{tipo, "", m};
+}
+
+// A reason found for a file, said with the file's path.
+Falha no_caminho(Falha falha, const std::string& caminho) {
+  falha.caminho = caminho;
+  return falha;
 }
 
 std::atomic<bool> g_iniciada{false};
@@ -43,8 +54,7 @@ std::atomic<bool> g_iniciada{false};
 // Every entry point of the engine checks that main started the library: a missed call fails loudly
 // as an image error instead of starting it on whatever thread happens to open the first image.
 void exigir_biblioteca() {
-  if (!g_iniciada.load())
-    throw ErroImagem("biblioteca de imagens nao iniciada (falta engine::iniciar)");
+  if (!g_iniciada.load()) throw ErroImagem(TipoFalha::biblioteca_parada);
 }
 
 enum class Formato { jpeg, png, webp };
@@ -52,12 +62,12 @@ enum class Formato { jpeg, png, webp };
 Formato formato_do_arquivo(const std::string& caminho) {
   const char* carregador = vips_foreign_find_load(caminho.c_str());
   vips_error_clear();
-  if (!carregador) throw ErroImagem("arquivo nao e uma imagem reconhecida: " + caminho);
+  if (!carregador) throw ErroImagem(TipoFalha::nao_e_imagem, caminho);
   std::string_view c = carregador;
   if (c == "VipsForeignLoadJpegFile") return Formato::jpeg;
   if (c == "VipsForeignLoadPngFile") return Formato::png;
   if (c == "VipsForeignLoadWebpFile") return Formato::webp;
-  throw ErroImagem("formato de imagem nao aceito (so JPEG, PNG e WebP): " + caminho);
+  throw ErroImagem(TipoFalha::formato_nao_aceito, caminho);
 }
 
 // The rows a PNG holds whole, all of them (-1) for a whole one; a whole one is decoded strictly,
@@ -71,9 +81,9 @@ int linhas_png(const std::string& caminho, Uso uso, VipsFailOn& falha) {
       estado.linhas = linhas_png_cortado(plataforma::caminho_fs(caminho));
     }
   } catch (const std::exception& e) {
-    throw ErroImagem(std::string(e.what()) + ": " + caminho);
+    throw ErroImagem(no_caminho(plataforma::falha_de(e), caminho));
   }
-  if (estado.tipo == EstadoImagem::corrompido) throw ErroImagem(estado.motivo + ": " + caminho);
+  if (estado.tipo == EstadoImagem::corrompido) throw ErroImagem(no_caminho(estado.falha, caminho));
   falha = estado.tipo == EstadoImagem::inteiro ? VIPS_FAIL_ON_ERROR : VIPS_FAIL_ON_NONE;
   return estado.tipo == EstadoImagem::inteiro || uso == Uso::previa ? -1 : estado.linhas;
 }
@@ -85,20 +95,21 @@ int linhas_jpeg(const std::string& caminho, Uso uso) {
   std::vector<std::uint8_t> dados;
   try {
     std::ifstream in(plataforma::caminho_fs(caminho), std::ios::binary);
-    if (!in) throw std::runtime_error("nao foi possivel abrir o arquivo");
+    if (!in) throw ErroImagem(TipoFalha::arquivo_nao_abre, caminho);
     dados.assign(std::istreambuf_iterator<char>(in), {});
   } catch (const std::exception& e) {
-    throw ErroImagem(std::string(e.what()) + ": " + caminho);
+    throw ErroImagem(no_caminho(plataforma::falha_de(e), caminho));
   }
   if (uso == Uso::previa) {
     if (contar_varreduras_jpeg(dados.data(), dados.size()) > MAX_VARREDURAS_JPEG) {
-      throw ErroImagem("JPEG com varreduras demais (mais de " +
-                       std::to_string(MAX_VARREDURAS_JPEG) + "): " + caminho);
+      Falha motivo{TipoFalha::jpeg_varreduras_demais, caminho};
+      motivo.limite = MAX_VARREDURAS_JPEG;
+      throw ErroImagem(std::move(motivo));
     }
     return -1;
   }
   const EstadoImagem estado = examinar_jpeg(dados);
-  if (estado.tipo == EstadoImagem::corrompido) throw ErroImagem(estado.motivo + ": " + caminho);
+  if (estado.tipo == EstadoImagem::corrompido) throw ErroImagem(no_caminho(estado.falha, caminho));
   return estado.tipo == EstadoImagem::inteiro ? -1 : estado.linhas;
 }
 
@@ -111,7 +122,7 @@ void iniciar() {
     // on the console are not for our users.
     g_setenv("VIPS_WARNING", "0", FALSE);
     if (VIPS_INIT("marvessa") != 0) {
-      throw ErroImagem("nao foi possivel iniciar a biblioteca de imagens");
+      throw ErroImagem(TipoFalha::biblioteca_nao_iniciou);
     }
     // Loaders marked untrusted (ImageMagick and friends) stay off even for previews.
     vips_block_untrusted_set(TRUE);
@@ -157,7 +168,11 @@ ImagemAberta abrir_imagem(const std::string& caminho, Acesso acesso, Uso uso) {
   // own words for a missing permission ("not a known format") would mislead.
   const plataforma::EstadoArquivo estado =
       plataforma::examinar_arquivo(plataforma::caminho_fs(caminho));
-  if (!estado.legivel()) throw ErroImagem(estado.motivo() + ": " + caminho);
+  if (!estado.legivel()) {
+    Falha motivo{TipoFalha::arquivo_inacessivel, caminho};
+    motivo.sistema = estado.causa();
+    throw ErroImagem(std::move(motivo));
+  }
   const Formato formato = formato_do_arquivo(caminho);
   // Worked out before any option object exists: the loader call owns and frees those.
   VipsFailOn falha = VIPS_FAIL_ON_NONE;
@@ -184,19 +199,23 @@ ImagemAberta abrir_imagem(const std::string& caminho, Acesso acesso, Uso uso) {
     }
     const std::int64_t px = static_cast<std::int64_t>(img.width()) * img.height();
     if (px > 2 * GUARDA_PIXELS) {
-      throw ErroImagem("imagem grande demais (" + std::to_string(px) + " pixels, limite " +
-                       std::to_string(2 * GUARDA_PIXELS) + "): " + caminho);
+      Falha motivo{TipoFalha::imagem_grande_demais, caminho};
+      motivo.numero = px;
+      motivo.limite = 2 * GUARDA_PIXELS;
+      throw ErroImagem(std::move(motivo));
     }
     if (linhas >= 0) {
       linhas = std::min(linhas, img.height());
       if (uso == Uso::foto || linhas == 0) {
-        throw ErroImagem("arquivo cortado: " + linhas_faltando(linhas, img.height()) + ": " +
-                         caminho);
+        Falha motivo{TipoFalha::arquivo_cortado, caminho};
+        motivo.numero = linhas;
+        motivo.limite = img.height();
+        throw ErroImagem(std::move(motivo));
       }
     }
     return ImagemAberta(std::move(img), linhas);
   } catch (const vips::VError& e) {
-    throw ErroImagem(mensagem(e, "imagem ilegivel: " + caminho));
+    throw ErroImagem(da_biblioteca(e, TipoFalha::imagem_ilegivel, caminho));
   }
 }
 
@@ -229,7 +248,7 @@ vips::VImage para_rgba(const vips::VImage& img) {
     rgba.remove(VIPS_META_ICC_NAME);
     return rgba;
   } catch (const vips::VError& e) {
-    throw ErroImagem(mensagem(e, "conversao de cores falhou"));
+    throw ErroImagem(da_biblioteca(e, TipoFalha::conversao_de_cores));
   }
 }
 
@@ -240,7 +259,7 @@ vips::VImage ImagemAberta::rgba() const {
   try {
     return x.crop(0, 0, x.width(), linhas_).embed(0, 0, x.width(), x.height());
   } catch (const vips::VError& e) {
-    throw ErroImagem(mensagem(e, "imagem ilegivel"));
+    throw ErroImagem(da_biblioteca(e, TipoFalha::imagem_ilegivel));
   }
 }
 
@@ -260,7 +279,7 @@ vips::VImage redimensionar(const vips::VImage& rgba, int largura, int altura) {
     }
     return x.unpremultiply().cast(VIPS_FORMAT_UCHAR);
   } catch (const vips::VError& e) {
-    throw ErroImagem(mensagem(e, "redimensionamento falhou"));
+    throw ErroImagem(da_biblioteca(e, TipoFalha::redimensionamento));
   }
 }
 
@@ -280,11 +299,11 @@ Imagem materializar(const vips::VImage& rgba) {
     void* dados = rgba.write_to_memory(&tamanho);
     if (tamanho != static_cast<std::size_t>(rgba.width()) * rgba.height() * 4) {
       g_free(dados);
-      throw ErroImagem("imagem nao esta em RGBA de 8 bits");
+      throw ErroImagem(TipoFalha::rgba_invalida);
     }
     return Imagem::do_buffer_vips(dados, rgba.width(), rgba.height());
   } catch (const vips::VError& e) {
-    throw ErroImagem(mensagem(e, "imagem ilegivel"));
+    throw ErroImagem(da_biblioteca(e, TipoFalha::imagem_ilegivel));
   }
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vips/vips8>
 
+#include "plataforma/falha.h"
+
 namespace engine {
 
 // Largest base photo a batch keeps, in pixels (width x height).
@@ -20,10 +22,10 @@ inline constexpr std::int64_t GUARDA_PIXELS = 300'000'000;
 // other engine call that touches pixels throws ErroImagem until it has run. Throws ErroImagem.
 void iniciar();
 
-// Failure of an image operation, carrying the library's message.
-class ErroImagem : public std::runtime_error {
+// Failure of an image operation: its reason, with the library's message when it gave one.
+class ErroImagem : public plataforma::ErroFalha {
  public:
-  using std::runtime_error::runtime_error;
+  using plataforma::ErroFalha::ErroFalha;
 };
 
 // Frees pixel memory by whoever allocated it (our new[] or the image library's g_malloc).

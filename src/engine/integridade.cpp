@@ -33,8 +33,11 @@ std::uint32_t be32(const std::uint8_t* p) {
          p[3];
 }
 
-EstadoImagem corrompido(std::string motivo) {
-  return {EstadoImagem::corrompido, std::move(motivo)};
+using plataforma::Falha;
+using plataforma::TipoFalha;
+
+EstadoImagem corrompido(Falha falha) {
+  return {EstadoImagem::corrompido, std::move(falha)};
 }
 
 // Reads `n` bytes; false when the file ends first.
@@ -45,7 +48,7 @@ bool ler(std::ifstream& in, std::uint8_t* destino, std::size_t n) {
 
 std::vector<std::uint8_t> ler_tudo(const std::filesystem::path& caminho) {
   std::ifstream in(caminho, std::ios::binary);
-  if (!in) throw std::runtime_error("nao foi possivel abrir o arquivo");
+  if (!in) throw plataforma::ErroFalha(TipoFalha::arquivo_nao_abre);
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -81,6 +84,7 @@ struct ExameJpeg {
   ErroJpeg erro{};
   jpeg_progress_mgr progresso{};
   bool fim_prematuro = false;
+  bool varreduras_demais = false;   // the progress hook stopped it past MAX_VARREDURAS_JPEG
   int linhas = 0;                   // rows the interrupted scan had reached when the data ended
   char corrupcao[JMSG_LENGTH_MAX];  // the first corrupt-data warning, "" for none
   std::vector<JSAMPLE> linha;
@@ -127,8 +131,7 @@ void progresso_jpeg(j_common_ptr cinfo) {
   const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
   if (d->input_scan_number > MAX_VARREDURAS_JPEG) {
     auto* e = reinterpret_cast<ErroJpeg*>(cinfo->err);
-    std::snprintf(e->mensagem, sizeof e->mensagem, "JPEG com varreduras demais (mais de %d)",
-                  MAX_VARREDURAS_JPEG);
+    static_cast<ExameJpeg*>(cinfo->client_data)->varreduras_demais = true;
     std::longjmp(e->volta, 1);
   }
 }
@@ -158,12 +161,12 @@ bool decodificar_jpeg(ExameJpeg* x, const std::vector<std::uint8_t>* dados) {
 
 EstadoImagem examinar_png(const std::filesystem::path& caminho) {
   std::ifstream in(caminho, std::ios::binary);
-  if (!in) throw std::runtime_error("nao foi possivel abrir o arquivo");
+  if (!in) throw plataforma::ErroFalha(TipoFalha::arquivo_nao_abre);
   in.seekg(0, std::ios::end);
   const std::uint64_t tamanho = static_cast<std::uint64_t>(in.tellg());
   in.seekg(0);
   std::uint8_t assinatura[8];
-  if (!ler(in, assinatura, 8)) return corrompido("PNG sem cabecalho");
+  if (!ler(in, assinatura, 8)) return corrompido({TipoFalha::png_sem_cabecalho});
 
   // Chunk by chunk, checksums included: a flipped byte anywhere fails here, before the decoder.
   std::uint64_t pos = 8;
@@ -174,11 +177,11 @@ EstadoImagem examinar_png(const std::filesystem::path& caminho) {
     in.seekg(static_cast<std::streamoff>(pos));
     if (!ler(in, cab, 8)) break;
     const std::uint32_t n = be32(cab);
-    if (n > 0x7FFFFFFFu) return corrompido("PNG com bloco de tamanho impossivel");
+    if (n > 0x7FFFFFFFu) return corrompido({TipoFalha::png_bloco_impossivel});
     const std::string tipo(reinterpret_cast<const char*>(cab + 4), 4);
     for (char c : tipo) {
       if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
-        return corrompido("PNG com bloco invalido");
+        return corrompido({TipoFalha::png_bloco_invalido});
     }
     const std::uint64_t presentes =
         std::min<std::uint64_t>(n, tamanho - std::min(tamanho, pos + 8));
@@ -189,20 +192,20 @@ EstadoImagem examinar_png(const std::filesystem::path& caminho) {
     for (std::uint32_t falta = n; falta > 0;) {
       const std::uint32_t parte =
           std::min<std::uint32_t>(falta, static_cast<std::uint32_t>(bloco.size()));
-      if (!ler(in, bloco.data(), parte)) return {EstadoImagem::cortado, ""};
+      if (!ler(in, bloco.data(), parte)) return {EstadoImagem::cortado, {}};
       crc = crc32(crc, bloco.data(), parte);
       falta -= parte;
     }
     std::uint8_t esperado[4];
     if (!ler(in, esperado, 4)) break;
     if (crc != be32(esperado)) {
-      return corrompido("PNG com dados corrompidos (bloco " + tipo + " nao confere)");
+      return corrompido({TipoFalha::png_bloco_nao_confere, "", tipo});
     }
     pos += 12ull + n;
-    if (tipo == "IEND") return {EstadoImagem::inteiro, ""};
+    if (tipo == "IEND") return {EstadoImagem::inteiro, {}};
   }
-  if (dados_de_pixels == 0) return corrompido("PNG cortado antes dos pixels");
-  return {EstadoImagem::cortado, ""};
+  if (dados_de_pixels == 0) return corrompido({TipoFalha::png_cortado_antes_dos_pixels});
+  return {EstadoImagem::cortado, {}};
 }
 
 int linhas_png_cortado(const std::filesystem::path& caminho) {
@@ -211,7 +214,7 @@ int linhas_png_cortado(const std::filesystem::path& caminho) {
   png_structp png = png_create_read_struct(
       PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
       [](png_structp, png_const_charp) {});
-  if (!png) throw std::runtime_error("sem memoria para ler o PNG");
+  if (!png) throw plataforma::ErroFalha(TipoFalha::png_sem_memoria);
   png_infop info = png_create_info_struct(png);
   int linhas = 0;
   if (info) {
@@ -265,28 +268,28 @@ int contar_varreduras_jpeg(const std::uint8_t* p, std::size_t n, int limite) {
 
 EstadoImagem examinar_jpeg(const std::vector<std::uint8_t>& dados) {
   if (contar_varreduras_jpeg(dados.data(), dados.size()) > MAX_VARREDURAS_JPEG) {
-    return corrompido("JPEG com varreduras demais (mais de " + std::to_string(MAX_VARREDURAS_JPEG) +
-                      ")");
+    Falha demais{TipoFalha::jpeg_varreduras_demais};
+    demais.limite = MAX_VARREDURAS_JPEG;
+    return corrompido(std::move(demais));
   }
   auto x = std::make_unique<ExameJpeg>();
   x->dec.err = preparar_erro_jpeg(x->erro);
   x->erro.mgr.emit_message = aviso_jpeg;
   const bool lido = decodificar_jpeg(x.get(), &dados);
   if (x->corrupcao[0] != '\0') {
-    return corrompido(std::string("JPEG com dados corrompidos (") + x->corrupcao + ")");
+    return corrompido({TipoFalha::jpeg_corrompido, "", x->corrupcao});
   }
-  if (!lido) return corrompido(std::string("JPEG ilegivel (") + x->erro.mensagem + ")");
-  if (x->fim_prematuro) return {EstadoImagem::cortado, "", x->linhas};
+  if (!lido) {
+    Falha ilegivel{TipoFalha::jpeg_ilegivel, "", x->erro.mensagem};
+    if (x->varreduras_demais) {
+      Falha demais{TipoFalha::jpeg_varreduras_demais};
+      demais.limite = MAX_VARREDURAS_JPEG;
+      return corrompido(Falha{TipoFalha::jpeg_ilegivel}.com_causa(std::move(demais)));
+    }
+    return corrompido(std::move(ilegivel));
+  }
+  if (x->fim_prematuro) return {EstadoImagem::cortado, {}, x->linhas};
   return {};
-}
-
-std::string linhas_faltando(int linhas, int altura) {
-  const long long falta =
-      altura > 0
-          ? (static_cast<long long>(altura - std::clamp(linhas, 0, altura)) * 100 + altura - 1) /
-                altura
-          : 100;
-  return "faltam " + std::to_string(falta) + "% das linhas";
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "plataforma/falha.h"
+
 namespace engine {
 
 // Most scans a JPEG may hold. A real photo has one (baseline) or about ten (progressive); each scan
@@ -21,17 +23,17 @@ struct EstadoImagem {
     cortado,     // ends early, what is there is sound: the rows that are there may be used
     corrompido,  // damaged data, or nothing usable at all
   } tipo = inteiro;
-  std::string motivo;  // Portuguese, for corrompido
-  int linhas = -1;     // cortado, when known: the rows decoded whole before the data ends
+  plataforma::Falha falha;  // for corrompido: what is wrong
+  int linhas = -1;          // cortado, when known: the rows decoded whole before the data ends
 };
 
 // Walks the chunks of the PNG at `caminho`, checking each one's length and checksum (a damaged byte
-// the decoder would not notice, in a file cut short or not). Throws std::runtime_error when it
+// the decoder would not notice, in a file cut short or not). Throws plataforma::ErroFalha when it
 // cannot be read.
 EstadoImagem examinar_png(const std::filesystem::path& caminho);
 
 // The rows of a PNG cut short that decode whole before its data ends (0 for an interlaced one,
-// whose every row waits for the last pass). Throws std::runtime_error when it cannot be read.
+// whose every row waits for the last pass). Throws plataforma::ErroFalha when it cannot be read.
 int linhas_png_cortado(const std::filesystem::path& caminho);
 
 // Scans (SOS markers) in a JPEG's bytes, walking its markers without decoding; stops counting past
@@ -44,9 +46,5 @@ int contar_varreduras_jpeg(const std::uint8_t* dados, std::size_t n,
 // corrompido at the first such warning, the data ending early makes it cortado with the rows the
 // interrupted scan had reached. More than MAX_VARREDURAS_JPEG scans make it corrompido.
 EstadoImagem examinar_jpeg(const std::vector<std::uint8_t>& dados);
-
-// "faltam N% das linhas": the share of `altura` rows past `linhas`, rounded up, so that a single
-// missing row never reads 0%.
-std::string linhas_faltando(int linhas, int altura);
 
 }  // namespace engine

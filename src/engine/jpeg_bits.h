@@ -22,7 +22,7 @@ CodigosHuffman codigos_huffman(const std::uint8_t* bits, const std::uint8_t* sim
 
 // A block needs a symbol the photo's tables have no code for (tables made for that photo alone).
 struct SimboloSemCodigo : std::runtime_error {
-  SimboloSemCodigo() : std::runtime_error("simbolo sem codigo nas tabelas da foto") {}
+  SimboloSemCodigo() : std::runtime_error("symbol without a code in the photo's tables") {}
 };
 
 // The photo's single interleaved scan: what every output reuses as it is.

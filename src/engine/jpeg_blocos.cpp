@@ -19,6 +19,7 @@
 #include "engine/integridade.h"
 #include "engine/jpeg_bits.h"
 #include "engine/perfil_icc.h"
+#include "plataforma/falha.h"
 #include "plataforma/plataforma.h"
 
 namespace engine {
@@ -472,7 +473,7 @@ bool gravar_bits(Escrita& e, std::FILE* arquivo) {
   }
   const std::vector<std::uint8_t>& bytes = saida.bytes();
   if (std::fwrite(bytes.data(), 1, bytes.size(), arquivo) != bytes.size()) {
-    throw std::runtime_error(std::string("erro ao gravar JPEG: ") + std::strerror(errno));
+    throw plataforma::ErroFalha(plataforma::TipoFalha::gravar_jpeg, "", std::strerror(errno));
   }
   return true;
 }
@@ -547,7 +548,7 @@ void gravar_jpeg_blocos(std::FILE* arquivo, const BlocosJpeg& foto, const Imagem
                         ModoVarredura modo) {
   const jpeg_decompress_struct& dec = foto.dados().dec;
   if (base.largura() != foto.largura() || base.altura() != foto.altura()) {
-    throw std::runtime_error("erro ao gravar JPEG: foto e pixels de tamanhos diferentes");
+    throw plataforma::ErroFalha(plataforma::TipoFalha::gravar_jpeg_tamanhos);
   }
   ErroJpeg erro{};
   Escrita e;
@@ -573,7 +574,7 @@ void gravar_jpeg_blocos(std::FILE* arquivo, const BlocosJpeg& foto, const Imagem
   cinfo.err = preparar_erro_jpeg(erro);
   const bool ok = transcodificar(&cinfo, &e, arquivo);
   jpeg_destroy_compress(&cinfo);
-  if (!ok) throw std::runtime_error(std::string("erro ao gravar JPEG: ") + erro.mensagem);
+  if (!ok) throw plataforma::ErroFalha(plataforma::TipoFalha::gravar_jpeg, "", erro.mensagem);
 }
 
 // IJG's jpeg_quality_scaling turns quality q into a percentage s (5000 / q below 50, 200 - 2q from

@@ -23,17 +23,38 @@
 #include "engine/pool.h"
 #include "engine/realismo.h"
 #include "plataforma/arquivos.h"
+#include "plataforma/falha.h"
 #include "plataforma/plataforma.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Throws the batch's failure of kind `tipo` about `pasta`, for the system's error `erro`.
+[[noreturn]] void throw_sobre(plataforma::TipoFalha tipo, const std::string& pasta,
+                              std::error_code erro) {
+  plataforma::Falha falha{tipo, pasta};
+  falha.sistema = plataforma::causa_do_erro(erro);
+  throw plataforma::ErroFalha(std::move(falha));
+}
+
+// How much of a file cut short is missing: the rows it holds whole, out of its height.
+plataforma::Falha linhas_faltando(const ImagemAberta& img) {
+  plataforma::Falha falta{plataforma::TipoFalha::linhas_faltando};
+  falta.numero = img.linhas_inteiras();
+  falta.limite = img.altura();
+  return falta;
+}
+
+}  // namespace
+
 const std::vector<std::string>& Plano::listagem(const std::string& pasta) const {
   for (const auto& [p, lista] : arts_por_pasta) {
     if (p == pasta) return lista;
   }
-  throw std::out_of_range("pasta fora do plano: " + pasta);
+  throw std::out_of_range("folder not in the plan: " + pasta);
 }
 
 Plano _preparar(const std::vector<Area>& slots) {
@@ -43,7 +64,7 @@ Plano _preparar(const std::vector<Area>& slots) {
     if (area.tipo == TipoArea::arte) plano.artes.push_back(area);
   }
   for (const auto& area : plano.artes) {
-    if (!area.caminho) throw std::runtime_error("area de arte sem pasta (caminho)");
+    if (!area.caminho) throw plataforma::ErroFalha(plataforma::TipoFalha::area_sem_pasta);
     const std::string& pasta = *area.caminho;
     const bool nova = std::none_of(plano.arts_por_pasta.begin(), plano.arts_por_pasta.end(),
                                    [&](const auto& par) { return par.first == pasta; });
@@ -51,8 +72,7 @@ Plano _preparar(const std::vector<Area>& slots) {
     try {
       plano.arts_por_pasta.emplace_back(pasta, listar_imagens(pasta));
     } catch (const fs::filesystem_error& e) {
-      throw std::runtime_error("Nao deu pra ler a pasta de artes '" + pasta +
-                               "': " + plataforma::motivo_do_erro(e.code()));
+      throw_sobre(plataforma::TipoFalha::pasta_de_artes_ilegivel, pasta, e.code());
     }
   }
   if (!plano.artes.empty()) {
@@ -80,13 +100,13 @@ enum class Status { ok, skip, erro, cancel };
 // An artwork cut short, said once per run: its file name and how much is missing.
 struct Corte {
   std::string arquivo;
-  std::string falta;
+  plataforma::Falha falta;
 };
 
 struct Resultado {
   Status status;
   std::string arquivo;
-  std::string motivo;           // erro only
+  plataforma::Falha motivo;     // erro only
   int numero = 0;               // the number its name got to stay apart from another image's, or 0
   std::vector<Corte> cortes{};  // artworks of this image first found cut short
 };
@@ -153,7 +173,7 @@ class Lote {
   void esperar_pausa() const {
     while (op_.pausar && op_.pausar() && !cancelado()) std::this_thread::sleep_for(ESPERA_PAUSA);
   }
-  void avisar(TipoEvento tipo, std::string arquivo = {}, std::string motivo = {}) const {
+  void avisar(TipoEvento tipo, std::string arquivo = {}, plataforma::Falha motivo = {}) const {
     if (op_.evento) op_.evento({tipo, std::move(arquivo), std::move(motivo)});
   }
 
@@ -183,18 +203,16 @@ class Lote {
 };
 
 // Creates the output folder, and clears the temporaries that a killed run left in it and in its
-// group folders. Throws with the reason in Portuguese.
+// group folders. Throws plataforma::ErroFalha with the reason.
 void preparar_pasta_de_saida(const fs::path& saida) {
   try {
     fs::create_directories(saida);
   } catch (const fs::filesystem_error& e) {
-    throw std::runtime_error("Nao deu pra criar a pasta de saida '" +
-                             plataforma::texto_utf8(saida) +
-                             "': " + plataforma::motivo_do_erro(e.code()));
+    throw_sobre(plataforma::TipoFalha::saida_nao_criada, plataforma::texto_utf8(saida), e.code());
   }
   if (!fs::is_directory(saida)) {
-    throw std::runtime_error("A pasta de saida '" + plataforma::texto_utf8(saida) +
-                             "' nao e uma pasta.");
+    throw plataforma::ErroFalha(plataforma::TipoFalha::saida_nao_e_pasta,
+                                plataforma::texto_utf8(saida));
   }
   // A folder that cannot take a file would fail every image after compositing it: found out here
   // with one file created and removed. The probe is named like our temporaries, so a kill between
@@ -205,10 +223,11 @@ void preparar_pasta_de_saida(const fs::path& saida) {
     std::fclose(sonda.arquivo);
     std::error_code ec;
     fs::remove(sonda.caminho, ec);
-  } catch (const std::system_error& e) {
-    throw std::runtime_error("Nao deu pra gravar na pasta de saida '" +
-                             plataforma::texto_utf8(saida) +
-                             "': " + plataforma::motivo_do_erro(e.code()));
+  } catch (const plataforma::ErroFalha& e) {
+    plataforma::Falha falha{plataforma::TipoFalha::saida_sem_gravacao,
+                            plataforma::texto_utf8(saida)};
+    falha.sistema = e.falha().sistema;
+    throw plataforma::ErroFalha(std::move(falha));
   }
   const auto inicio = fs::file_time_type::clock::now();
   plataforma::remover_temporarios_orfaos(saida, PREFIXO_TEMPORARIO, SUFIXO_TEMPORARIO, inicio);
@@ -248,7 +267,7 @@ bool gravar_por_blocos(const fs::path& destino, const Mockup& mockup, const Post
 FormatoSaida formato_de(const std::string& fmt) {
   if (fmt == "jpg" || fmt == "jpeg") return FormatoSaida::jpeg;
   if (fmt == "png") return FormatoSaida::png;
-  throw std::invalid_argument("formato de saida nao suportado: " + fmt);
+  throw std::invalid_argument("unsupported output format: " + fmt);
 }
 
 Lote::Lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
@@ -259,7 +278,9 @@ Lote::Lote(const std::vector<std::string>& mockups, const std::vector<Area>& slo
   formato_ = formato_de(opcoes.fmt);
   plano_ = _preparar(slots);
   for (const auto& [pasta, lista] : plano_.arts_por_pasta) {
-    if (lista.empty()) throw std::runtime_error("Pasta de artes sem imagens: " + pasta);
+    if (lista.empty()) {
+      throw plataforma::ErroFalha(plataforma::TipoFalha::pasta_de_artes_vazia, pasta);
+    }
   }
   // The whole plan is named before any image, so clashing names are numbered the same way however
   // much of it this run (or this part of a split batch) makes.
@@ -279,8 +300,7 @@ bool Lote::primeira_vez_cortada(const std::string& caminho) {
 void Lote::avisar_corte(const std::string& caminho, const ImagemAberta& img) {
   if (!img.cortada() || !primeira_vez_cortada(caminho)) return;
   ++contagem_.avisos;
-  avisar(TipoEvento::arquivo_cortado, nome_arquivo(caminho),
-         linhas_faltando(img.linhas_inteiras(), img.altura()));
+  avisar(TipoEvento::arquivo_cortado, nome_arquivo(caminho), linhas_faltando(img));
 }
 
 void Lote::carregar_logos() {
@@ -302,7 +322,8 @@ void Lote::carregar_logos() {
       imgs_logos_[caminho] = std::make_shared<const Imagem>(aberta.decodificar());
       avisar_corte(caminho, aberta);
     } catch (const std::exception& e) {
-      throw ErroImagem("Nao deu pra abrir o logo '" + caminho + "': " + e.what());
+      throw ErroImagem(plataforma::Falha{plataforma::TipoFalha::logo_ilegivel, caminho}.com_causa(
+          plataforma::falha_de(e)));
     }
   };
   for (const auto& area : plano_.fixos) {
@@ -330,8 +351,9 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(const std::string& caminho, 
       plataforma::TipoArquivo::ausente) {
     avisar(TipoEvento::mockup_ausente, nome_arquivo(caminho));
     contagem_.sem_mockup += imagens;
-    if (contagem_.primeira_falha.empty() && imagens > 0) {
-      contagem_.primeira_falha = nome_arquivo(caminho) + ": mockup nao encontrado";
+    if (!contagem_.primeira_falha && imagens > 0) {
+      contagem_.primeira_falha = {nome_arquivo(caminho),
+                                  {plataforma::TipoFalha::mockup_nao_encontrado}};
     }
     return nullptr;
   }
@@ -358,10 +380,10 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(const std::string& caminho, 
     colocados_.novo_mockup();
     return mockup;
   } catch (const std::exception& e) {
-    avisar(TipoEvento::mockup_defeituoso, nome_arquivo(caminho), e.what());
+    avisar(TipoEvento::mockup_defeituoso, nome_arquivo(caminho), plataforma::falha_de(e));
     contagem_.sem_mockup += imagens;
-    if (contagem_.primeira_falha.empty() && imagens > 0) {
-      contagem_.primeira_falha = nome_arquivo(caminho) + ": " + e.what();
+    if (!contagem_.primeira_falha && imagens > 0) {
+      contagem_.primeira_falha = {nome_arquivo(caminho), plataforma::falha_de(e)};
     }
     return nullptr;
   }
@@ -438,8 +460,7 @@ Resultado Lote::_fazer_um(const Mockup& mockup, int i, const NomeSaida& nome,
           posto_de(mockup, indice, area, colocados_.obter(chave_colocado(arte, area, w, h), [&] {
             const ImagemAberta aberta = abrir_imagem(arte, Acesso::sequencial, Uso::arte);
             if (aberta.cortada() && primeira_vez_cortada(arte)) {
-              cortes.push_back(
-                  {nome_arquivo(arte), linhas_faltando(aberta.linhas_inteiras(), aberta.altura())});
+              cortes.push_back({nome_arquivo(arte), linhas_faltando(aberta)});
             }
             return colocar(aberta.rgba(), area, w, h);
           })));
@@ -450,7 +471,7 @@ Resultado Lote::_fazer_um(const Mockup& mockup, int i, const NomeSaida& nome,
       gravar_imagem(nome.caminho, formato_, w, h, fonte, op_.qual);
     }
   } catch (const std::exception& e) {
-    return {Status::erro, nome.arquivo, e.what(), nome.numero, std::move(cortes)};
+    return {Status::erro, nome.arquivo, plataforma::falha_de(e), nome.numero, std::move(cortes)};
   }
   return {Status::ok, nome.arquivo, {}, nome.numero, std::move(cortes)};
 }
@@ -480,7 +501,7 @@ void Lote::_contabiliza(const Resultado& r) {
   switch (r.status) {
     case Status::erro:
       ++contagem_.falhas;
-      if (contagem_.primeira_falha.empty()) contagem_.primeira_falha = r.arquivo + ": " + r.motivo;
+      if (!contagem_.primeira_falha) contagem_.primeira_falha = {r.arquivo, r.motivo};
       e.tipo = TipoEvento::falhou;
       e.motivo = r.motivo;
       break;
@@ -505,9 +526,9 @@ void Lote::_submeter(Pool& pool, std::shared_ptr<const Mockup> mockup, std::size
         try {
           r = _fazer_um(*base, i, nome, mockup_nome);
         } catch (const std::exception& e) {  // a query's own failure
-          r = {Status::erro, nome.arquivo, e.what(), nome.numero};
+          r = {Status::erro, nome.arquivo, plataforma::falha_de(e), nome.numero};
         } catch (...) {  // anything else would end the program from a pool thread
-          r = {Status::erro, nome.arquivo, "erro desconhecido", nome.numero};
+          r = {Status::erro, nome.arquivo, {plataforma::TipoFalha::desconhecida}, nome.numero};
         }
         // Let go of the photo before saying we are done, so the next one is never loaded beside it.
         base.reset();

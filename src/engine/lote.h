@@ -12,6 +12,7 @@
 
 #include "engine/area.h"
 #include "engine/imagem.h"
+#include "plataforma/falha.h"
 
 namespace engine {
 
@@ -55,8 +56,8 @@ struct EventoLote {
   // The output file name; the mockup's file name for the mockup events; the artwork's file name
   // (arquivo_cortado); the logo's path as the model has it (logo_ausente).
   std::string arquivo;
-  // The failure's message (falhou, mockup_defeituoso); how much is missing (arquivo_cortado).
-  std::string motivo;
+  // Why it failed (falhou, mockup_defeituoso); how much is missing (arquivo_cortado).
+  plataforma::Falha motivo;
   int feito = 0;   // progresso: images counted so far (made, skipped or failed)
   int total = 0;   // progresso: mockups x images per mockup
   int numero = 0;  // gravada, ja_existia, falhou: k when the name got " (k)" to stay apart, else 0
@@ -103,6 +104,14 @@ struct OpcoesLote {
   Parte parte{};
 };
 
+// A failure and the file it befell: an image's output name or a mockup's file name.
+struct FalhaDeArquivo {
+  std::string arquivo;
+  plataforma::Falha falha;
+
+  bool operator==(const FalhaDeArquivo&) const = default;
+};
+
 // What a run made of its images.
 struct ContagemLote {
   int gravadas = 0;    // written
@@ -111,8 +120,8 @@ struct ContagemLote {
   int sem_mockup = 0;  // never made: their mockup is missing or could not be read
   int avisos = 0;      // things said that did not stop an image: artworks cut short, missing logos
   int renomeadas = 0;  // counted images whose name got a number to stay apart from another's
-  // The first failure, as "<file>: <reason>" (an image's or a mockup's); "" when none.
-  std::string primeira_falha;
+  // The first failure (an image's or a mockup's); none when every image was made.
+  std::optional<FalhaDeArquivo> primeira_falha;
   // The run's counter: every image counted, whatever became of it.
   int contadas() const { return gravadas + puladas + falhas; }
   // True when every image was written or skipped as existing.
@@ -120,14 +129,13 @@ struct ContagemLote {
 };
 
 // Makes every image of the batch and returns what became of them. Runs on the generation thread.
-// Throws when the run as a whole fails, with a Portuguese reason (output folder, empty art folder
-// "Pasta de artes sem imagens: %s", unreadable art folder or fixed logo, a callback's own error).
+// Throws when the run as a whole fails: plataforma::ErroFalha with the reason (output folder, empty
+// or unreadable art folder, unreadable fixed logo), or a callback's own error.
 ContagemLote gerar_lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
                         const std::string& saida, const OpcoesLote& opcoes = {});
 
 // Creates the output folder with its parents and proves that a file can be written in it (a probe
-// file created exclusively and removed at once). Throws std::runtime_error with the reason in
-// Portuguese.
+// file created exclusively and removed at once). Throws plataforma::ErroFalha with the reason.
 void verificar_pasta_de_saida(const std::string& saida);
 
 // Worker count of the parallel path: the logical processors, between 1 and 8 (2 when unknown).

@@ -21,7 +21,9 @@ Imagem abrir_reduzida(const std::string& caminho, int max_largura, int max_altur
     std::string motivo = e.what();
     motivo = motivo.substr(0, motivo.find('\n'));
     vips_error_clear();
-    throw ErroImagem(motivo.empty() ? "imagem ilegivel: " + caminho : motivo);
+    throw ErroImagem(motivo.empty()
+                         ? plataforma::Falha{plataforma::TipoFalha::imagem_ilegivel, caminho}
+                         : plataforma::Falha{plataforma::TipoFalha::imagem_ilegivel, "", motivo});
   }
 }
 

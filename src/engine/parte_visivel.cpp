@@ -93,7 +93,7 @@ vips::VImage Rascunho::materializar(const vips::VImage& img, Retangulo onde) {
         .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
   } catch (const vips::VError& e) {
     vips_error_clear();
-    throw ErroImagem(std::string("imagem ilegivel: ") + e.what());
+    throw ErroImagem(plataforma::TipoFalha::pixels_ilegiveis, "", e.what());
   }
 }
 

@@ -2,6 +2,7 @@
 #include "logica/eventos_texto.h"
 
 #include "engine/nomes.h"
+#include "logica/falhas_texto.h"
 #include "logica/textos_lote.h"
 
 namespace logica {
@@ -9,9 +10,12 @@ namespace logica {
 std::string texto_evento(const engine::EventoLote& ev) {
   using engine::TipoEvento;
   // File names and reasons come from outside: a line break in a name must not split a log line.
-  engine::EventoLote e = ev;
-  e.arquivo = engine::para_log(ev.arquivo);
-  e.motivo = engine::para_log(ev.motivo);
+  struct {
+    engine::TipoEvento tipo;
+    std::string arquivo;
+    std::string motivo;
+    int numero;
+  } e{ev.tipo, engine::para_log(ev.arquivo), engine::para_log(texto_falha(ev.motivo)), ev.numero};
   // Said once, on the image's own line, so nobody looks for the file under its plain name.
   const std::string renomeada =
       e.numero > 0 ? "  (nome repetido no lote: ganhou (" + std::to_string(e.numero) + "))" : "";
@@ -62,6 +66,11 @@ std::string linha_resumo(const engine::ContagemLote& c) {
   linha += "\n";
   if (c.renomeadas > 0) linha += linha_renomeadas(c.renomeadas);
   return linha;
+}
+
+std::string texto_primeira_falha(const engine::ContagemLote& c) {
+  if (!c.primeira_falha) return "";
+  return engine::para_log(c.primeira_falha->arquivo + ": " + texto_falha(c.primeira_falha->falha));
 }
 
 std::string linha_renomeadas(int n) {

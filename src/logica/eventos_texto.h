@@ -28,6 +28,9 @@ std::string linha_final(bool parado, int n, const std::string& saida);
 // any image's name got a number.
 std::string linha_resumo(const engine::ContagemLote& contagem);
 
+// The run's first failure as "<file>: <reason>", one line; "" when there was none.
+std::string texto_primeira_falha(const engine::ContagemLote& contagem);
+
 // "Nomes repetidos: %d imagem(ns) ganharam um numero, (2), (3)..., antes da extensao\n".
 std::string linha_renomeadas(int n);
 

@@ -6,6 +6,7 @@
 
 #include "engine/nomes.h"
 #include "logica/eventos_texto.h"
+#include "logica/falhas_texto.h"
 #include "logica/resultados.h"
 
 namespace logica {
@@ -14,7 +15,7 @@ AvisoFim aviso_do_fim(const engine::ContagemLote& c, const std::string& erro) {
   using Tipo = AvisoFim::Tipo;
   const std::string falhas = std::to_string(c.falhas + c.sem_mockup);
   const std::string primeira =
-      c.primeira_falha.empty() ? "" : "\nPrimeira falha: " + engine::para_log(c.primeira_falha);
+      c.primeira_falha ? "\nPrimeira falha: " + texto_primeira_falha(c) : "";
   if (!erro.empty()) {
     return {Tipo::erro, "Erro",
             "O lote parou com erro:\n" + engine::para_log(erro) + "\n\n" +

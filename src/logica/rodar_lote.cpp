@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/nomes_lote.h"
+#include "logica/falhas_texto.h"
 #include "store/nomeacao.h"
 
 namespace logica {
@@ -88,7 +89,7 @@ ResultadoRodada executar_rodada(const EntradasRodada& e, const DestinoRodada& d,
     avisar(d, FimDoLote{res.parado, res.contagem, e.saida, e.teste});
   } catch (const std::exception& erro) {
     res.desfecho = Desfecho::falhou;
-    avisar(d, FalhaDoLote{erro.what()});
+    avisar(d, FalhaDoLote{texto_erro(erro)});
     return res;
   } catch (...) {
     res.desfecho = Desfecho::falhou;
@@ -109,7 +110,7 @@ ResultadoRodada rodar_lote(const EntradasRodada& e, const DestinoRodada& d,
   try {
     engine::verificar_pasta_de_saida(e.saida);
   } catch (const std::exception& erro) {
-    avisar(d, PastaRecusada{erro.what()});
+    avisar(d, PastaRecusada{texto_erro(erro)});
     return {Desfecho::pasta_recusada};
   }
   return executar_rodada(e, d, lote);

@@ -52,7 +52,7 @@ struct Previa {
 };
 // The output folder cannot take a file: the command stops before its first image.
 struct PastaRecusada {
-  std::string motivo;  // the platform's reason, as thrown
+  std::string motivo;  // the reason, in words
 };
 // The batch starts now.
 struct Inicio {

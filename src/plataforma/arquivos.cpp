@@ -24,58 +24,22 @@ namespace plataforma {
 
 namespace fs = std::filesystem;
 
-std::string EstadoArquivo::motivo() const {
+CausaSistema EstadoArquivo::causa() const {
   switch (tipo) {
     case TipoArquivo::regular:
-      return "";
+      return {};
     case TipoArquivo::ausente:
-      return "nao encontrado";
+      return {MotivoSistema::nao_encontrado, ""};
     case TipoArquivo::pasta:
-      return "e uma pasta, nao um arquivo";
+      return {MotivoSistema::e_pasta, ""};
     case TipoArquivo::especial:
-      return "nao e um arquivo comum (e um " + especie + ")";
+      return {especie, ""};
     case TipoArquivo::laco:
-      return "laco de links simbolicos";
+      return {MotivoSistema::laco_de_links, ""};
     case TipoArquivo::inacessivel:
-      return motivo_do_erro(erro);
+      return causa_do_erro(erro);
   }
-  return "";
-}
-
-std::string motivo_do_erro(std::error_code erro) {
-  const std::error_condition c = erro.default_error_condition();
-  if (c.category() == std::generic_category()) {
-    switch (static_cast<std::errc>(c.value())) {
-      case std::errc::permission_denied:
-      case std::errc::operation_not_permitted:
-        return "sem permissao";
-      case std::errc::no_such_file_or_directory:
-        return "nao encontrado";
-      case std::errc::no_space_on_device:
-        return "disco cheio";
-      case std::errc::read_only_file_system:
-        return "disco so de leitura";
-      case std::errc::too_many_symbolic_link_levels:
-        return "laco de links simbolicos";
-      case std::errc::not_a_directory:
-        return "parte do caminho nao e uma pasta";
-      case std::errc::is_a_directory:
-        return "e uma pasta, nao um arquivo";
-      case std::errc::filename_too_long:
-        return "nome de arquivo longo demais";
-      case std::errc::file_exists:
-        return "ja existe";
-      case std::errc::io_error:
-        return "erro de leitura ou gravacao no disco";
-      case std::errc::device_or_resource_busy:
-        return "arquivo em uso por outro programa";
-      case std::errc::file_too_large:
-        return "arquivo maior que o limite do sistema";
-      default:
-        break;
-    }
-  }
-  return erro.message();
+  return {};
 }
 
 EstadoArquivo examinar_arquivo(const fs::path& caminho) {
@@ -99,7 +63,7 @@ EstadoArquivo examinar_arquivo(const fs::path& caminho) {
       break;
     default:
       e.tipo = TipoArquivo::especial;
-      e.especie = "dispositivo";
+      e.especie = MotivoSistema::dispositivo;
       return e;
   }
   // Opening for reading shows a missing permission or a file another program keeps locked.
@@ -128,7 +92,9 @@ EstadoArquivo examinar_arquivo(const fs::path& caminho) {
   }
   if (!S_ISREG(st.st_mode)) {
     e.tipo = TipoArquivo::especial;
-    e.especie = S_ISFIFO(st.st_mode) ? "FIFO" : S_ISSOCK(st.st_mode) ? "socket" : "dispositivo";
+    e.especie = S_ISFIFO(st.st_mode)   ? MotivoSistema::fifo
+                : S_ISSOCK(st.st_mode) ? MotivoSistema::socket
+                                       : MotivoSistema::dispositivo;
     return e;
   }
   // O_NONBLOCK: had the path been swapped for a FIFO since the stat, the open still returns.
@@ -229,8 +195,9 @@ ArquivoTemporario criar_temporario(const fs::path& pasta, std::string_view prefi
     if (std::FILE* f = criar_exclusivo(caminho, erro)) return {f, caminho};
     if (erro != std::errc::file_exists) break;
   }
-  throw std::system_error(erro, "nao foi possivel criar um arquivo temporario em " +
-                                    texto_utf8(pasta) + ": " + motivo_do_erro(erro));
+  Falha falha{TipoFalha::temporario_nao_criado, texto_utf8(pasta)};
+  falha.sistema = causa_do_erro(erro);
+  throw ErroFalha(std::move(falha));
 }
 
 std::string sem_nome_de_dispositivo(std::string nome) {

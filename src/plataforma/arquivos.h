@@ -9,6 +9,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "plataforma/falha.h"
+
 namespace plataforma {
 
 // What a path names, found without opening it: opening a FIFO blocks until a writer comes.
@@ -18,21 +20,18 @@ enum class TipoArquivo { regular, ausente, pasta, especial, laco, inacessivel };
 struct EstadoArquivo {
   TipoArquivo tipo = TipoArquivo::ausente;
   std::error_code erro;  // set for inacessivel (permission and other system errors)
-  std::string especie;   // for especial: "FIFO", "dispositivo" or "socket"
+  // For especial: fifo, dispositivo or socket.
+  MotivoSistema especie = MotivoSistema::dispositivo;
 
   bool legivel() const { return tipo == TipoArquivo::regular; }
-  // Portuguese reason why the path cannot be read as a file ("e uma pasta"); "" when it can.
-  std::string motivo() const;
+  // Why the path cannot be read as a file (e_pasta, sem_permissao); nenhum when it can.
+  CausaSistema causa() const;
 };
 
 // Follows links (a link to /dev/zero is a device); a regular file is also opened for reading,
 // without blocking, so that a missing permission shows here and not as a decoder's puzzling
 // message.
 EstadoArquivo examinar_arquivo(const std::filesystem::path& caminho);
-
-// A short Portuguese reason for a system error ("sem permissao", "disco cheio"); the system's own
-// text for the errors we have no words for.
-std::string motivo_do_erro(std::error_code erro);
 
 // A file just created for writing, open in binary mode; the caller closes it.
 struct ArquivoTemporario {
@@ -42,8 +41,8 @@ struct ArquivoTemporario {
 
 // Creates `pasta`/<prefixo><pid>-<random hex><sufixo> exclusively: never an existing name, never
 // through a link planted under that name, and a name nobody can guess in advance. The process id in
-// the name lets a later run tell an orphan from a file still being written. Throws
-// std::system_error.
+// the name lets a later run tell an orphan from a file still being written. Throws ErroFalha
+// (temporario_nao_criado).
 ArquivoTemporario criar_temporario(const std::filesystem::path& pasta, std::string_view prefixo,
                                    std::string_view sufixo);
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "plataforma/falha.h"
 #include "plataforma/plataforma.h"
 
 #ifdef _WIN32
@@ -75,8 +76,7 @@ void abrir_com_xdg(const std::string& alvo) {
 
 void recusar_opcao(const std::string& alvo) {
   // The opener would read a leading "-" as one of its own options.
-  if (!alvo.empty() && alvo.front() == '-')
-    throw std::invalid_argument("endereco invalido: " + alvo);
+  if (!alvo.empty() && alvo.front() == '-') throw ErroFalha(TipoFalha::endereco_invalido, "", alvo);
 }
 
 bool mesmo_nome(const std::string& a, const std::string& b) {

@@ -8,7 +8,8 @@ namespace plataforma {
 
 // Hands a web address to the desktop's default browser and returns without waiting for it. The
 // opener runs directly with the address as its one argument (no shell). Throws std::system_error
-// when the opener cannot be started, std::invalid_argument for an address that begins with "-".
+// when the opener cannot be started, ErroFalha (endereco_invalido) for an address that begins with
+// "-".
 void abrir_endereco(const std::string& endereco);
 
 // Opens a file or folder (UTF-8 path) with its default application, like abrir_endereco.

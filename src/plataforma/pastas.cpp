@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "plataforma/falha.h"
 #include "plataforma/plataforma.h"
 
 #ifdef _WIN32
@@ -59,7 +60,7 @@ std::filesystem::path pasta_home() {
     return caminho_fs(pw->pw_dir);
   }
 #endif
-  throw std::runtime_error("Nao foi possivel encontrar a pasta do usuario.");
+  throw ErroFalha(TipoFalha::pasta_do_usuario);
 }
 
 }  // namespace plataforma

@@ -11,7 +11,7 @@ namespace plataforma {
 std::optional<std::string> variavel_ambiente(const char* nome);
 
 // The user's home folder (%USERPROFILE% on Windows, $HOME or the password database elsewhere).
-// Throws std::runtime_error when the system names none.
+// Throws ErroFalha (pasta_do_usuario) when the system names none.
 std::filesystem::path pasta_home();
 
 }  // namespace plataforma

@@ -32,7 +32,7 @@ void substituir_arquivo(const std::filesystem::path& de, const std::filesystem::
   // existing target.
   if (!MoveFileExW(de.c_str(), para.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     throw std::filesystem::filesystem_error(
-        "nao foi possivel substituir o arquivo", de, para,
+        "MoveFileExW", de, para,
         std::error_code(static_cast<int>(GetLastError()), std::system_category()));
   }
 #else

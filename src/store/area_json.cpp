@@ -22,8 +22,8 @@ bool conhecida(const std::string& chave) {
   return false;
 }
 
-[[noreturn]] void recusar(const std::string& detalhe) {
-  throw AreaInvalida(detalhe);
+[[noreturn]] void recusar(plataforma::TipoFalha tipo, const std::string& nome = {}) {
+  throw AreaInvalida(tipo, "", nome);
 }
 
 const Json* membro(const Json& a, const char* chave) {
@@ -34,20 +34,20 @@ const Json* membro(const Json& a, const char* chave) {
 std::string texto(const Json& a, const char* chave, const char* padrao) {
   const Json* v = membro(a, chave);
   if (!v) {
-    if (!padrao) recusar(std::string("nao tem o campo '") + chave + "'");
+    if (!padrao) recusar(plataforma::TipoFalha::area_sem_campo, chave);
     return padrao;
   }
-  if (!v->is_string()) recusar(std::string("o campo '") + chave + "' nao e um texto");
+  if (!v->is_string()) recusar(plataforma::TipoFalha::area_campo_nao_texto, chave);
   return v->get<std::string>();
 }
 
 double numero(const Json& a, const char* chave, const double* padrao) {
   const Json* v = membro(a, chave);
   if (!v) {
-    if (!padrao) recusar(std::string("nao tem o campo '") + chave + "'");
+    if (!padrao) recusar(plataforma::TipoFalha::area_sem_campo, chave);
     return *padrao;
   }
-  if (!v->is_number()) recusar(std::string("o campo '") + chave + "' nao e um numero");
+  if (!v->is_number()) recusar(plataforma::TipoFalha::area_campo_nao_numero, chave);
   return v->get<double>();
 }
 
@@ -91,7 +91,7 @@ Json valor(const engine::Area& a, const std::string& chave) {
 }  // namespace
 
 engine::Area area_de_json(const Json& a) {
-  if (!a.is_object()) recusar("nao e um registro");
+  if (!a.is_object()) recusar(plataforma::TipoFalha::area_nao_registro);
   constexpr double LARG = 0.95;
   engine::Area r;
   r.nome = texto(a, "nome", "Area");
@@ -108,10 +108,10 @@ engine::Area area_de_json(const Json& a) {
   constexpr double REALISMO = 0;
   r.realismo = numero(a, "realismo", &REALISMO);
   if (const Json* pm = membro(a, "por_mockup")) {
-    if (!pm->is_object()) recusar("o campo 'por_mockup' nao e um mapa");
+    if (!pm->is_object()) recusar(plataforma::TipoFalha::area_por_mockup_nao_mapa);
     r.por_mockup.emplace();
     for (const auto& [mockup, logo] : pm->items()) {
-      if (!logo.is_string()) recusar("o logo de '" + mockup + "' nao e um texto");
+      if (!logo.is_string()) recusar(plataforma::TipoFalha::area_logo_nao_texto, mockup);
       r.por_mockup->emplace_back(mockup, logo.get<std::string>());
     }
   }

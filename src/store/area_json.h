@@ -5,13 +5,14 @@
 #include <stdexcept>
 
 #include "engine/area.h"
+#include "plataforma/falha.h"
 
 namespace models {
 
-// A stored area that cannot be read; what() says in Portuguese which member is wrong.
-class AreaInvalida : public std::runtime_error {
+// A stored area that cannot be read; falha() says which member is wrong.
+class AreaInvalida : public plataforma::ErroFalha {
  public:
-  using std::runtime_error::runtime_error;
+  using plataforma::ErroFalha::ErroFalha;
 };
 
 // The record held by a stored area. Missing `nome`, `larg` and `ancora` take "Area", 0.95 and

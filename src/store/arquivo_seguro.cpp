@@ -27,12 +27,12 @@ std::string prefixo_temporario(const fs::path& alvo) {
 std::string ler_arquivo(const fs::path& arquivo) {
   const plataforma::EstadoArquivo estado = plataforma::examinar_arquivo(arquivo);
   const std::string nome = plataforma::texto_utf8(arquivo);
-  if (!estado.legivel()) throw ErroAoAbrir(nome, estado.motivo());
+  if (!estado.legivel()) throw ErroAoAbrir(nome, estado.causa());
   std::ifstream in(arquivo, std::ios::binary);
-  if (!in) throw ErroAoAbrir(nome, "o sistema recusou a abertura");
+  if (!in) throw ErroAoAbrir(nome, {plataforma::MotivoSistema::abertura_recusada, ""});
   std::ostringstream tudo;
   tudo << in.rdbuf();
-  if (in.bad()) throw ErroAoAbrir(nome, "erro de leitura");
+  if (in.bad()) throw ErroAoAbrir(nome, {plataforma::MotivoSistema::erro_de_leitura, ""});
   return std::move(tudo).str();
 }
 
@@ -54,7 +54,8 @@ void gravar_substituindo(const fs::path& alvo, std::string_view conteudo) {
                          plataforma::gravar_em_disco(out);
     const bool fechado = std::fclose(out) == 0;
     if (!escrito || !fechado) {
-      throw std::runtime_error("erro ao gravar " + plataforma::texto_utf8(temporario));
+      throw plataforma::ErroFalha(plataforma::TipoFalha::temporario_nao_gravado,
+                                  plataforma::texto_utf8(temporario));
     }
     plataforma::substituir_arquivo(temporario, alvo);
   } catch (...) {

@@ -6,23 +6,28 @@
 #include <string>
 #include <string_view>
 
+#include "plataforma/falha.h"
+
 namespace models::detalhe {
 
 // A file that is there but cannot be opened or read as one (permission, a folder, a FIFO, a lock):
 // nothing is known about its content, so it must be left where it is.
-class ErroAoAbrir : public std::runtime_error {
+// falha().sistema is the reason alone (sem_permissao, e_pasta).
+class ErroAoAbrir : public plataforma::ErroFalha {
  public:
-  ErroAoAbrir(const std::string& caminho, const std::string& motivo)
-      : std::runtime_error("nao foi possivel abrir " + caminho + ": " + motivo), motivo_(motivo) {}
-  // The reason alone ("sem permissao", "e uma pasta, nao um arquivo").
-  const std::string& motivo() const { return motivo_; }
+  ErroAoAbrir(const std::string& caminho, plataforma::CausaSistema causa)
+      : plataforma::ErroFalha(falha_de(caminho, std::move(causa))) {}
 
  private:
-  std::string motivo_;
+  static plataforma::Falha falha_de(const std::string& caminho, plataforma::CausaSistema causa) {
+    plataforma::Falha falha{plataforma::TipoFalha::abrir_arquivo, caminho};
+    falha.sistema = std::move(causa);
+    return falha;
+  }
 };
 
-// The whole content of a regular file; throws ErroAoAbrir with the reason in Portuguese. Special
-// files are refused before they are opened (a FIFO would block the open).
+// The whole content of a regular file; throws ErroAoAbrir with the reason. Special files are
+// refused before they are opened (a FIFO would block the open).
 std::string ler_arquivo(const std::filesystem::path& arquivo);
 
 // Writes `conteudo` to a new file beside `alvo` (<name>.tmp-<pid>-<random>, created exclusively)

@@ -22,7 +22,7 @@ Biblioteca interpretar(const std::string& texto) {
   const nlohmann::ordered_json raiz = ler_json(texto, Topo::objeto);
   Biblioteca b;
   if (const auto m = raiz.find("modelos"); m != raiz.end()) {
-    if (!m->is_object()) throw ErroJson("'modelos' nao e um objeto");
+    if (!m->is_object()) throw ErroJson(plataforma::TipoFalha::modelos_nao_objeto);
     b.modelos = *m;
   }
   if (const auto u = raiz.find("ultimo"); u != raiz.end() && u->is_string()) {
@@ -47,8 +47,8 @@ std::string data_hora_agora() {
 }
 
 // Renames an unreadable library to a new name beside it, so that the next save cannot destroy what
-// the user may still recover by hand. Returns the log line; throws when the rename fails.
-std::string guardar_ilegivel(const fs::path& arquivo, const std::string& motivo) {
+// the user may still recover by hand. Returns the reason for the log; throws when the rename fails.
+plataforma::Falha guardar_ilegivel(const fs::path& arquivo, const plataforma::Falha& motivo) {
   fs::path base = arquivo;
   base += ".ilegivel-" + data_hora_agora();
   fs::path destino = base;
@@ -57,9 +57,9 @@ std::string guardar_ilegivel(const fs::path& arquivo, const std::string& motivo)
     destino += "-" + std::to_string(n);
   }
   fs::rename(arquivo, destino);
-  return "Atencao: a biblioteca de modelos nao pode ser lida (" + motivo +
-         "). O arquivo foi guardado como " + plataforma::texto_utf8(destino.filename()) +
-         " e a lista de modelos comeca vazia.\n";
+  return plataforma::Falha{plataforma::TipoFalha::biblioteca_ilegivel_guardada,
+                           plataforma::texto_utf8(destino.filename())}
+      .com_causa(motivo);
 }
 
 }  // namespace
@@ -68,57 +68,57 @@ Biblioteca carregar_biblioteca(const std::string& arquivo, AoLerIlegivel ilegive
   const fs::path caminho = plataforma::caminho_fs(arquivo);
   if (!existe(caminho)) return {};
   Biblioteca vazia;
-  std::string motivo;
+  plataforma::Falha motivo;
   try {
     return interpretar(detalhe::ler_arquivo(caminho));
   } catch (const detalhe::ErroAoAbrir& e) {
     // Nothing is known about what it holds: it stays where it is, and saving refuses to replace it.
-    vazia.aviso = "Atencao: a biblioteca de modelos nao pode ser aberta (" + std::string(e.what()) +
-                  "). Ela ficou onde esta e nao sera substituida enquanto estiver assim.\n";
+    vazia.aviso =
+        plataforma::Falha{plataforma::TipoFalha::biblioteca_nao_abre}.com_causa(e.falha());
     return vazia;
   } catch (const ErroJson& e) {
-    motivo = e.what();
+    motivo = e.falha();
   }
   if (ilegivel == AoLerIlegivel::deixar) {
     vazia.aviso =
-        "Atencao: a biblioteca de modelos nao pode ser lida (" + motivo + "). Nada foi alterado.\n";
+        plataforma::Falha{plataforma::TipoFalha::biblioteca_ilegivel_mantida}.com_causa(motivo);
     return vazia;
   }
   try {
     vazia.aviso = guardar_ilegivel(caminho, motivo);
   } catch (const std::exception& e) {
     // Left in place: salvar_biblioteca tries again and refuses to write over it.
-    vazia.aviso = "Atencao: a biblioteca de modelos nao pode ser lida (" + motivo +
-                  ") nem guardada com outro nome (" + e.what() +
-                  "). Ela nao sera substituida enquanto estiver assim.\n";
+    vazia.aviso =
+        plataforma::Falha{plataforma::TipoFalha::biblioteca_ilegivel_presa, "", e.what()}.com_causa(
+            motivo);
   }
   return vazia;
 }
 
-std::string salvar_biblioteca(const std::string& arquivo, const Modelos& modelos,
-                              const std::string& ultimo) {
+std::optional<plataforma::Falha> salvar_biblioteca(const std::string& arquivo,
+                                                   const Modelos& modelos,
+                                                   const std::string& ultimo) {
   const std::string texto = texto_biblioteca(modelos, ultimo);
   const fs::path caminho = plataforma::caminho_fs(arquivo);
-  std::string aviso;
+  std::optional<plataforma::Falha> aviso;
   // A file broken by hand during the run, or one that could not be set aside at start, is still
   // somebody's data: set it aside before replacing it (or fail, leaving it untouched).
   // One that cannot even be opened is not replaced: ler_arquivo's ErroAoAbrir goes to the caller.
   if (existe(caminho)) {
-    std::string motivo;
+    std::optional<plataforma::Falha> motivo;
     try {
       interpretar(detalhe::ler_arquivo(caminho));
     } catch (const ErroJson& e) {
-      motivo = e.what();
+      motivo = e.falha();
     }
-    if (!motivo.empty()) aviso = guardar_ilegivel(caminho, motivo);
+    if (motivo) aviso = guardar_ilegivel(caminho, *motivo);
   }
   detalhe::gravar_substituindo(caminho, texto);
   return aviso;
 }
 
 std::string texto_biblioteca(const Modelos& modelos, const std::string& ultimo) {
-  if (!modelos.is_object())
-    throw std::invalid_argument("a biblioteca de modelos deve ser um objeto");
+  if (!modelos.is_object()) throw std::invalid_argument("the model library must be a JSON object");
   nlohmann::ordered_json raiz = nlohmann::ordered_json::object();
   raiz["modelos"] = modelos;
   raiz["ultimo"] = ultimo;

@@ -94,8 +94,9 @@ CatalogoLido ler_catalogo(const std::string& arquivo, AoLerIlegivel ilegivel) {
   return {Catalogo::de_json(b.modelos), std::move(b.ultimo), std::move(b.aviso)};
 }
 
-std::string gravar_catalogo(const std::string& arquivo, const Catalogo& modelos,
-                            const std::string& ultimo) {
+std::optional<plataforma::Falha> gravar_catalogo(const std::string& arquivo,
+                                                 const Catalogo& modelos,
+                                                 const std::string& ultimo) {
   return salvar_biblioteca(arquivo, modelos.json(), ultimo);
 }
 
@@ -110,12 +111,12 @@ ModeloGuardado ler_modelo_avulso(const std::string& arquivo) {
   try {
     texto = detalhe::ler_arquivo(plataforma::caminho_fs(arquivo));
   } catch (const detalhe::ErroAoAbrir& e) {
-    throw ModeloAvulsoIlegivel(Tipo::nao_abre, e.motivo());
+    throw ModeloAvulsoIlegivel(Tipo::nao_abre, e.falha());
   }
   try {
     return ModeloGuardado::de_json(ler_json(texto, Topo::objeto));
   } catch (const ErroJson& e) {
-    throw ModeloAvulsoIlegivel(Tipo::nao_e_json, e.what());
+    throw ModeloAvulsoIlegivel(Tipo::nao_e_json, e.falha());
   }
 }
 

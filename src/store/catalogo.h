@@ -4,11 +4,12 @@
 
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "plataforma/falha.h"
 #include "store/models.h"
 #include "store/snapshot.h"
 
@@ -69,7 +70,7 @@ class Catalogo {
 struct CatalogoLido {
   Catalogo modelos;
   std::string ultimo;  // model saved or loaded last, "" when none
-  std::string aviso;   // the log line about an unreadable file, else ""
+  std::optional<plataforma::Falha> aviso;  // why the file could not be read, when it could not
 };
 
 // carregar_biblioteca, typed. Never throws.
@@ -78,7 +79,7 @@ CatalogoLido ler_catalogo(const std::string& arquivo,
 
 // salvar_biblioteca, typed: replaces the library file whole; returns its note about a file set
 // aside. Throws like salvar_biblioteca.
-std::string gravar_catalogo(const std::string& arquivo, const Catalogo& modelos,
+std::optional<plataforma::Falha> gravar_catalogo(const std::string& arquivo, const Catalogo& modelos,
                             const std::string& ultimo = "");
 
 // The library of the user's data folder for a command that only reads: the data folder opened
@@ -86,15 +87,15 @@ std::string gravar_catalogo(const std::string& arquivo, const Catalogo& modelos,
 // Throws what abrir_pasta_dados throws; the library itself never makes it throw.
 CatalogoLido ler_catalogo_do_usuario(std::string& arquivo);
 
-// Why a model file of its own cannot be used; what() is the reason alone, in Portuguese.
-class ModeloAvulsoIlegivel : public std::runtime_error {
+// Why a model file of its own cannot be used: which step failed, and the failure itself.
+class ModeloAvulsoIlegivel : public plataforma::ErroFalha {
  public:
   enum class Tipo {
     nao_abre,    // the file cannot be opened or read (permission, a folder, missing)
     nao_e_json,  // its content is not a JSON object
   };
-  ModeloAvulsoIlegivel(Tipo tipo, const std::string& motivo)
-      : std::runtime_error(motivo), tipo_(tipo) {}
+  ModeloAvulsoIlegivel(Tipo tipo, plataforma::Falha falha)
+      : plataforma::ErroFalha(std::move(falha)), tipo_(tipo) {}
   Tipo tipo() const { return tipo_; }
 
  private:

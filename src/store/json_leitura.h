@@ -5,17 +5,18 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "plataforma/falha.h"
+
 namespace models {
 
 // Deepest nesting accepted. Our files go six levels down; the parser and everything that copies or
 // frees a value recurse once per level, so a hostile file must be refused before it is built.
 inline constexpr int PROFUNDIDADE_MAXIMA = 100;
 
-// A JSON text that cannot be read; what() is the Portuguese reason, such as "o arquivo esta vazio"
-// or "o conteudo nao e JSON valido, erro perto do byte 12".
-class ErroJson : public std::runtime_error {
+// A JSON text that cannot be read; falha() says why (empty, not JSON near byte 12, ...).
+class ErroJson : public plataforma::ErroFalha {
  public:
-  using std::runtime_error::runtime_error;
+  using plataforma::ErroFalha::ErroFalha;
 };
 
 // What the caller needs at the top of the document.

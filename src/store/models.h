@@ -2,7 +2,10 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+
+#include "plataforma/falha.h"
 
 namespace models {
 
@@ -11,7 +14,8 @@ using Modelos = nlohmann::ordered_json;
 
 // The data folder ($APPDATA, or home when APPDATA is unset or empty, joined with PASTA_DADOS) as a
 // UTF-8 path. Creates it with its parents on every call; throws std::filesystem::filesystem_error
-// when it cannot (std::runtime_error when the system names no home folder).
+// when it cannot (plataforma::ErroFalha when it is not a folder or the system names no home
+// folder).
 std::string pasta_config();
 
 // Opens the data folder for a run of a program: pasta_config(), with the temporary files a killed
@@ -26,7 +30,8 @@ std::string ARQ_MODELOS(const std::string& pasta_dados);
 struct Biblioteca {
   Modelos modelos = Modelos::object();  // name -> snapshot, file order kept
   std::string ultimo;                   // model saved or loaded last, "" when none
-  std::string aviso;  // Portuguese line for the log when an unreadable file was set aside, else ""
+  // Why the file could not be read or opened and what became of it, for the log; none when read.
+  std::optional<plataforma::Falha> aviso;
 };
 
 // What carregar_biblioteca does with a file whose content is not a library.
@@ -45,10 +50,11 @@ Biblioteca carregar_biblioteca(const std::string& arquivo,
 
 // Replaces the library file `arquivo` whole with {"modelos": ..., "ultimo": ...} through a
 // temporary file renamed over it, so a failure leaves the old file intact. An unreadable file found
-// there is set aside first (the returned text reports it, else ""); one that cannot be opened is
-// never replaced. Throws on any failure (std::exception with the reason).
-std::string salvar_biblioteca(const std::string& arquivo, const Modelos& modelos,
-                              const std::string& ultimo = "");
+// there is set aside first (the returned reason reports it, else none); one that cannot be opened
+// is never replaced. Throws on any failure (std::exception with the reason).
+std::optional<plataforma::Falha> salvar_biblioteca(const std::string& arquivo,
+                                                   const Modelos& modelos,
+                                                   const std::string& ultimo = "");
 
 // The library file's text exactly as it is written: 2-blank indent, UTF-8 as itself, shortest
 // round-trip numbers, no final line break.

@@ -1,6 +1,7 @@
 // The per-user data folder and the library path in it.
 #include <filesystem>
 
+#include "plataforma/falha.h"
 #include "plataforma/pastas.h"
 #include "plataforma/plataforma.h"
 #include "store/arquivo_seguro.h"
@@ -19,8 +20,10 @@ std::string pasta_config() {
   fs::create_directories(pasta);
   // create_directories is content with an existing file of that name on some library versions.
   if (!fs::is_directory(pasta)) {
-    throw fs::filesystem_error("a pasta de dados nao e uma pasta", pasta,
-                               std::make_error_code(std::errc::not_a_directory));
+    plataforma::Falha falha{plataforma::TipoFalha::pasta_de_dados_nao_e_pasta,
+                            plataforma::texto_utf8(pasta)};
+    falha.sistema = plataforma::causa_do_erro(std::make_error_code(std::errc::not_a_directory));
+    throw plataforma::ErroFalha(std::move(falha));
   }
   return plataforma::texto_utf8(pasta);
 }

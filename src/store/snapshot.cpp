@@ -17,9 +17,8 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-[[noreturn]] void recusar(const std::string& detalhe) {
-  throw SnapshotInvalido(
-      "O modelo tem dados num formato inesperado e nao foi carregado: " + detalhe + ".");
+[[noreturn]] void recusar(plataforma::Falha falha) {
+  throw SnapshotInvalido(std::move(falha));
 }
 
 // The member, or nullptr when it is missing or null (both mean "use the default").
@@ -32,7 +31,7 @@ const Json* membro(const Json& c, const char* chave) {
 std::string texto_ou(const Json& c, const char* chave, const std::string& padrao) {
   const Json* v = membro(c, chave);
   if (!v) return padrao;
-  if (!v->is_string()) recusar(std::string("'") + chave + "' nao e um texto");
+  if (!v->is_string()) recusar({plataforma::TipoFalha::modelo_campo_nao_texto, "", chave});
   return v->get<std::string>();
 }
 
@@ -45,14 +44,15 @@ std::vector<std::string> ler_mockups(const Json& c, const ListarImagens& listar)
     try {
       return listar(pasta);
     } catch (const std::exception& e) {
-      throw SnapshotInvalido("Nao foi possivel listar a pasta de mockups do modelo (" + pasta +
-                             "): " + e.what());
+      throw SnapshotInvalido(
+          plataforma::Falha{plataforma::TipoFalha::modelo_pasta_de_mockups, pasta}.com_causa(
+              plataforma::falha_de(e)));
     }
   }
-  if (!v->is_array()) recusar("'mockups' nao e uma lista");
+  if (!v->is_array()) recusar({plataforma::TipoFalha::modelo_mockups_nao_lista});
   std::vector<std::string> mockups;
   for (const auto& m : *v) {
-    if (!m.is_string()) recusar("'mockups' tem um item que nao e texto");
+    if (!m.is_string()) recusar({plataforma::TipoFalha::modelo_mockup_nao_texto});
     mockups.push_back(m.get<std::string>());
   }
   return mockups;
@@ -64,8 +64,8 @@ std::string ler_saida(const Json& c) {
   try {
     return config::pasta_saida_padrao();
   } catch (const std::exception& e) {
-    throw SnapshotInvalido(std::string("Nao foi possivel achar a pasta de saida padrao: ") +
-                           e.what());
+    throw SnapshotInvalido(plataforma::Falha{plataforma::TipoFalha::modelo_saida_padrao}.com_causa(
+        plataforma::falha_de(e)));
   }
 }
 
@@ -83,10 +83,10 @@ int ler_qualidade(const Json& c) {
     // The quality field reads a fractional entry as its integer part.
     q = std::trunc(v->get<double>());
   } else {
-    recusar("'qualidade' nao e um numero");
+    recusar({plataforma::TipoFalha::modelo_qualidade_nao_numero});
   }
   if (!(q >= QUALIDADE_MIN && q <= QUALIDADE_MAX)) {
-    recusar("'qualidade' esta fora dos limites (de 1 a 100)");
+    recusar({plataforma::TipoFalha::modelo_qualidade_fora});
   }
   return static_cast<int>(q);
 }
@@ -94,13 +94,15 @@ int ler_qualidade(const Json& c) {
 std::vector<engine::Area> ler_areas(const Json& c) {
   const Json* v = membro(c, "areas");
   if (!v) return {};
-  if (!v->is_array()) recusar("'areas' nao e uma lista");
+  if (!v->is_array()) recusar({plataforma::TipoFalha::modelo_areas_nao_lista});
   std::vector<engine::Area> areas;
   for (const auto& a : *v) {
     try {
       areas.push_back(area_de_json(a));
     } catch (const AreaInvalida& e) {
-      recusar("a area " + std::to_string(areas.size() + 1) + ": " + e.what());
+      plataforma::Falha falha{plataforma::TipoFalha::modelo_area_invalida};
+      falha.numero = static_cast<std::int64_t>(areas.size()) + 1;
+      recusar(std::move(falha).com_causa(e.falha()));
     }
   }
   return areas;
@@ -122,7 +124,7 @@ Json montar_snapshot(const Snapshot& s) {
 }
 
 Snapshot ler_snapshot(const Json& c, const ListarImagens& listar) {
-  if (!c.is_object()) recusar("o modelo nao e um registro");
+  if (!c.is_object()) recusar({plataforma::TipoFalha::modelo_nao_registro});
   Snapshot s;
   // Every member is checked first and the folder listed last, so a bad model costs no disk access.
   s.saida = ler_saida(c);

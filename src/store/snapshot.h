@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/area.h"
+#include "plataforma/falha.h"
 #include "store/nomeacao.h"
 
 namespace models {
@@ -17,10 +18,11 @@ namespace models {
 inline constexpr int QUALIDADE_MIN = 1;
 inline constexpr int QUALIDADE_MAX = 100;
 
-// A stored snapshot whose content has unexpected types; what() is a Portuguese text for the user.
-class SnapshotInvalido : public std::runtime_error {
+// A stored snapshot whose content has unexpected types, or whose mockup folder cannot be listed;
+// falha() says which.
+class SnapshotInvalido : public plataforma::ErroFalha {
  public:
-  using std::runtime_error::runtime_error;
+  using plataforma::ErroFalha::ErroFalha;
 };
 
 // The window's side of a snapshot, ready to put into its fields.

@@ -166,9 +166,11 @@ TEST(AbrirImagem, DefeitoDaUmaMensagemDeUmaLinha) {
         engine::abrir_imagem(pasta / c.nome, acesso).decodificar();
         ADD_FAILURE() << "decodificou";
       } catch (const engine::ErroImagem& e) {
-        const std::string m = e.what();
-        EXPECT_FALSE(m.empty());
-        EXPECT_EQ(m.find('\n'), std::string::npos) << m;
+        // Something is said, and the library's words, when it gave any, come as one line (a log
+        // line must stay one).
+        const plataforma::Falha& f = e.falha();
+        EXPECT_NE(f, plataforma::Falha{}) << e.what();
+        EXPECT_EQ(f.mensagem.find('\n'), std::string::npos) << e.what();
       }
     }
   }
@@ -214,16 +216,19 @@ TEST(AbrirImagem, CortadoServeCorrompidoFalha) {
   const struct {
     const char* nome;
     std::string conteudo;
-    const char* erro;  // nullptr: opens and decodes
+    std::optional<plataforma::TipoFalha> erro;  // none: opens and decodes
+    const char* mensagem = "";                  // the chunk's type, for a checksum that fails
   } casos[] = {
-      {"inteiro.png", png, nullptr},
-      {"cortado.png", png.substr(0, png.size() / 2), nullptr},
-      {"cortado.jpg", jpg.substr(0, jpg.size() / 2), nullptr},
-      {"idat_estragado.png", estragado, "PNG com dados corrompidos (bloco IDAT nao confere)"},
+      {"inteiro.png", png, {}},
+      {"cortado.png", png.substr(0, png.size() / 2), {}},
+      {"cortado.jpg", jpg.substr(0, jpg.size() / 2), {}},
+      {"idat_estragado.png", estragado, plataforma::TipoFalha::png_bloco_nao_confere, "IDAT"},
       {"idat_estragado_cortado.png", estragado.substr(0, estragado.size() - 20),
-       "PNG com dados corrompidos (bloco IDAT nao confere)"},
-      {"zlib_estragado.png", com_crc_refeito(estragado, idat), "dados do PNG corrompidos"},
-      {"cortado_antes_dos_pixels.png", png.substr(0, idat + 8), "PNG cortado antes dos pixels"},
+       plataforma::TipoFalha::png_bloco_nao_confere, "IDAT"},
+      {"zlib_estragado.png", com_crc_refeito(estragado, idat),
+       plataforma::TipoFalha::png_dados_corrompidos},
+      {"cortado_antes_dos_pixels.png", png.substr(0, idat + 8),
+       plataforma::TipoFalha::png_cortado_antes_dos_pixels},
   };
   for (const auto& c : casos) {
     for (auto acesso : {engine::Acesso::aleatorio, engine::Acesso::sequencial}) {
@@ -231,14 +236,21 @@ TEST(AbrirImagem, CortadoServeCorrompidoFalha) {
       teste::escrever_texto(pasta / c.nome, c.conteudo);
       try {
         const engine::Imagem img = engine::abrir_imagem(pasta / c.nome, acesso).decodificar();
-        EXPECT_EQ(c.erro, nullptr) << "decodificou";
+        EXPECT_FALSE(c.erro) << "decodificou";
         // The first row came from the file, not from the decoder's filling.
         const std::string inteiro = std::string(c.nome).ends_with(".jpg") ? "foto.jpg" : "foto.png";
         const engine::Imagem original = engine::abrir_imagem(pasta / inteiro).decodificar();
         EXPECT_EQ(std::memcmp(img.linha(0), original.linha(0), img.largura() * 4), 0);
       } catch (const engine::ErroImagem& e) {
-        ASSERT_NE(c.erro, nullptr) << e.what();
-        EXPECT_NE(std::string(e.what()).find(c.erro), std::string::npos) << e.what();
+        ASSERT_TRUE(c.erro) << e.what();
+        EXPECT_EQ(e.falha().tipo, *c.erro) << e.what();
+        if (*c.erro == plataforma::TipoFalha::png_dados_corrompidos) {
+          // The library's own words, which say no more than that.
+          EXPECT_NE(e.falha().mensagem.find("libpng read error"), std::string::npos) << e.what();
+        } else {
+          EXPECT_EQ(e.falha().mensagem, c.mensagem);
+          EXPECT_EQ(e.falha().caminho, pasta / c.nome);
+        }
       }
     }
   }
@@ -254,13 +266,13 @@ TEST(AbrirImagem, SoArquivoComumECadaRecusaComSeuNome) {
   fs::create_symlink("laco.png", pasta / "laco.png");
   const struct {
     const char* nome;
-    const char* motivo;
+    plataforma::MotivoSistema motivo;
   } casos[] = {
-      {"fifo.png", "nao e um arquivo comum (e um FIFO)"},
-      {"zero.png", "nao e um arquivo comum (e um dispositivo)"},
-      {"pasta.png", "e uma pasta, nao um arquivo"},
-      {"laco.png", "laco de links simbolicos"},
-      {"sumiu.png", "nao encontrado"},
+      {"fifo.png", plataforma::MotivoSistema::fifo},
+      {"zero.png", plataforma::MotivoSistema::dispositivo},
+      {"pasta.png", plataforma::MotivoSistema::e_pasta},
+      {"laco.png", plataforma::MotivoSistema::laco_de_links},
+      {"sumiu.png", plataforma::MotivoSistema::nao_encontrado},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -268,7 +280,9 @@ TEST(AbrirImagem, SoArquivoComumECadaRecusaComSeuNome) {
       engine::abrir_imagem(pasta / c.nome);
       ADD_FAILURE() << "abriu";
     } catch (const engine::ErroImagem& e) {
-      EXPECT_EQ(std::string(e.what()), std::string(c.motivo) + ": " + (pasta / c.nome)) << e.what();
+      EXPECT_EQ(e.falha().tipo, plataforma::TipoFalha::arquivo_inacessivel) << e.what();
+      EXPECT_EQ(e.falha().sistema.motivo, c.motivo) << e.what();
+      EXPECT_EQ(e.falha().caminho, pasta / c.nome);
     }
   }
 }
@@ -283,7 +297,9 @@ TEST(AbrirImagem, GuardaDePixels) {
     engine::abrir_imagem(pasta / "grande.png");
     ADD_FAILURE() << "abriu uma imagem de 900 MP";
   } catch (const engine::ErroImagem& e) {
-    EXPECT_NE(std::string(e.what()).find("grande demais"), std::string::npos) << e.what();
+    EXPECT_EQ(e.falha().tipo, plataforma::TipoFalha::imagem_grande_demais) << e.what();
+    EXPECT_EQ(e.falha().numero, 900'000'000);
+    EXPECT_EQ(e.falha().limite, 2 * engine::GUARDA_PIXELS);
   }
   EXPECT_EQ(engine::abrir_imagem(pasta / "ok.png").pixels(), 400'000'000);
 }

@@ -76,21 +76,21 @@ TEST(Gravacao, ErroDoCodificadorViraExcecaoSemSobras) {
   const struct {
     engine::FormatoSaida formato;
     int largura;
-    const char* prefixo;
+    plataforma::TipoFalha tipo;
   } casos[] = {
-      {engine::FormatoSaida::jpeg, 70000, "erro ao gravar JPEG: "},  // past JPEG's 65500 limit
-      {engine::FormatoSaida::png, 0, "erro ao gravar PNG: "},        // a zero width in IHDR
+      {engine::FormatoSaida::jpeg, 70000, plataforma::TipoFalha::gravar_jpeg},  // past 65500
+      {engine::FormatoSaida::png, 0, plataforma::TipoFalha::gravar_png},  // a zero width in IHDR
   };
   for (const auto& c : casos) {
-    SCOPED_TRACE(c.prefixo);
+    SCOPED_TRACE(static_cast<int>(c.tipo));
     const fs::path destino = pasta.caminho() / "saida.img";
     try {
       engine::gravar_imagem(destino, c.formato, c.largura, 1, fonte, 92);
       ADD_FAILURE() << "gravou";
-    } catch (const std::runtime_error& e) {
-      const std::string m = e.what();
-      EXPECT_TRUE(m.starts_with(c.prefixo)) << m;
-      EXPECT_GT(m.size(), std::string(c.prefixo).size()) << m;
+    } catch (const plataforma::ErroFalha& e) {
+      // The encoder's own words say what went wrong.
+      EXPECT_EQ(e.falha().tipo, c.tipo) << e.what();
+      EXPECT_FALSE(e.falha().mensagem.empty()) << e.what();
     }
     EXPECT_TRUE(fs::is_empty(pasta.caminho()));
   }
@@ -103,9 +103,10 @@ TEST(Gravacao, PastaInexistenteFalhaComMensagem) {
     engine::gravar_imagem(pasta.caminho() / "nao/existe.jpg", engine::FormatoSaida::jpeg, 16, 16,
                           linhas_de(img), 92);
     ADD_FAILURE();
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("existe.jpg: nao encontrado"), std::string::npos)
-        << e.what();
+  } catch (const plataforma::ErroFalha& e) {
+    EXPECT_EQ(e.falha().tipo, plataforma::TipoFalha::destino_nao_criado) << e.what();
+    EXPECT_TRUE(e.falha().caminho.ends_with("existe.jpg")) << e.what();
+    EXPECT_EQ(e.falha().sistema.motivo, plataforma::MotivoSistema::nao_encontrado) << e.what();
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/imagem.h"
@@ -15,6 +16,7 @@
 namespace {
 
 using engine::Uso;
+using T = plataforma::TipoFalha;
 
 TEST(Integridade, CadaDefeitoPorUso) {
   teste::PastaTemp pasta;
@@ -36,27 +38,27 @@ TEST(Integridade, CadaDefeitoPorUso) {
     const char* nome;
     std::string arquivo;
     Uso uso;
-    const char* erro;      // nullptr: opens
-    bool cortada = false;  // opens with rows missing
+    std::optional<T> erro;    // none: opens
+    bool cortada = false;     // opens with rows missing
+    const char* inicio = "";  // how the decoder's own words begin
   } casos[] = {
-      {"PNG inteiro", png, Uso::foto, nullptr, false},
-      {"JPEG inteiro", jpg, Uso::foto, nullptr, false},
-      {"JPEG progressivo", prog, Uso::foto, nullptr, false},
+      {"PNG inteiro", png, Uso::foto, {}, false},
+      {"JPEG inteiro", jpg, Uso::foto, {}, false},
+      {"JPEG progressivo", prog, Uso::foto, {}, false},
       // Under the limit the decoders see what the repeats are.
-      {"200 varreduras, foto", bomba_pequena, Uso::foto,
-       "JPEG com dados corrompidos (Inconsistent progression sequence"},
-      {"bomba de varreduras, foto", bomba, Uso::foto, "JPEG com varreduras demais (mais de 300)"},
-      {"bomba de varreduras, arte", bomba, Uso::arte, "JPEG com varreduras demais (mais de 300)"},
-      {"bomba de varreduras, previa", bomba, Uso::previa,
-       "JPEG com varreduras demais (mais de 300)"},
-      {"PNG cortado, foto", png_cortado, Uso::foto, "arquivo cortado: faltam "},
-      {"PNG cortado, arte", png_cortado, Uso::arte, nullptr, true},
-      {"PNG cortado, previa", png_cortado, Uso::previa, nullptr, false},
-      {"JPEG cortado, foto", jpg_cortado, Uso::foto, "arquivo cortado: faltam "},
-      {"JPEG cortado, arte", jpg_cortado, Uso::arte, nullptr, true},
-      {"PNG estragado, arte", png_estragado, Uso::arte, "PNG com dados corrompidos"},
-      {"JPEG estragado, foto", jpg_estragado, Uso::foto, "JPEG com dados corrompidos (Corrupt"},
-      {"JPEG estragado, arte", jpg_estragado, Uso::arte, "JPEG com dados corrompidos (Corrupt"},
+      {"200 varreduras, foto", bomba_pequena, Uso::foto, T::jpeg_corrompido, false,
+       "Inconsistent progression sequence"},
+      {"bomba de varreduras, foto", bomba, Uso::foto, T::jpeg_varreduras_demais},
+      {"bomba de varreduras, arte", bomba, Uso::arte, T::jpeg_varreduras_demais},
+      {"bomba de varreduras, previa", bomba, Uso::previa, T::jpeg_varreduras_demais},
+      {"PNG cortado, foto", png_cortado, Uso::foto, T::arquivo_cortado},
+      {"PNG cortado, arte", png_cortado, Uso::arte, {}, true},
+      {"PNG cortado, previa", png_cortado, Uso::previa, {}, false},
+      {"JPEG cortado, foto", jpg_cortado, Uso::foto, T::arquivo_cortado},
+      {"JPEG cortado, arte", jpg_cortado, Uso::arte, {}, true},
+      {"PNG estragado, arte", png_estragado, Uso::arte, T::png_bloco_nao_confere, false, "IDAT"},
+      {"JPEG estragado, foto", jpg_estragado, Uso::foto, T::jpeg_corrompido, false, "Corrupt"},
+      {"JPEG estragado, arte", jpg_estragado, Uso::arte, T::jpeg_corrompido, false, "Corrupt"},
   };
   const engine::Imagem original = engine::abrir_imagem(png).decodificar();
   for (const auto& c : casos) {
@@ -64,7 +66,7 @@ TEST(Integridade, CadaDefeitoPorUso) {
       SCOPED_TRACE(c.nome);
       try {
         const engine::ImagemAberta img = engine::abrir_imagem(c.arquivo, acesso, c.uso);
-        EXPECT_EQ(c.erro, nullptr) << "abriu";
+        EXPECT_FALSE(c.erro) << "abriu";
         EXPECT_EQ(img.cortada(), c.cortada);
         const engine::Imagem px = img.decodificar();
         if (!c.cortada) continue;
@@ -80,8 +82,20 @@ TEST(Integridade, CadaDefeitoPorUso) {
           EXPECT_EQ(teste::pixel(px, 5, n - 1)[3], 255);
         }
       } catch (const engine::ErroImagem& e) {
-        ASSERT_NE(c.erro, nullptr) << e.what();
-        EXPECT_NE(std::string(e.what()).find(c.erro), std::string::npos) << e.what();
+        ASSERT_TRUE(c.erro) << e.what();
+        const plataforma::Falha& f = e.falha();
+        EXPECT_EQ(f.tipo, *c.erro) << e.what();
+        EXPECT_EQ(f.caminho, c.arquivo);
+        EXPECT_TRUE(f.mensagem.starts_with(c.inicio)) << e.what();
+        if (f.tipo == T::jpeg_varreduras_demais) {
+          EXPECT_EQ(f.limite, 300);
+        }
+        // Cut short: the rows there out of the image's, about 45% missing.
+        if (f.tipo == T::arquivo_cortado) {
+          EXPECT_EQ(f.limite, 64);
+          EXPECT_GT(f.numero, 16);
+          EXPECT_LT(f.numero, 48);
+        }
       }
     }
   }
@@ -98,10 +112,6 @@ TEST(Integridade, VarredurasContadasSemDecodificar) {
   EXPECT_EQ(contar(teste::bomba_de_varreduras(pasta / "b.jpg", 16, 16, 120)), 120);
   // Past the limit it stops counting.
   EXPECT_EQ(contar(teste::bomba_de_varreduras(pasta / "c.jpg", 16, 16, 5000)), 301);
-  EXPECT_EQ(engine::linhas_faltando(55, 100), "faltam 45% das linhas");
-  EXPECT_EQ(engine::linhas_faltando(99, 100), "faltam 1% das linhas");
-  EXPECT_EQ(engine::linhas_faltando(999, 1000), "faltam 1% das linhas");
-  EXPECT_EQ(engine::linhas_faltando(0, 7), "faltam 100% das linhas");
 }
 
 // The block path's reader gives up on a scan bomb at once and on a cancel at its next MCU row.

@@ -39,7 +39,7 @@ struct Execucao {
     return static_cast<int>(std::count_if(eventos.begin(), eventos.end(), [&](const auto& e) {
       const bool falha =
           e.tipo == engine::TipoEvento::falhou || e.tipo == engine::TipoEvento::mockup_defeituoso;
-      EXPECT_EQ(falha, !e.motivo.empty()) << e.arquivo;
+      EXPECT_EQ(falha, e.motivo != plataforma::Falha{}) << e.arquivo;
       return e.tipo == tipo && (arquivo.empty() || e.arquivo == arquivo);
     }));
   }
@@ -314,9 +314,11 @@ TEST_F(Lote, FalhaDeUmaImagemNaoParaOLote) {
       EXPECT_EQ(ex.contar(engine::TipoEvento::gravada), 3 - static_cast<int>(c.falhas.size()));
       EXPECT_EQ(ex.arquivos, c.arquivos);
       // The first failure is kept, with its file, for the message at the end of the run.
+      ASSERT_TRUE(ex.contagem.primeira_falha);
       EXPECT_TRUE(std::any_of(c.falhas.begin(), c.falhas.end(), [&](const std::string& f) {
-        return ex.contagem.primeira_falha.starts_with(f + ": ");
-      })) << ex.contagem.primeira_falha;
+        return ex.contagem.primeira_falha->arquivo == f;
+      })) << ex.contagem.primeira_falha->arquivo;
+      EXPECT_NE(ex.contagem.primeira_falha->falha, plataforma::Falha{});
     }
   }
 }
@@ -327,8 +329,8 @@ TEST_F(Lote, FalhasDaExecucaoInteira) {
   try {
     rodar(mockups, {arte(artes("cheia", {"A.png"})), arte(vazia)}, saida());
     ADD_FAILURE();
-  } catch (const std::exception& e) {
-    EXPECT_EQ(std::string(e.what()), "Pasta de artes sem imagens: " + vazia);
+  } catch (const plataforma::ErroFalha& e) {
+    EXPECT_EQ(e.falha(), plataforma::Falha(plataforma::TipoFalha::pasta_de_artes_vazia, vazia));
   }
   EXPECT_TRUE(fs::is_directory(saida()));  // made before the plan
   EXPECT_THROW(rodar(mockups, {}, saida() / "bmp", {.fmt = "bmp"}), std::invalid_argument);

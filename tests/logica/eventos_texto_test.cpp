@@ -7,41 +7,54 @@ namespace {
 
 using engine::TipoEvento;
 
+// A reason given in words of its own, as an exception of no kind of ours gives it.
+plataforma::Falha dito(const char* mensagem) {
+  return {plataforma::TipoFalha::outra, "", mensagem};
+}
+
+// The part of a file cut short that is missing.
+plataforma::Falha faltando(int linhas, int altura) {
+  plataforma::Falha f{plataforma::TipoFalha::linhas_faltando};
+  f.numero = linhas;
+  f.limite = altura;
+  return f;
+}
+
 TEST(TextoEvento, CadaEventoSuaLinha) {
   const struct {
     engine::EventoLote evento;
     const char* linha;
   } casos[] = {
-      {{TipoEvento::gravada, "Leao 1.jpg", "", 0, 0}, "  ok -> Leao 1.jpg\n"},
-      {{TipoEvento::ja_existia, "Leao 1.jpg", "", 0, 0}, "  ja existe, pulou -> Leao 1.jpg\n"},
-      {{TipoEvento::falhou, "Leao 1.jpg", "sem espaco", 0, 0},
+      {{TipoEvento::gravada, "Leao 1.jpg", {}, 0, 0}, "  ok -> Leao 1.jpg\n"},
+      {{TipoEvento::ja_existia, "Leao 1.jpg", {}, 0, 0}, "  ja existe, pulou -> Leao 1.jpg\n"},
+      {{TipoEvento::falhou, "Leao 1.jpg", dito("sem espaco"), 0, 0},
        "  !! FALHOU (pulei) -> Leao 1.jpg  (sem espaco)\n"},
-      {{TipoEvento::mockup_ausente, "m2.jpg", "", 0, 0},
+      {{TipoEvento::mockup_ausente, "m2.jpg", {}, 0, 0},
        "  !! mockup nao encontrado, pulando -> m2.jpg\n"},
-      {{TipoEvento::mockup_defeituoso, "m2.jpg", "cortado", 0, 0},
+      {{TipoEvento::mockup_defeituoso, "m2.jpg", dito("cortado"), 0, 0},
        "  !! mockup com defeito, pulei -> m2.jpg  (cortado)\n"},
-      {{TipoEvento::blocos_copiados, "m1.jpg", "", 0, 0},
+      {{TipoEvento::blocos_copiados, "m1.jpg", {}, 0, 0},
        "  m1.jpg: blocos JPEG da foto copiados fora das areas\n"},
-      {{TipoEvento::recodificada, "m1.png", "", 0, 0}, "  m1.png: imagem inteira recodificada\n"},
-      {{TipoEvento::arquivo_cortado, "A.png", "faltam 45% das linhas", 0, 0},
+      {{TipoEvento::recodificada, "m1.png", {}, 0, 0}, "  m1.png: imagem inteira recodificada\n"},
+      {{TipoEvento::arquivo_cortado, "A.png", faltando(55, 100), 0, 0},
        "  !! arquivo cortado, o resto fica transparente -> A.png  (faltam 45% das linhas)\n"},
-      {{TipoEvento::logo_ausente, "/l/logo.png", "", 0, 0},
+      {{TipoEvento::logo_ausente, "/l/logo.png", {}, 0, 0},
        "  !! Logo nao encontrado, as imagens saem sem ele: /l/logo.png\n"},
-      {{TipoEvento::cancelado, "", "", 0, 0}, "\n** Cancelado pelo usuario **\n"},
-      {{TipoEvento::progresso, "", "", 3, 9}, ""},
+      {{TipoEvento::cancelado, "", {}, 0, 0}, "\n** Cancelado pelo usuario **\n"},
+      {{TipoEvento::progresso, "", {}, 3, 9}, ""},
       // A line break in a name or a reason stays inside its line.
-      {{TipoEvento::falhou, "a\nok -> b.jpg", "linha 1\nlinha 2", 0, 0},
+      {{TipoEvento::falhou, "a\nok -> b.jpg", dito("linha 1\nlinha 2"), 0, 0},
        "  !! FALHOU (pulei) -> a\\nok -> b.jpg  (linha 1\\nlinha 2)\n"},
   };
   for (const auto& c : casos) EXPECT_EQ(logica::texto_evento(c.evento), c.linha);
 
   // A name numbered to stay apart says so on its own line, whatever became of the image.
-  engine::EventoLote e{TipoEvento::gravada, "Leao 1 (2).jpg", ""};
+  engine::EventoLote e{TipoEvento::gravada, "Leao 1 (2).jpg", {}};
   e.numero = 2;
   EXPECT_EQ(logica::texto_evento(e),
             "  ok -> Leao 1 (2).jpg  (nome repetido no lote: ganhou (2))\n");
   e.tipo = TipoEvento::falhou;
-  e.motivo = "sem espaco";
+  e.motivo = dito("sem espaco");
   EXPECT_EQ(logica::texto_evento(e),
             "  !! FALHOU (pulei) -> Leao 1 (2).jpg  (sem espaco)  (nome repetido no lote: ganhou "
             "(2))\n");
@@ -70,6 +83,19 @@ TEST(LinhasDaExecucao, ResumoContaOsAvisos) {
   EXPECT_EQ(logica::linha_resumo(c),
             "Resumo: 4 gravada(s), 0 pulada(s) por ja existir, 1 com falha (1 sem mockup), 2 "
             "aviso(s)\n");
+}
+
+TEST(TextoEvento, PrimeiraFalhaComSeuArquivo) {
+  engine::ContagemLote c;
+  EXPECT_EQ(logica::texto_primeira_falha(c), "");
+  plataforma::Falha f{plataforma::TipoFalha::arquivo_inacessivel};
+  f.sistema.motivo = plataforma::MotivoSistema::sem_permissao;
+  c.primeira_falha = engine::FalhaDeArquivo{"a 1.jpg", f};
+  EXPECT_EQ(logica::texto_primeira_falha(c), "a 1.jpg: sem permissao");
+  // One line, whatever the name holds.
+  c.primeira_falha =
+      engine::FalhaDeArquivo{"m\n2.jpg", {plataforma::TipoFalha::mockup_nao_encontrado}};
+  EXPECT_EQ(logica::texto_primeira_falha(c), "m\\n2.jpg: mockup nao encontrado");
 }
 
 }  // namespace

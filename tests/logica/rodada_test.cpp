@@ -211,7 +211,11 @@ TEST(Rodada, AvisoDoFimNuncaChamaFalhaDeSucesso) {
     c.puladas = puladas;
     c.falhas = falhas;
     c.sem_mockup = sem_mockup;
-    if (falhas + sem_mockup > 0) c.primeira_falha = "a 1.jpg: sem permissao";
+    if (falhas + sem_mockup > 0) {
+      plataforma::Falha f{plataforma::TipoFalha::arquivo_inacessivel};
+      f.sistema.motivo = plataforma::MotivoSistema::sem_permissao;
+      c.primeira_falha = engine::FalhaDeArquivo{"a 1.jpg", f};
+    }
     return c;
   };
   const struct {

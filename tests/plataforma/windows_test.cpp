@@ -104,7 +104,7 @@ TEST(WindowsArquivos, ExclusivoRecusaNomeExistenteEPastaEhPasta) {
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   const auto estado = plataforma::examinar_arquivo(preso);
   EXPECT_EQ(estado.tipo, plataforma::TipoArquivo::inacessivel);
-  EXPECT_FALSE(estado.motivo().empty());
+  EXPECT_NE(estado.causa().motivo, plataforma::MotivoSistema::nenhum);
   CloseHandle(h);
   std::error_code ignorado;
   fs::remove_all(raiz, ignorado);
@@ -149,7 +149,7 @@ TEST(WindowsInterrupcao, CtrlCLevantaOPedido) {
 }
 
 TEST(WindowsDesktop, AbridorRecusaOpcaoEArquivoAusente) {
-  EXPECT_THROW(plataforma::abrir_endereco("-x"), std::invalid_argument);
+  EXPECT_THROW(plataforma::abrir_endereco("-x"), plataforma::ErroFalha);
   const fs::path raiz = pasta_nova("marvessa-abrir");
   EXPECT_THROW(plataforma::abrir_arquivo(plataforma::texto_utf8(raiz / caminho_fs("não há ç.jpg"))),
                std::system_error);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "ambiente_teste.h"
+#include "logica/falhas_texto.h"
 #include "store/json_texto.h"
 #include "store/models.h"
 
@@ -73,7 +74,7 @@ TEST(AreaJson, TipoErradoRecusaAAreaComMotivo) {
       area_de_json(Json::parse(json));
       ADD_FAILURE() << "accepted " << json;
     } catch (const models::AreaInvalida& e) {
-      EXPECT_NE(std::string(e.what()).find(motivo), std::string::npos) << e.what();
+      EXPECT_NE(logica::texto_erro(e).find(motivo), std::string::npos) << e.what();
     }
   }
 }
@@ -137,7 +138,7 @@ TEST(AreaJson, AreaNovaComTodosOsMembrosNaOrdemDeSempre) {
 TEST(AreaJson, ArquivoDeExemploVoltaByteAByte) {
   const fs::path exemplo = fs::path(DADOS_TESTE_STORE) / "modelos_exemplo.json";
   auto lida = models::carregar_biblioteca(exemplo.string());
-  ASSERT_EQ(lida.aviso, "");
+  ASSERT_FALSE(lida.aviso);
   int areas = 0;
   for (auto& [nome, modelo] : lida.modelos.items()) {
     if (!modelo.contains("areas")) continue;

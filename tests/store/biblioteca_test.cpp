@@ -9,6 +9,7 @@
 #endif
 
 #include "ambiente_teste.h"
+#include "logica/falhas_texto.h"
 #include "store/arquivo_seguro.h"
 #include "store/models.h"
 
@@ -16,6 +17,11 @@ namespace {
 
 namespace fs = teste::fs;
 using models::Modelos;
+
+// What the log says of the library file: its warning's words, "" for none.
+std::string texto(const std::optional<plataforma::Falha>& aviso) {
+  return aviso ? logica::texto_falha(*aviso) : "";
+}
 
 std::vector<std::string> chaves(const Modelos& m) {
   std::vector<std::string> k;
@@ -38,7 +44,7 @@ class Biblioteca : public teste::AmbienteIsolado {
 TEST_F(Biblioteca, LayoutByteAByteIgualAoDosArquivosExistentes) {
   const fs::path exemplo = fs::path(DADOS_TESTE_STORE) / "modelos_exemplo.json";
   const auto lida = models::carregar_biblioteca(exemplo.string());
-  ASSERT_EQ(lida.aviso, "");
+  ASSERT_EQ(texto(lida.aviso), "");
   EXPECT_EQ(chaves(lida.modelos),
             (std::vector<std::string>{"Oversized B\u00e1sica", "Kit", "kit"}));
   EXPECT_EQ(lida.ultimo, "Oversized B\u00e1sica");
@@ -46,7 +52,7 @@ TEST_F(Biblioteca, LayoutByteAByteIgualAoDosArquivosExistentes) {
             (std::vector<std::string>{"mockups", "saida", "formato", "qualidade", "nomeacao",
                                       "template", "areas"}));
 
-  EXPECT_EQ(models::salvar_biblioteca(arquivo_, lida.modelos, lida.ultimo), "");
+  EXPECT_EQ(texto(models::salvar_biblioteca(arquivo_, lida.modelos, lida.ultimo)), "");
   EXPECT_EQ(teste::ler(arquivo_), teste::ler(exemplo));
 }
 
@@ -67,7 +73,7 @@ TEST_F(Biblioteca, GravadaELidaDeVoltaFicaIgualNaMesmaOrdem) {
 
   models::salvar_biblioteca(arquivo_, modelos, "arte");
   const auto lida = models::carregar_biblioteca(arquivo_);
-  EXPECT_EQ(lida.aviso, "");
+  EXPECT_EQ(texto(lida.aviso), "");
   EXPECT_EQ(lida.ultimo, "arte");
   EXPECT_EQ(chaves(lida.modelos), chaves(modelos));
   EXPECT_EQ(lida.modelos, modelos);
@@ -102,7 +108,7 @@ TEST_F(Biblioteca, LeituraToleranteDoQueAindaEUmaBiblioteca) {
     SCOPED_TRACE(c.nome);
     teste::escrever(arquivo_, c.conteudo);
     const auto lida = models::carregar_biblioteca(arquivo_);
-    EXPECT_EQ(lida.aviso, "");
+    EXPECT_EQ(texto(lida.aviso), "");
     EXPECT_EQ(chaves(lida.modelos), c.nomes);
     EXPECT_EQ(lida.ultimo, c.ultimo);
     EXPECT_EQ(teste::entradas(pasta_dados_), std::vector<std::string>{"modelos.json"});
@@ -110,7 +116,7 @@ TEST_F(Biblioteca, LeituraToleranteDoQueAindaEUmaBiblioteca) {
   fs::remove(arquivo_);
   const auto sem_arquivo = models::carregar_biblioteca(arquivo_);
   EXPECT_TRUE(sem_arquivo.modelos.is_object() && sem_arquivo.modelos.empty());
-  EXPECT_EQ(sem_arquivo.aviso, "");
+  EXPECT_EQ(texto(sem_arquivo.aviso), "");
 }
 
 TEST_F(Biblioteca, ArquivoIlegivelEGuardadoAntesDeQualquerGravacao) {
@@ -143,12 +149,13 @@ TEST_F(Biblioteca, ArquivoIlegivelEGuardadoAntesDeQualquerGravacao) {
     const auto lida = models::carregar_biblioteca(arquivo_);
     EXPECT_TRUE(lida.modelos.is_object() && lida.modelos.empty());
     EXPECT_EQ(lida.ultimo, "");
-    EXPECT_NE(lida.aviso.find("modelos.json.ilegivel-"), std::string::npos) << lida.aviso;
-    EXPECT_NE(lida.aviso.find(motivo), std::string::npos) << lida.aviso;
+    EXPECT_NE(texto(lida.aviso).find("modelos.json.ilegivel-"), std::string::npos)
+        << texto(lida.aviso);
+    EXPECT_NE(texto(lida.aviso).find(motivo), std::string::npos) << texto(lida.aviso);
 
     Modelos novos = Modelos::object();
     novos["Novo"] = Modelos::object();
-    EXPECT_EQ(models::salvar_biblioteca(arquivo_, novos, "Novo"), "");
+    EXPECT_EQ(texto(models::salvar_biblioteca(arquivo_, novos, "Novo")), "");
     const auto nomes = teste::entradas(pasta_dados_);
     ASSERT_EQ(nomes.size(), 2u);
     EXPECT_EQ(nomes[0], "modelos.json");
@@ -165,7 +172,7 @@ TEST_F(Biblioteca, ArquivoEstragadoDuranteOUsoTambemEGuardado) {
   for (const std::string estrago : {"{quebrado", "{quebrado de novo"}) {
     teste::escrever(arquivo_, estrago);
     const auto aviso = models::salvar_biblioteca(arquivo_, modelos, "A");
-    EXPECT_NE(aviso.find("modelos.json.ilegivel-"), std::string::npos);
+    EXPECT_NE(texto(aviso).find("modelos.json.ilegivel-"), std::string::npos);
     EXPECT_EQ(models::carregar_biblioteca(arquivo_).modelos, modelos);
   }
   const auto nomes = teste::entradas(pasta_dados_);
@@ -180,10 +187,10 @@ TEST_F(Biblioteca, SoLeituraNaoMudaNadaDeLugar) {
   teste::escrever(arquivo_, "{quebrado");
   const auto lida = models::carregar_biblioteca(arquivo_, models::AoLerIlegivel::deixar);
   EXPECT_TRUE(lida.modelos.empty());
-  EXPECT_NE(
-      lida.aviso.find("(o conteudo nao e JSON valido, erro perto do byte 2). Nada foi alterado."),
-      std::string::npos)
-      << lida.aviso;
+  EXPECT_NE(texto(lida.aviso)
+                .find("(o conteudo nao e JSON valido, erro perto do byte 2). Nada foi alterado."),
+            std::string::npos)
+      << texto(lida.aviso);
   EXPECT_EQ(teste::entradas(pasta_dados_), std::vector<std::string>{"modelos.json"});
 }
 
@@ -209,8 +216,9 @@ TEST_F(Biblioteca, ArquivoQueNaoAbreFicaOndeEsta) {
     c.criar(arquivo_);
     const auto lida = models::carregar_biblioteca(arquivo_);
     EXPECT_TRUE(lida.modelos.empty());
-    EXPECT_NE(lida.aviso.find("nao pode ser aberta"), std::string::npos) << lida.aviso;
-    EXPECT_NE(lida.aviso.find(c.motivo), std::string::npos) << lida.aviso;
+    EXPECT_NE(texto(lida.aviso).find("nao pode ser aberta"), std::string::npos)
+        << texto(lida.aviso);
+    EXPECT_NE(texto(lida.aviso).find(c.motivo), std::string::npos) << texto(lida.aviso);
     EXPECT_THROW(models::salvar_biblioteca(arquivo_, Modelos::object(), ""), std::exception);
     EXPECT_EQ(teste::entradas(pasta_dados_), std::vector<std::string>{"modelos.json"});
   }

@@ -41,7 +41,16 @@ TEST_F(PastaConfig, RecriaAPastaECriaPaisQueFaltam) {
 TEST_F(PastaConfig, FalhaQuandoUmArquivoOcupaOLugar) {
   fs::create_directories(appdata_);
   teste::escrever(appdata_ / "Marvessa", "nao sou pasta");
-  EXPECT_THROW(models::pasta_config(), fs::filesystem_error);
+  try {
+    models::pasta_config();
+    ADD_FAILURE() << "a file taken for the data folder";
+  } catch (const plataforma::ErroFalha& e) {
+    // Library versions whose create_directories accepts the file leave it to our own check.
+    EXPECT_EQ(e.falha().tipo, plataforma::TipoFalha::pasta_de_dados_nao_e_pasta);
+    EXPECT_EQ(fs::path(e.falha().caminho), appdata_ / "Marvessa");
+  } catch (const fs::filesystem_error& e) {
+    EXPECT_EQ(e.code(), std::errc::not_a_directory) << e.what();
+  }
 }
 
 TEST_F(PastaConfig, AbrirAPastaDeDadosLimpaSoNossosTemporariosOrfaos) {

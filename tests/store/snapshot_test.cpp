@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ambiente_teste.h"
+#include "logica/falhas_texto.h"
 #include "store/config.h"
 
 namespace {
@@ -161,7 +162,7 @@ TEST_F(SnapshotTeste, ConteudoInesperadoRecusaOModeloInteiro) {
       ler_snapshot(Json::parse(json), listar);
       ADD_FAILURE() << "accepted";
     } catch (const models::SnapshotInvalido& e) {
-      EXPECT_NE(std::string(e.what()).find("O modelo"), std::string::npos) << e.what();
+      EXPECT_NE(logica::texto_erro(e).find("O modelo"), std::string::npos) << e.what();
     }
   }
   EXPECT_TRUE(listadas_.empty()) << "the folder is listed only once everything else is sound";
@@ -175,8 +176,8 @@ TEST_F(SnapshotTeste, PastaDeMockupsIlegivelViraErroDoModelo) {
     ler_snapshot(Json::parse(R"({"mockups": "/proibida"})"), falha);
     ADD_FAILURE() << "accepted";
   } catch (const models::SnapshotInvalido& e) {
-    EXPECT_NE(std::string(e.what()).find("/proibida"), std::string::npos);
-    EXPECT_NE(std::string(e.what()).find("sem permissao"), std::string::npos);
+    EXPECT_NE(logica::texto_erro(e).find("/proibida"), std::string::npos);
+    EXPECT_NE(logica::texto_erro(e).find("sem permissao"), std::string::npos);
   }
 }
 

@@ -21,6 +21,7 @@
 
 #include "app/app.h"
 #include "app/painel_geracao.h"
+#include "logica/falhas_texto.h"
 #include "app/painel_modelos.h"
 #include "engine/area.h"
 #include "engine/imagem.h"
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
     interp->main_loop();
     return 0;
   } catch (const std::exception& e) {
-    std::cerr << e.what() << "\n";
+    std::cerr << logica::texto_erro(e) << "\n";
     return 1;
   }
 }
