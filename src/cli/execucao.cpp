@@ -69,8 +69,8 @@ models::ModeloGuardado modelo_do_arquivo(const std::string& arquivo) {
       throw ErroModelo("Nao deu pra abrir o arquivo de modelo '" + arquivo + "' (" +
                        logica::texto_causa(e.falha().sistema) + ").");
     }
-    throw ErroModelo("O arquivo '" + arquivo + "' nao e um modelo: " + logica::texto_falha(e.falha()) +
-                     ".");
+    throw ErroModelo("O arquivo '" + arquivo +
+                     "' nao e um modelo: " + logica::texto_falha(e.falha()) + ".");
   }
 }
 

@@ -21,7 +21,8 @@ constexpr bool croma_cheia(int qualidade) {
 
 // JPEG at `qualidade`, alpha dropped (never blended); 4:4:4 chroma when croma_cheia, else 4:2:0.
 // Throws plataforma::ErroFalha with the encoder's or the system's message. Runs on a pool worker
-// (on the generation thread when the batch runs without one), like everything that writes an output.
+// (on the generation thread when the batch runs without one), like everything that writes an
+// output.
 void gravar_jpeg(std::FILE* arquivo, int largura, int altura, const FonteLinhas& fonte,
                  int qualidade);
 

@@ -69,7 +69,7 @@ class Catalogo {
 // What ler_catalogo found: carregar_biblioteca's result with the models typed.
 struct CatalogoLido {
   Catalogo modelos;
-  std::string ultimo;  // model saved or loaded last, "" when none
+  std::string ultimo;                      // model saved or loaded last, "" when none
   std::optional<plataforma::Falha> aviso;  // why the file could not be read, when it could not
 };
 
@@ -79,8 +79,9 @@ CatalogoLido ler_catalogo(const std::string& arquivo,
 
 // salvar_biblioteca, typed: replaces the library file whole; returns its note about a file set
 // aside. Throws like salvar_biblioteca.
-std::optional<plataforma::Falha> gravar_catalogo(const std::string& arquivo, const Catalogo& modelos,
-                            const std::string& ultimo = "");
+std::optional<plataforma::Falha> gravar_catalogo(const std::string& arquivo,
+                                                 const Catalogo& modelos,
+                                                 const std::string& ultimo = "");
 
 // The library of the user's data folder for a command that only reads: the data folder opened
 // (abrir_pasta_dados) and its library read without changing it. `arquivo` gets the file's path.

@@ -21,10 +21,10 @@
 
 #include "app/app.h"
 #include "app/painel_geracao.h"
-#include "logica/falhas_texto.h"
 #include "app/painel_modelos.h"
 #include "engine/area.h"
 #include "engine/imagem.h"
+#include "logica/falhas_texto.h"
 #include "store/catalogo.h"
 #include "store/models.h"
 #include "tk/interp.h"
