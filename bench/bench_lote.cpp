@@ -16,8 +16,8 @@
 
 #include "bench/comum.h"
 #include "bench/piso.h"
-#include "engine/gravacao.h"
 #include "engine/imagem.h"
+#include "engine/jpeg/gravacao.h"
 #include "engine/lote.h"
 #include "engine/pool.h"
 

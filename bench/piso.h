@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/gravacao.h"
 #include "engine/imagem.h"
+#include "engine/jpeg/gravacao.h"
 #include "engine/lote.h"
 #include "engine/pool.h"
 

@@ -12,7 +12,7 @@
 
 #include "engine/encaixe.h"
 #include "engine/imagem.h"
-#include "engine/jpeg_blocos.h"
+#include "engine/jpeg/jpeg_blocos.h"
 
 namespace fs = std::filesystem;
 

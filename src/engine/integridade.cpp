@@ -22,7 +22,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/erro_jpeg.h"
+#include "engine/jpeg/erro_jpeg.h"
 
 namespace engine {
 

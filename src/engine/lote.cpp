@@ -15,9 +15,9 @@
 
 #include "engine/colocados.h"
 #include "engine/encaixe.h"
-#include "engine/gravacao.h"
 #include "engine/integridade.h"
-#include "engine/jpeg_blocos.h"
+#include "engine/jpeg/gravacao.h"
+#include "engine/jpeg/jpeg_blocos.h"
 #include "engine/nomes.h"
 #include "engine/nomes_lote.h"
 #include "engine/pool.h"

@@ -1,5 +1,5 @@
 // Encoders and whole-file saving.
-#include "engine/gravacao.h"
+#include "engine/jpeg/gravacao.h"
 
 #include <gtest/gtest.h>
 

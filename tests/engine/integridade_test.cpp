@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/imagem.h"
-#include "engine/jpeg_blocos.h"
+#include "engine/jpeg/jpeg_blocos.h"
 #include "tests/engine/fixtures.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Outputs made from the photo's JPEG blocks: remade blocks as the encoder makes them, untouched
 // blocks copied, which mockups take this path, and a damaged photo.
-#include "engine/jpeg_blocos.h"
+#include "engine/jpeg/jpeg_blocos.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/gravacao.h"
 #include "engine/imagem.h"
+#include "engine/jpeg/gravacao.h"
 #include "engine/parte_visivel.h"
 
 namespace engine {

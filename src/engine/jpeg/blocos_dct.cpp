@@ -1,6 +1,6 @@
 // The encoder's arithmetic for one block, written out so that a block we remake lands on the same
 // coefficients libjpeg-turbo would give it (its SIMD paths are bit-exact with these C formulas).
-#include "engine/blocos_dct.h"
+#include "engine/jpeg/blocos_dct.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // JPEG through libjpeg-turbo and PNG through libpng, reading rows in place; files replaced whole.
-#include "engine/gravacao.h"
+#include "engine/jpeg/gravacao.h"
 
 #include <jpeglib.h>
 #include <png.h>
@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/erro_jpeg.h"
+#include "engine/jpeg/erro_jpeg.h"
 #include "plataforma/arquivos.h"
 #include "plataforma/falha.h"
 #include "plataforma/plataforma.h"

@@ -1,7 +1,7 @@
 // Reading a photo's DCT coefficients once, and writing outputs that reuse them: the photo's own
 // coded bits where nothing changed (baseline photos), or else libjpeg-turbo's transcoder fed, MCU
 // row by MCU row, the photo's own rows or a small window of remade ones.
-#include "engine/jpeg_blocos.h"
+#include "engine/jpeg/jpeg_blocos.h"
 
 #include <jpeglib.h>
 
@@ -14,10 +14,10 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "engine/blocos_dct.h"
-#include "engine/erro_jpeg.h"
 #include "engine/integridade.h"
-#include "engine/jpeg_bits.h"
+#include "engine/jpeg/blocos_dct.h"
+#include "engine/jpeg/erro_jpeg.h"
+#include "engine/jpeg/jpeg_bits.h"
 #include "engine/perfil_icc.h"
 #include "plataforma/falha.h"
 #include "plataforma/plataforma.h"

@@ -1,6 +1,6 @@
 // Finding a JPEG's single scan, taking its bits out of the byte stuffing, and writing bits back
 // into a stuffed scan.
-#include "engine/jpeg_bits.h"
+#include "engine/jpeg/jpeg_bits.h"
 
 #include <cstring>
 
