@@ -161,7 +161,7 @@ void PainelResultados::_exportar_csv() {
   const std::string nome = plataforma::texto_utf8(arquivo);
   try {
     // Whole or not at all: a spreadsheet never opens half a list.
-    models::detalhe::gravar_substituindo(arquivo, logica::texto_csv(imagens));
+    models::gravar_substituindo(arquivo, logica::texto_csv(imagens));
   } catch (const std::exception& e) {
     ctx_.info("!! Nao deu pra salvar o CSV -> " + nome + "  (" + logica::texto_erro(e) + ")\n");
     return;

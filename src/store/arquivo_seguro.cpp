@@ -12,7 +12,7 @@
 #include "plataforma/arquivos.h"
 #include "plataforma/plataforma.h"
 
-namespace models::detalhe {
+namespace models {
 
 namespace fs = std::filesystem;
 
@@ -65,4 +65,4 @@ void gravar_substituindo(const fs::path& alvo, std::string_view conteudo) {
   }
 }
 
-}  // namespace models::detalhe
+}  // namespace models

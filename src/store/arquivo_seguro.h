@@ -8,7 +8,7 @@
 
 #include "plataforma/falha.h"
 
-namespace models::detalhe {
+namespace models {
 
 // A file that is there but cannot be opened or read as one (permission, a folder, a FIFO, a lock):
 // nothing is known about its content, so it must be left where it is.
@@ -38,4 +38,4 @@ void gravar_substituindo(const std::filesystem::path& alvo, std::string_view con
 // Removes the temporaries of `alvo` that a killed run left beside it (see gravar_substituindo).
 void remover_temporarios_de(const std::filesystem::path& alvo);
 
-}  // namespace models::detalhe
+}  // namespace models

@@ -70,8 +70,8 @@ Biblioteca carregar_biblioteca(const std::string& arquivo, AoLerIlegivel ilegive
   Biblioteca vazia;
   plataforma::Falha motivo;
   try {
-    return interpretar(detalhe::ler_arquivo(caminho));
-  } catch (const detalhe::ErroAoAbrir& e) {
+    return interpretar(ler_arquivo(caminho));
+  } catch (const ErroAoAbrir& e) {
     // Nothing is known about what it holds: it stays where it is, and saving refuses to replace it.
     vazia.aviso =
         plataforma::Falha{plataforma::TipoFalha::biblioteca_nao_abre}.com_causa(e.falha());
@@ -107,13 +107,13 @@ std::optional<plataforma::Falha> salvar_biblioteca(const std::string& arquivo,
   if (existe(caminho)) {
     std::optional<plataforma::Falha> motivo;
     try {
-      interpretar(detalhe::ler_arquivo(caminho));
+      interpretar(ler_arquivo(caminho));
     } catch (const ErroJson& e) {
       motivo = e.falha();
     }
     if (motivo) aviso = guardar_ilegivel(caminho, *motivo);
   }
-  detalhe::gravar_substituindo(caminho, texto);
+  gravar_substituindo(caminho, texto);
   return aviso;
 }
 

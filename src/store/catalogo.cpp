@@ -109,8 +109,8 @@ ModeloGuardado ler_modelo_avulso(const std::string& arquivo) {
   using Tipo = ModeloAvulsoIlegivel::Tipo;
   std::string texto;
   try {
-    texto = detalhe::ler_arquivo(plataforma::caminho_fs(arquivo));
-  } catch (const detalhe::ErroAoAbrir& e) {
+    texto = ler_arquivo(plataforma::caminho_fs(arquivo));
+  } catch (const ErroAoAbrir& e) {
     throw ModeloAvulsoIlegivel(Tipo::nao_abre, e.falha());
   }
   try {

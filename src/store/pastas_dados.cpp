@@ -31,7 +31,7 @@ std::string pasta_config() {
 std::string abrir_pasta_dados() {
   const std::string pasta = pasta_config();
   const fs::path p = plataforma::caminho_fs(pasta);
-  for (const char* nome : {"modelos.json", "prefs.json"}) detalhe::remover_temporarios_de(p / nome);
+  for (const char* nome : {"modelos.json", "prefs.json"}) remover_temporarios_de(p / nome);
   return pasta;
 }
 

@@ -25,7 +25,7 @@ std::string carregar_tema() {
 std::string carregar_tema(const std::string& arquivo) {
   try {
     const auto prefs =
-        ler_json(detalhe::ler_arquivo(plataforma::caminho_fs(arquivo)), Topo::objeto);
+        ler_json(ler_arquivo(plataforma::caminho_fs(arquivo)), Topo::objeto);
     const auto tema = prefs.find("tema");
     // A non-text name would reach the theme code as something it cannot show: dark, like any
     // unknown name.
@@ -48,7 +48,7 @@ void salvar_tema(const std::string& arquivo, const std::string& nome) {
   try {
     nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
     prefs["tema"] = nome;
-    detalhe::gravar_substituindo(plataforma::caminho_fs(arquivo), detalhe::json_linha_ascii(prefs));
+    gravar_substituindo(plataforma::caminho_fs(arquivo), detalhe::json_linha_ascii(prefs));
   } catch (...) {
     // The theme is already on screen; the next start reads whatever the file then holds.
   }

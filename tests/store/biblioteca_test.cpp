@@ -241,7 +241,7 @@ TEST_F(Biblioteca, TemporariosOrfaosSaoRemovidosSoOsNossos) {
   teste::escrever(dados / "modelos.json.tmp-2000000000-1234",
                   "escrito agora: pode ser de outra maquina");
   for (const char* alvo : {"modelos.json", "prefs.json"})
-    models::detalhe::remover_temporarios_de(dados / alvo);
+    models::remover_temporarios_de(dados / alvo);
   std::vector<std::string> esperadas = alheios;
   esperadas.push_back("modelos.json.tmp-2000000000-1234");
   std::sort(esperadas.begin(), esperadas.end());
