@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 
-constexpr int FASES = 32;       // positions per pixel the kernels are tabulated at
+constexpr int FASES = 32;       // positions per pixel the kernels are tabulated at (2^5)
 constexpr int BITS_PESO = 14;   // weights in 1/16384
 constexpr int BITS_MEIO = 7;    // dropped between the sums along a row and across the rows
 constexpr int MAX_TAPS = 48;    // design pixels per axis at most (reductions up to about 4x)
@@ -48,13 +48,12 @@ struct Eixo {
   std::vector<std::int32_t> inicio;
   std::vector<std::int16_t> pesos;
 
-  // The entry for u; -1 when nothing of the scaled image reaches u.
-  int entrada(double u) const {
-    int p = static_cast<int>(std::floor(u));
-    int q = static_cast<int>(std::lround((u - p) * FASES));
-    if (q == FASES) ++p, q = 0;
+  // The entry for u given in 1/2^32 pixel; -1 when nothing of the scaled image reaches u.
+  int entrada(std::int64_t u) const {
+    const std::int64_t q = (u * FASES + (std::int64_t{1} << 31)) >> 32;  // nearest tabulated
+    const std::int64_t p = q >> 5;
     if (p < p_min || p > p_max) return -1;
-    return (p - p_min) * FASES + q;
+    return static_cast<int>((p - p_min) * FASES + (q & (FASES - 1)));
   }
 };
 
@@ -63,8 +62,10 @@ void montar(Eixo& e, int n, int n_esc, int p_min, int p_max) {
   const double r = static_cast<double>(n) / n_esc;  // design pixels per scaled pixel
   const double f = std::max(1.0, r);                // Lanczos widens when reducing
   // The filter reaches 3f design pixels on each side of the resize, and the turn two scaled pixels;
-  // beyond 2f + 1.5r the weights are below a few thousandths and are left out.
-  const int taps = std::min({n, MAX_TAPS, static_cast<int>(std::ceil(2 * (2 * f + 1.5 * r))) + 1});
+  // beyond 1.5f + 1.5r the weights are small, and are left out.
+  // An even count: pixels are read two at a time (rows are padded with transparent pixels).
+  int taps = std::min(MAX_TAPS, static_cast<int>(std::ceil(2 * (1.5 * f + 1.5 * r))));
+  taps += taps % 2;
   e.taps = taps;
   e.p_min = p_min;
   e.p_max = p_max;
@@ -108,7 +109,7 @@ void montar(Eixo& e, int n, int n_esc, int p_min, int p_max) {
         }
       }
       // The window of `taps` pixels inside the design that holds most of the weight.
-      const int i_min = std::max(0, base);
+      const int i_min = std::max(0, std::min(base, n - taps));
       const int i_max = std::max(i_min, std::min(n - taps, base + largura_d - taps));
       int melhor = i_min;
       double melhor_massa = -1;
@@ -147,69 +148,87 @@ void montar(Eixo& e, int n, int n_esc, int p_min, int p_max) {
 
 using v8si = std::int32_t __attribute__((vector_size(32)));
 using v4si = std::int32_t __attribute__((vector_size(16)));
-using v8qu = std::uint8_t __attribute__((vector_size(8)));
-using v4qu = std::uint8_t __attribute__((vector_size(4)));
+using v8hi = std::int16_t __attribute__((vector_size(16)));
 
 // What every pixel of a row reads.
 struct Linha {
-  const std::uint8_t* fonte;
-  std::size_t passo;  // bytes per design row
+  const std::int16_t* fonte;  // the design's channels widened to 16 bits
+  std::size_t passo;          // values per design row
   const Eixo* ex;
   const Eixo* ey;
-  double u0, du, v0, dv;  // scaled position of the row's pixel 0, and its step per pixel
-  int xa, xb;             // columns to make
-  std::uint8_t* saida;    // pixel xa of the row
+  std::int64_t u0, du, v0, dv;  // scaled position of pixel xa, and its step, in 1/2^32 pixel
+  int xa, xb;                   // columns to make
+  std::uint8_t* saida;          // pixel xa of the row
 };
 
-// One row of the placement, pixel by pixel: 4 channels at a time, two design pixels per step along
-// a design row. Inlined into each instruction set's copy below.
-[[gnu::always_inline]] inline void fazer_linha(const Linha& l) {
+// One pixel: 4 channels at a time, two design pixels per step along a design row (each widened
+// to 32 bits as it is loaded). PARES pairs of taps per row when the compiler can unroll them, else
+// -1 and `pares` says.
+template <int PARES>
+[[gnu::always_inline]] inline void fazer_pixel(const std::int16_t* p, std::size_t passo,
+                                               const std::int16_t* kx, int pares,
+                                               const std::int16_t* ky, int ty, std::uint8_t* d) {
+  if constexpr (PARES >= 0) pares = PARES;
+  v8si wx[MAX_TAPS / 2];
+  for (int t = 0; t < pares; ++t) {
+    const std::int32_t a = kx[2 * t], b = kx[2 * t + 1];
+    wx[t] = v8si{a, a, a, a, b, b, b, b};
+  }
+  v4si soma = {0, 0, 0, 0};
+  for (int j = 0; j < ty; ++j, p += passo) {
+    v8si h = {0, 0, 0, 0, 0, 0, 0, 0};
+    for (int t = 0; t < pares; ++t) {
+      v8hi b;
+      std::memcpy(&b, p + 8 * t, 16);
+      h += __builtin_convertvector(b, v8si) * wx[t];
+    }
+    v4si h4 = __builtin_shufflevector(h, h, 0, 1, 2, 3) + __builtin_shufflevector(h, h, 4, 5, 6, 7);
+    h4 = (h4 + (1 << (BITS_MEIO - 1))) >> BITS_MEIO;
+    soma += h4 * static_cast<std::int32_t>(ky[j]);
+  }
+  constexpr int BITS = 2 * BITS_PESO - BITS_MEIO;
+  soma = (soma + (1 << (BITS - 1))) >> BITS;
+  const int a = std::clamp(soma[3], 0, 255);
+  // Both filters overshoot each channel on its own: colour above alpha would be more than full
+  // intensity, and blending would wrap it round to dark specks.
+  for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(std::clamp(soma[k], 0, a));
+  d[3] = static_cast<std::uint8_t>(a);
+}
+
+template <int PARES>
+[[gnu::always_inline]] inline void fazer_linha_com(const Linha& l) {
   const int tx = l.ex->taps;
   const int ty = l.ey->taps;
-  const int pares = tx / 2;
-  for (int x = l.xa; x < l.xb; ++x) {
+  std::int64_t u = l.u0, v = l.v0;
+  for (int x = l.xa; x < l.xb; ++x, u += l.du, v += l.dv) {
     std::uint8_t* d = l.saida + static_cast<std::size_t>(x - l.xa) * 4;
-    const int ex = l.ex->entrada(l.u0 + l.du * x);
-    const int ey = l.ey->entrada(l.v0 + l.dv * x);
+    const int ex = l.ex->entrada(u);
+    const int ey = l.ey->entrada(v);
     if (ex < 0 || ey < 0) {
       std::memset(d, 0, 4);
       continue;
     }
-    const std::int16_t* kx = &l.ex->pesos[static_cast<std::size_t>(ex) * tx];
-    const std::int16_t* ky = &l.ey->pesos[static_cast<std::size_t>(ey) * ty];
-    v8si wx[MAX_TAPS / 2];
-    for (int t = 0; t < pares; ++t) {
-      const std::int32_t a = kx[2 * t], b = kx[2 * t + 1];
-      wx[t] = v8si{a, a, a, a, b, b, b, b};
-    }
-    const std::int32_t ultimo = kx[tx - 1];
-    const std::uint8_t* p = l.fonte + static_cast<std::size_t>(l.ey->inicio[ey]) * l.passo +
+    const std::int16_t* p = l.fonte + static_cast<std::size_t>(l.ey->inicio[ey]) * l.passo +
                             static_cast<std::size_t>(l.ex->inicio[ex]) * 4;
-    v4si soma = {0, 0, 0, 0};
-    for (int j = 0; j < ty; ++j, p += l.passo) {
-      v8si h = {0, 0, 0, 0, 0, 0, 0, 0};
-      for (int t = 0; t < pares; ++t) {
-        v8qu b;
-        std::memcpy(&b, p + 8 * t, 8);
-        h += __builtin_convertvector(b, v8si) * wx[t];
-      }
-      v4si h4 =
-          __builtin_shufflevector(h, h, 0, 1, 2, 3) + __builtin_shufflevector(h, h, 4, 5, 6, 7);
-      if (tx % 2) {
-        v4qu b;
-        std::memcpy(&b, p + 8 * pares, 4);
-        h4 += __builtin_convertvector(b, v4si) * ultimo;
-      }
-      h4 = (h4 + (1 << (BITS_MEIO - 1))) >> BITS_MEIO;
-      soma += h4 * static_cast<std::int32_t>(ky[j]);
-    }
-    constexpr int BITS = 2 * BITS_PESO - BITS_MEIO;
-    soma = (soma + (1 << (BITS - 1))) >> BITS;
-    const int a = std::clamp(soma[3], 0, 255);
-    // Both filters overshoot each channel on its own: colour above alpha would be more than full
-    // intensity, and blending would wrap it round to dark specks.
-    for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(std::clamp(soma[k], 0, a));
-    d[3] = static_cast<std::uint8_t>(a);
+    fazer_pixel<PARES>(p, l.passo, &l.ex->pesos[static_cast<std::size_t>(ex) * tx], tx / 2,
+                       &l.ey->pesos[static_cast<std::size_t>(ey) * ty], ty, d);
+  }
+}
+
+// One row of the placement, with the usual widths of the filter unrolled. Inlined into each
+// instruction set's copy below.
+[[gnu::always_inline]] inline void fazer_linha(const Linha& l) {
+  switch (l.ex->taps) {
+    case 2:
+      return fazer_linha_com<1>(l);
+    case 4:
+      return fazer_linha_com<2>(l);
+    case 6:
+      return fazer_linha_com<3>(l);
+    case 8:
+      return fazer_linha_com<4>(l);
+    default:
+      return fazer_linha_com<-1>(l);
   }
 }
 
@@ -306,9 +325,11 @@ TelaDoGiro tela_do_giro(int nw, int nh, double angulo) {
 Colocado colocar_em_uma_passada(const PedidoColocacao& pedido) {
   thread_local Eixo eixo_x, eixo_y;
   thread_local std::vector<std::uint8_t> reduzida, linha;
+  thread_local std::vector<std::int16_t> largos;
   struct Aparar {
     ~Aparar() {
       if (reduzida.capacity() > MAX_RASCUNHO) std::vector<std::uint8_t>().swap(reduzida);
+      if (largos.capacity() * 2 > 2 * MAX_RASCUNHO) std::vector<std::int16_t>().swap(largos);
     }
   } aparar;
   static const FazerLinha fazer = escolher();
@@ -391,14 +412,29 @@ Colocado colocar_em_uma_passada(const PedidoColocacao& pedido) {
     reserva += static_cast<std::size_t>(xb - xa) * 4;
   }
   linha.resize(static_cast<std::size_t>(corte.x1 - corte.x0) * 4);
-  const std::size_t passo = static_cast<std::size_t>(aw) * 4;
+  // The design widened to 16 bits once, each row padded with transparent pixels so that the filter
+  // can read a whole window anywhere.
+  const std::size_t passo = static_cast<std::size_t>(aw + eixo_x.taps) * 4;
+  const int linhas_fonte = std::max(ah, eixo_y.taps);
+  if (largos.size() < passo * linhas_fonte) largos.resize(passo * linhas_fonte);
+  for (int y = 0; y < linhas_fonte; ++y) {
+    std::int16_t* d = largos.data() + passo * y;
+    const std::size_t n = y < ah ? static_cast<std::size_t>(aw) * 4 : 0;
+    const std::uint8_t* o = fonte + static_cast<std::size_t>(y) * aw * 4;
+    for (std::size_t k = 0; k < n; ++k) d[k] = o[k];
+    std::fill(d + n, d + passo, std::int16_t{0});
+  }
   return Colocado(
       p.x, p.y, rw, rh, corte.y0, corte.y1 - corte.y0,
       [&](int i) {
         const int Y = corte.y0 + i;
         const auto [xa, xb] = faixas[i];
-        const auto [u0, v0] = posicao(0, Y);
-        fazer(Linha{fonte, passo, &eixo_x, &eixo_y, u0, c, v0, s, xa, xb, linha.data()});
+        const auto [u0, v0] = posicao(xa, Y);
+        auto fixo = [](double v) {
+          return static_cast<std::int64_t>(std::llround(std::ldexp(v, 32)));
+        };
+        fazer(Linha{largos.data(), passo, &eixo_x, &eixo_y, fixo(u0), fixo(c), fixo(v0), fixo(s),
+                    xa, xb, linha.data()});
         return Colocado::Faixa{linha.data(), xa, xb};
       },
       reserva);
