@@ -60,7 +60,8 @@ Tempos medir(int rodadas, const std::function<engine::Colocado()>& colocar) {
 void salvar_recorte(const engine::Colocado& antes, const engine::Colocado& novo,
                     const std::string& arquivo) {
   const int lado = std::min({240, novo.largura() / 2, novo.altura() / 2});
-  const int x0 = novo.largura() / 4, y0 = novo.altura() / 4;
+  // Around the design's left edge: its soft shadow, the panel's hard edge and the lettering.
+  const int x0 = novo.largura() / 12, y0 = novo.altura() * 2 / 5;
   engine::Imagem lado_a_lado(4 * lado + 8, 2 * lado);
   for (int y = 0; y < 2 * lado; ++y) {
     for (int x = 0; x < 4 * lado + 8; ++x) {
