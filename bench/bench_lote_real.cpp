@@ -9,8 +9,9 @@
 // The data: 6 portrait photos of 4000 x 5000 with grain (the last one a PNG with its background cut
 // out), 24 RGBA designs of mixed proportions around 1500 x 1500 with transparent margins and soft
 // shadows, a large art area (60% x 44% of the photo, larg 0.9, turned 12.5 degrees, anchored at the
-// centre) and a fixed logo overlapping it; JPEG at quality 90, 144 outputs. Each measurement runs
-// in a fresh child process, so each peak memory is that run's own.
+// centre) and a fixed logo overlapping it; JPEG at quality 90, 144 outputs. Then two more data sets
+// of the same kind: 12 photos x 8 designs, and 1 photo x 96 designs. Each measurement runs in a
+// fresh child process, so each peak memory and page-fault count is that run's own.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -48,7 +49,7 @@ struct Conjunto {
   int altura = 5000;
 
   std::string foto(int i) const {
-    return "foto-" + std::to_string(i) + (i == mockups - 1 ? ".png" : ".jpg");
+    return "foto-" + std::to_string(i) + (i == mockups - 1 && mockups > 1 ? ".png" : ".jpg");
   }
   int imagens() const { return mockups * designs; }
 };
@@ -56,6 +57,16 @@ struct Conjunto {
 // The representative data set, or a tenth of its sides with a few files in the tiny run.
 Conjunto conjunto_padrao() {
   return pequeno() ? Conjunto{2, 3, 400, 500} : Conjunto{};
+}
+
+// Two more shapes of batch: many photos per design (12 x 8) and many designs on one photo (1 x 96).
+struct Extra {
+  const char* nome;
+  Conjunto c;
+};
+std::vector<Extra> conjuntos_extras() {
+  if (pequeno()) return {{"fotos-12x8", {3, 2, 400, 500}}, {"fotos-1x96", {1, 6, 400, 500}}};
+  return {{"fotos-12x8", {12, 8, 4000, 5000}}, {"fotos-1x96", {1, 96, 4000, 5000}}};
 }
 
 // Designs are a tenth of their size in the tiny run, as its photos are.
@@ -111,7 +122,7 @@ void preparar_dados(const fs::path& pasta, const Conjunto& c) {
 }
 
 void imprimir_medida(double segundos, int imagens) {
-  std::printf("%d %.4f %ld\n", imagens, segundos, pico_kb());
+  std::printf("%d %.4f %ld %ld\n", imagens, segundos, pico_kb(), faltas_de_pagina());
 }
 
 // Child: the batch as the window runs it (parallel path), every output encoded whole (`blocos`
@@ -427,6 +438,21 @@ int main(int argc, char** argv) {
       "fases (ms/imagem, 1 thread): decodificar %.0f, colocar %.0f, compor %.0f, "
       "codificar %.0f (pelos blocos da foto JPEG %.0f), gravar %.0f\n",
       1000 * f[0], 1000 * f[1], 1000 * f[2], 1000 * f[3], 1000 * f[5], 1000 * f[4]);
+  std::printf("faltas de pagina:     %.0f por imagem (lote), %.0f (piso)\n",
+              static_cast<double>(r.lote.faltas) / r.lote.imagens,
+              static_cast<double>(r.piso.faltas) / r.piso.imagens);
+  for (const Extra& e : conjuntos_extras()) {
+    const fs::path outra = raiz / e.nome;
+    preparar_dados(outra, e.c);
+    const Comparacao x = comparar(eu, outra, repeticoes);
+    std::printf(
+        "%-10s (%d fotos x %d designs): lote %.0f ms/imagem, piso %.0f ms/imagem, "
+        "razao lote/piso %.2f (meta <= 1.2), blocos/piso %.2f, faltas de pagina %.0f "
+        "por imagem\n",
+        e.nome, e.c.mockups, e.c.designs, 1000 * x.lote.segundos / x.lote.imagens,
+        1000 * x.piso.segundos / x.piso.imagens, x.lote.segundos / x.piso.segundos,
+        x.blocos.segundos / x.piso.segundos, static_cast<double>(x.lote.faltas) / x.lote.imagens);
+  }
   std::printf(
       "pico de memoria:      %.0f MB (limite %.0f MB = foto %.0f + colocados %.0f + "
       "%d x 64; blocos %.0f MB; piso %.0f MB)\n",

@@ -132,12 +132,21 @@ inline double segundos_desde(Relogio::time_point t0) {
   return std::chrono::duration<double>(Relogio::now() - t0).count();
 }
 
-// What a child run printed: images made, seconds, peak resident memory.
+// What a child run printed: images made, seconds, peak resident memory, and (when it says) the
+// page faults it took.
 struct Medida {
   int imagens = 0;
   double segundos = 0;
   long pico_kb = 0;
+  long faltas = -1;
 };
+
+// Page faults this process has taken (minor and major): fresh memory touched, mostly.
+inline long faltas_de_pagina() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return r.ru_minflt + r.ru_majflt;
+}
 
 // Runs this benchmark again as `eu modo pasta` and reads its measure; a child that failed (its own
 // check, a crash) or made other than `planejadas` images fails the benchmark.
@@ -164,7 +173,8 @@ inline Medida rodar_filho(const char* eu, const char* modo, const fs::path& past
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     falhar(std::string(modo) + ": o processo filho terminou com erro");
   }
-  if (n <= 0 || std::sscanf(buf, "%d %lf %ld", &m.imagens, &m.segundos, &m.pico_kb) != 3) {
+  if (n <= 0 ||
+      std::sscanf(buf, "%d %lf %ld %ld", &m.imagens, &m.segundos, &m.pico_kb, &m.faltas) < 3) {
     falhar(std::string(modo) + ": medida ilegivel");
   }
   if (m.imagens != planejadas) {

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/colocacao_direta.h"
+
 namespace engine {
 
 namespace {
@@ -55,58 +57,6 @@ inline void misturar(std::uint8_t* d, const std::uint8_t* s) {
   d[3] = static_cast<std::uint8_t>(std::lround(oa * 255.0));
 }
 
-// Turns a premultiplied image counter-clockwise by `angulo` degrees on an enlarged, transparent
-// canvas, as a lazy operation: nothing is computed until a region of it is asked for. Quarter
-// turns move pixels exactly.
-vips::VImage girar_sob_demanda(const vips::VImage& v, double angulo) {
-  double a = std::fmod(angulo, 360.0);
-  if (a < 0) a += 360.0;
-  if (a == 0.0) return v;
-  // The library's rot() turns clockwise: counter-clockwise 90 is its 270.
-  if (a == 90.0) return v.rot(VIPS_ANGLE_D270);
-  if (a == 180.0) return v.rot(VIPS_ANGLE_D180);
-  if (a == 270.0) return v.rot(VIPS_ANGLE_D90);
-  const double r = angulo * std::numbers::pi / 180.0;
-  const double c = std::cos(r);
-  const double s = std::sin(r);
-  return v
-      .affine({c, s, -s, c}, vips::VImage::option()
-                                 ->set("interpolate", vips::VInterpolate::new_from_name("bicubic"))
-                                 ->set("background", std::vector<double>{0, 0, 0, 0})
-                                 ->set("premultiplied", true))
-      .cast(VIPS_FORMAT_UCHAR);
-}
-
-// An area reaching far beyond the photo (a hand-edited x0 = -4, x1 = 5) scales a design to many
-// times the photo's size, nearly all of it off the photo. Scaling and turning stay lazy here, and
-// only the window that lands on the base is computed: memory and time follow the base's size.
-Colocado colocar_so_o_que_cai_na_base(const vips::VImage& premultiplicada, int nw, int nh,
-                                      double angulo, double cxc, double cyc, int largura_base,
-                                      int altura_base) {
-  const vips::VImage& v = premultiplicada;  // held in memory: a turn asks for rows in any order
-  vips::VImage escalada = v.resize(static_cast<double>(nw) / v.width(),
-                                   vips::VImage::option()
-                                       ->set("vscale", static_cast<double>(nh) / v.height())
-                                       ->set("kernel", VIPS_KERNEL_LANCZOS3));
-  if (escalada.width() != nw || escalada.height() != nh) {
-    escalada =
-        escalada.embed(0, 0, nw, nh, vips::VImage::option()->set("extend", VIPS_EXTEND_COPY));
-  }
-  const vips::VImage posta = girar_sob_demanda(escalada, angulo);
-  const int w = posta.width();
-  const int h = posta.height();
-  const int px = arredondar(cxc - w / 2.0);
-  const int py = arredondar(cyc - h / 2.0);
-  // The part of the placed image inside the base, in the placed image's own pixels.
-  const int dx = std::clamp(-px, 0, w);
-  const int dy = std::clamp(-py, 0, h);
-  const int ate_x = std::clamp(largura_base - px, dx, w);
-  const int ate_y = std::clamp(altura_base - py, dy, h);
-  if (ate_x == dx || ate_y == dy) return Colocado(Imagem(), px, py, w, h, 0, 0);
-  const Imagem parte = materializar(posta.extract_area(dx, dy, ate_x - dx, ate_y - dy));
-  return Colocado(parte, px, py, w, h, dx, dy);
-}
-
 }  // namespace
 
 std::pair<int, int> Geometria::canto(int rw, int rh) const {
@@ -132,41 +82,40 @@ Colocado colocar(const vips::VImage& arte, const Area& area, int largura_base, i
   const int ah = rgba.height();
   const Geometria g = geometria_colocacao(aw, ah, area, largura_base, altura_base);
   const int nw = g.nw, nh = g.nh;
-  const double cxc = g.cxc, cyc = g.cyc;
   if (static_cast<std::int64_t>(nw) * nh > 2 * GUARDA_PIXELS) {
     throw plataforma::ErroFalha(plataforma::TipoFalha::area_grande_demais);
   }
 
-  // Resizing (and turning) on premultiplied colour keeps the colour of transparent pixels out of
-  // the visible edge. Eight bits are enough for that and take the library's fast path. Held in
-  // memory: its non-zero part tells where the resize and the turn can give anything visible.
+  // Colour premultiplied by alpha keeps the colour of transparent pixels out of the visible edge.
+  // Held in memory: its non-zero part tells where the placement can give anything visible.
   thread_local Rascunho rascunho_fonte;
-  thread_local Rascunho rascunho_escalada;
   struct Aparar {
-    ~Aparar() {
-      rascunho_fonte.aparar();
-      rascunho_escalada.aparar();
-    }
+    ~Aparar() { rascunho_fonte.aparar(); }
   } aparar;
   const vips::VImage premultiplicada = (rgba.premultiply() + 0.5).cast(VIPS_FORMAT_UCHAR);
-  const vips::VImage fonte = rascunho_fonte.materializar(premultiplicada, inteira(premultiplicada));
+  rascunho_fonte.materializar(premultiplicada, inteira(premultiplicada));
+  const TelaDoGiro tela = tela_do_giro(nw, nh, angulo);
+  const int rw = tela.largura, rh = tela.altura;
+  const auto [px, py] = g.canto(rw, rh);
+  // A placement larger than the base (an area reaching far beyond the photo) is made only where it
+  // lands on the base: memory and time follow the base's size.
+  Retangulo recorte{0, 0, rw, rh};
   if (static_cast<std::int64_t>(nw) * nh > static_cast<std::int64_t>(largura_base) * altura_base) {
-    return colocar_so_o_que_cai_na_base(fonte, nw, nh, angulo, cxc, cyc, largura_base, altura_base);
+    recorte = {-px, -py, largura_base - px, altura_base - py};
   }
-  vips::VImage escalada =
-      fonte.resize(static_cast<double>(nw) / aw, vips::VImage::option()
-                                                     ->set("vscale", static_cast<double>(nh) / ah)
-                                                     ->set("kernel", VIPS_KERNEL_LANCZOS3));
-  if (escalada.width() != nw || escalada.height() != nh) {
-    escalada =
-        escalada.embed(0, 0, nw, nh, vips::VImage::option()->set("extend", VIPS_EXTEND_COPY));
-  }
-  const Retangulo visivel =
-      caixa_redimensionada(caixa_nao_nula(rascunho_fonte.pixels(), aw, ah), aw, ah, nw, nh);
-  const vips::VImage posta =
-      girar_sob_demanda(rascunho_escalada.materializar(escalada, visivel), angulo);
-  const auto [px, py] = g.canto(posta.width(), posta.height());
-  return Colocado(posta, px, py, ColunasDoGiro(visivel, nw, nh, angulo));
+  PedidoColocacao pedido;
+  pedido.fonte = rascunho_fonte.pixels();
+  pedido.largura = aw;
+  pedido.altura = ah;
+  pedido.nao_nula = caixa_nao_nula(rascunho_fonte.pixels(), aw, ah);
+  pedido.nw = nw;
+  pedido.nh = nh;
+  pedido.angulo = angulo;
+  pedido.tela = tela;
+  pedido.x = px;
+  pedido.y = py;
+  pedido.recorte = recorte;
+  return colocar_em_uma_passada(pedido);
 }
 
 Colocado::Colocado(const Imagem& img, int x, int y)
@@ -181,6 +130,12 @@ Colocado::Colocado(const Imagem& parte, int x, int y, int largura, int altura, i
     total += static_cast<std::size_t>(fim - ini) * 4;
   }
   guardar_trechos(parte.altura(), dx, linha, total);
+}
+
+Colocado::Colocado(int x, int y, int largura, int altura, int primeira, int linhas,
+                   const std::function<Faixa(int)>& linha, std::size_t reserva)
+    : x_(x), y_(y), largura_(largura), altura_(altura), primeira_linha_(primeira) {
+  guardar_trechos(linhas, 0, linha, reserva);
 }
 
 Colocado::Colocado(const vips::VImage& posta, int x, int y, const ColunasDoGiro& colunas)

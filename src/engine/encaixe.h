@@ -34,6 +34,18 @@ class Colocado {
   int altura() const { return altura_; }
   std::size_t bytes() const { return dados_.size() + trechos_.size() * sizeof(Trecho); }
 
+  // Pixels [inicio, fim) of a row, `pixels` pointing at the first; the rest of the row is known
+  // to be transparent.
+  struct Faixa {
+    const std::uint8_t* pixels;
+    int inicio, fim;
+  };
+  // Rows [primeira, primeira + linhas) of a placed image of largura x altura at (x, y), row
+  // primeira + i made by `linha(i)` when asked for, top to bottom; `reserva` bytes are set aside
+  // for their runs first.
+  Colocado(int x, int y, int largura, int altura, int primeira, int linhas,
+           const std::function<Faixa(int)>& linha, std::size_t reserva);
+
   // Pixel (px, py) of the placed image, premultiplied; transparent outside the kept runs.
   std::array<std::uint8_t, 4> pixel(int px, int py) const;
 
@@ -58,12 +70,6 @@ class Colocado {
     std::size_t deslocamento;  // where the run's pixels start in dados_
   };
   const Trecho* trecho(int r) const;  // row r of the placed image; nullptr outside the kept part
-  // Pixels [inicio, fim) of a row, `pixels` pointing at the first; the rest of the row is known
-  // to be transparent.
-  struct Faixa {
-    const std::uint8_t* pixels;
-    int inicio, fim;
-  };
   static std::pair<int, int> visiveis(const Faixa& f);  // the run of f without transparent ends
   // Keeps the visible runs of `linhas` rows, asked for top to bottom, each starting `dx` pixels
   // into the placed image; `reserva` bytes are set aside for them first.

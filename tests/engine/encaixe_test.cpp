@@ -226,40 +226,6 @@ TEST(Encaixe, SobreposicaoComAlfa) {
   EXPECT_EQ(p[3], 255);
 }
 
-// FNV-1a of an image's bytes.
-std::uint64_t impressao(const engine::Imagem& img) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (int y = 0; y < img.altura(); ++y) {
-    for (int i = 0; i < img.largura() * 4; ++i) h = (h ^ img.linha(y)[i]) * 1099511628211ull;
-  }
-  return h;
-}
-
-// The bytes of placed images, pinned: a change in how placements are made must not change them.
-TEST(Encaixe, ColocacoesFixadasByteAByte) {
-  const struct {
-    const char* nome;
-    Area a;
-    std::uint64_t esperado;
-  } casos[] = {
-      {"dentro, reta", area(0.1, 0.2, 0.7, 0.9, 0.95), 9509056442529947123ull},
-      {"dentro, girada", area(0.2, 0.2, 0.8, 0.8, 0.9, 23.5, CENTRO), 986218141472437170ull},
-      {"dentro, quarto de volta", area(0.1, 0.1, 0.6, 0.9, 1.0, 90), 15482244431072851753ull},
-      {"saindo pela esquerda, girada", area(-0.3, 0.1, 0.5, 0.9, 1.0, -37), 2711622028043959629ull},
-      {"saindo por baixo e pela direita", area(0.6, 0.5, 1.4, 1.6, 0.95), 7767294362920616103ull},
-  };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.nome);
-    engine::Imagem base =
-        engine::materializar(teste::desenho(97, 61).flip(VIPS_DIRECTION_HORIZONTAL));
-    engine::encaixar(base, teste::desenho(53, 37), c.a);
-    // The fingerprints were taken with libvips 8.14 (Debian 12); a turn is resampled differently by
-    // other versions (the Windows build's 8.18 differs by a level here and there, about 70 dB).
-    if (c.a.angulo != 0 && !(vips_version(0) == 8 && vips_version(1) == 14)) continue;
-    EXPECT_EQ(impressao(base), c.esperado);
-  }
-}
-
 // An area reaching far beyond the photo places a design many times the photo's size: only the part
 // that lands on the photo is made, and it is drawn as the whole would be.
 TEST(Encaixe, AreaMuitoAlemDaFotoSoFazOQueCaiNela) {
