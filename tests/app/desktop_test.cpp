@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include "plataforma/falha.h"
+
 namespace {
 
 using plataforma::Fonte;
@@ -28,7 +30,12 @@ TEST(Desktop, FamiliaDaFonte) {
 
 TEST(Desktop, EnderecoQueComecaComTracoEhRecusado) {
   // The opener would take it as one of its own options.
-  EXPECT_THROW(plataforma::abrir_endereco("--help"), std::invalid_argument);
+  try {
+    plataforma::abrir_endereco("--help");
+    ADD_FAILURE() << "handed to the opener";
+  } catch (const plataforma::ErroFalha& e) {
+    EXPECT_EQ(e.falha(), plataforma::Falha(plataforma::TipoFalha::endereco_invalido, "", "--help"));
+  }
 }
 
 }  // namespace
