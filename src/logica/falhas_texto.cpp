@@ -165,7 +165,7 @@ std::string texto_falha(const Falha& f) {
     case TipoFalha::area_grande_demais:
       return "area grande demais para a imagem";
     case TipoFalha::gravar_jpeg:
-      return "erro ao gravar JPEG: " + f.mensagem;
+      return "erro ao gravar JPEG: " + (f.causa ? texto_causa_de(f) : f.mensagem);
     case TipoFalha::gravar_jpeg_tamanhos:
       return "erro ao gravar JPEG: foto e pixels de tamanhos diferentes";
     case TipoFalha::gravar_png:

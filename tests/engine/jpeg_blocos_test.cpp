@@ -10,6 +10,7 @@
 #include <set>
 
 #include "engine/lote.h"
+#include "plataforma/falha.h"
 #include "tests/engine/fixtures.h"
 
 namespace {
@@ -71,6 +72,33 @@ TEST(JpegBlocos, BlocoRefeitoComoOCodificadorFaria) {
     });
     EXPECT_EQ(diferentes, 0);
   }
+}
+
+TEST(JpegBlocos, FalhaDasLinhasCompostasChegaComoCausa) {
+  // A row source that fails inside the library's callback: its reason must come out whole, not as
+  // a line of text, so the log can word it.
+  teste::PastaTemp pasta;
+  const vips::VImage original = teste::desenho(37, 29);
+  const auto arquivo = teste::salvar_jpeg(original, pasta / "f.jpg", {});
+  const auto fotografia = engine::ler_blocos_jpeg(arquivo, 1);
+  ASSERT_TRUE(fotografia);
+  const engine::Imagem outra(37, 29);
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  try {
+    engine::gravar_jpeg_blocos(
+        f, *fotografia, outra, {{0, 0, 37, 29}},
+        [](int) -> const std::uint8_t* {
+          throw plataforma::ErroFalha(plataforma::TipoFalha::medida_fora_do_alcance);
+        },
+        engine::ModoVarredura::recodificar_tudo);
+    ADD_FAILURE() << "no failure";
+  } catch (const plataforma::ErroFalha& e) {
+    EXPECT_EQ(e.falha().tipo, plataforma::TipoFalha::gravar_jpeg);
+    ASSERT_TRUE(e.falha().causa);
+    EXPECT_EQ(e.falha().causa->tipo, plataforma::TipoFalha::medida_fora_do_alcance);
+  }
+  std::fclose(f);
 }
 
 TEST(JpegBlocos, BitsCopiadosDaoOsMesmosBlocosQueORecodificado) {

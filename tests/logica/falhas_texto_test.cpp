@@ -87,6 +87,9 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
       {{T::area_grande_demais}, "area grande demais para a imagem"},
       {{T::gravar_jpeg, "", "Maximum supported image dimension is 65500 pixels"},
        "erro ao gravar JPEG: Maximum supported image dimension is 65500 pixels"},
+      // What the composited rows threw while the photo's blocks were copied, in its own words.
+      {sobre({T::gravar_jpeg}, {T::medida_fora_do_alcance}),
+       "erro ao gravar JPEG: medida fora do alcance"},
       {{T::gravar_jpeg_tamanhos}, "erro ao gravar JPEG: foto e pixels de tamanhos diferentes"},
       {{T::gravar_png, "", "Image width is zero in IHDR"},
        "erro ao gravar PNG: Image width is zero in IHDR"},

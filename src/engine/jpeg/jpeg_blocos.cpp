@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/integridade.h"
@@ -108,8 +109,7 @@ void vigiar_leitura(j_common_ptr cinfo) {
   const bool demais = d->dec.input_scan_number > MAX_VARREDURAS_JPEG;
   if (demais || (*d->cancelar && (*d->cancelar)())) {
     auto* e = reinterpret_cast<ErroJpeg*>(cinfo->err);
-    std::snprintf(e->mensagem, sizeof e->mensagem, "%s",
-                  demais ? "varreduras demais" : "cancelado");
+    std::snprintf(e->mensagem, sizeof e->mensagem, "%s", demais ? "too many scans" : "cancelled");
     std::longjmp(e->volta, 1);
   }
 }
@@ -215,6 +215,7 @@ struct Escrita {
   const std::vector<Retangulo>* tocados = nullptr;
   const FonteLinhas* fonte = nullptr;
   ErroJpeg* erro = nullptr;
+  std::optional<plataforma::Falha> falha_da_fonte;  // what the composited rows threw
   JBLOCKARRAY(*acesso_original)
   (j_common_ptr, jvirt_barray_ptr, JDIMENSION, JDIMENSION, boolean) = nullptr;
   int linha_janela = -1;  // the MCU row held in `janela`
@@ -364,11 +365,9 @@ JBLOCKARRAY acessar(j_common_ptr cinfo, jvirt_barray_ptr ptr, JDIMENSION inicio,
   if (!ok) std::snprintf(e->erro->mensagem, sizeof e->erro->mensagem, "acesso fora da linha");
   try {
     if (ok && r != e->linha_janela && marcar_colunas(*e, r)) preparar_janela(*e, r);
-  } catch (const std::exception& ex) {
-    std::snprintf(e->erro->mensagem, sizeof e->erro->mensagem, "%s", ex.what());
-    ok = false;
   } catch (...) {
-    std::snprintf(e->erro->mensagem, sizeof e->erro->mensagem, "erro desconhecido");
+    // Kept as a value: the jump below leaves no exception in flight.
+    e->falha_da_fonte = plataforma::falha_de(std::current_exception());
     ok = false;
   }
   if (!ok) std::longjmp(e->erro->volta, 1);
@@ -574,7 +573,10 @@ void gravar_jpeg_blocos(std::FILE* arquivo, const BlocosJpeg& foto, const Imagem
   cinfo.err = preparar_erro_jpeg(erro);
   const bool ok = transcodificar(&cinfo, &e, arquivo);
   jpeg_destroy_compress(&cinfo);
-  if (!ok) throw plataforma::ErroFalha(plataforma::TipoFalha::gravar_jpeg, "", erro.mensagem);
+  if (ok) return;
+  plataforma::Falha falha{plataforma::TipoFalha::gravar_jpeg, "", erro.mensagem};
+  if (e.falha_da_fonte) falha = std::move(falha).com_causa(std::move(*e.falha_da_fonte));
+  throw plataforma::ErroFalha(std::move(falha));
 }
 
 // IJG's jpeg_quality_scaling turns quality q into a percentage s (5000 / q below 50, 200 - 2q from
