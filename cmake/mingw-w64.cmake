@@ -48,6 +48,7 @@ if(_utf8cpp_pasta AND NOT utf8cpp_DIR)
 endif()
 
 # -O2 as the Linux build (RelWithDebInfo): GCC 12 at -O3 reports false -Wrestrict overlaps inside
-# std::string, which -Werror turns into failures.
-set(CMAKE_C_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
+# std::string, which -Werror turns into failures. Set in the cache, not as the _INIT defaults: the
+# compiler's own module appends -O3 to those.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
