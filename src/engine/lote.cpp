@@ -267,7 +267,7 @@ bool gravar_por_blocos(const fs::path& destino, const Mockup& mockup, const Post
 FormatoSaida formato_de(const std::string& fmt) {
   if (fmt == "jpg" || fmt == "jpeg") return FormatoSaida::jpeg;
   if (fmt == "png") return FormatoSaida::png;
-  throw std::invalid_argument("unsupported output format: " + fmt);
+  throw plataforma::ErroFalha(plataforma::TipoFalha::formato_de_saida, "", fmt);
 }
 
 Lote::Lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,

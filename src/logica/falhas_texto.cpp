@@ -184,6 +184,8 @@ std::string texto_falha(const Falha& f) {
              texto_causa(f.sistema) + ": " + f.sistema.mensagem;
     case TipoFalha::temporario_nao_gravado:
       return "erro ao gravar " + f.caminho;
+    case TipoFalha::formato_de_saida:
+      return "formato de saida nao suportado: " + f.mensagem;
     case TipoFalha::area_sem_pasta:
       return "area de arte sem pasta (caminho)";
     case TipoFalha::pasta_de_artes_ilegivel:

@@ -89,6 +89,7 @@ enum class TipoFalha {
   temporario_nao_criado,   // `caminho`: the folder, `sistema`
   temporario_nao_gravado,  // `caminho`: the temporary file
   // A batch as a whole.
+  formato_de_saida,  // `mensagem`: the format a model asks for that no encoder writes
   area_sem_pasta,
   pasta_de_artes_ilegivel,  // `caminho`, `sistema`
   pasta_de_artes_vazia,

@@ -333,7 +333,12 @@ TEST_F(Lote, FalhasDaExecucaoInteira) {
     EXPECT_EQ(e.falha(), plataforma::Falha(plataforma::TipoFalha::pasta_de_artes_vazia, vazia));
   }
   EXPECT_TRUE(fs::is_directory(saida()));  // made before the plan
-  EXPECT_THROW(rodar(mockups, {}, saida() / "bmp", {.fmt = "bmp"}), std::invalid_argument);
+  try {
+    rodar(mockups, {}, saida() / "bmp", {.fmt = "bmp"});
+    ADD_FAILURE();
+  } catch (const plataforma::ErroFalha& e) {
+    EXPECT_EQ(e.falha(), plataforma::Falha(plataforma::TipoFalha::formato_de_saida, "", "bmp"));
+  }
   EXPECT_TRUE(fs::is_directory(saida() / "bmp"));
   teste::escrever_texto(pasta / "logo.png", "nao decodifica");
   EXPECT_THROW(rodar(mockups, {fixo(pasta / "logo.png")}, saida()), engine::ErroImagem);

@@ -105,6 +105,7 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
        "nao foi possivel criar um arquivo temporario em /s: sem permissao: Permission denied"},
       {{T::temporario_nao_gravado, "/d/modelos.json.tmp-1-ab"},
        "erro ao gravar /d/modelos.json.tmp-1-ab"},
+      {{T::formato_de_saida, "", "webp"}, "formato de saida nao suportado: webp"},
       {{T::area_sem_pasta}, "area de arte sem pasta (caminho)"},
       {com_sistema({T::pasta_de_artes_ilegivel, "/artes"}, MotivoSistema::sem_permissao),
        "Nao deu pra ler a pasta de artes '/artes': sem permissao"},
