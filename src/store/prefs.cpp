@@ -24,8 +24,7 @@ std::string carregar_tema() {
 
 std::string carregar_tema(const std::string& arquivo) {
   try {
-    const auto prefs =
-        ler_json(ler_arquivo(plataforma::caminho_fs(arquivo)), Topo::objeto);
+    const auto prefs = ler_json(ler_arquivo(plataforma::caminho_fs(arquivo)), Topo::objeto);
     const auto tema = prefs.find("tema");
     // A non-text name would reach the theme code as something it cannot show: dark, like any
     // unknown name.
