@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/contexto.h"
+#include "logica/config_saida.h"
 #include "logica/lista_areas.h"
 #include "logica/lista_mockups.h"
 #include "logica/preview.h"
@@ -48,6 +49,8 @@ class App {
   // ---- the data the panels share ----
   logica::ListaMockups lista_mockups;
   logica::ListaAreas lista_areas;
+  // The output settings: the generation panel shows them, a model stores and applies them.
+  logica::ConfigSaida config_saida;
   logica::Preview preview;  // the canvas draws with it; other panels empty its caches
 
   // ---- the window's frame (janela.cpp) ----

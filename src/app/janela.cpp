@@ -53,15 +53,16 @@ void App::_build() {
   nb.call({"add", col2, "-text", "  2. Gerar  "});
 
   // ---- the panels, in the order they stand ----
-  modelos_ = std::make_unique<PainelModelos>(ctx_, col, lista_mockups, lista_areas, preview);
+  modelos_ =
+      std::make_unique<PainelModelos>(ctx_, col, lista_mockups, lista_areas, config_saida, preview);
   ui::separador(col);
   mockups_ = std::make_unique<PainelMockups>(ctx_, col, lista_mockups, preview);
   ui::separador(col);
   areas_ = std::make_unique<PainelAreas>(ctx_, col, lista_areas, lista_mockups, preview);
-  geracao_ = std::make_unique<PainelGeracao>(ctx_, col2, lista_mockups, lista_areas);
+  geracao_ = std::make_unique<PainelGeracao>(ctx_, col2, lista_mockups, lista_areas, config_saida);
   ctx_.info = [this](const std::string& texto) { geracao_->_info(texto); };
-  resultados_ = std::make_unique<PainelResultados>(ctx_, col2,
-                                                   [this] { return geracao_->pasta_saida.text(); });
+  resultados_ =
+      std::make_unique<PainelResultados>(ctx_, col2, [this] { return config_saida.pasta; });
   canvas_ = std::make_unique<PainelCanvas>(ctx_, coluna_canvas, lista_areas, preview,
                                            [this] { return mockups_->_template_path(); });
   tema_ = std::make_unique<PainelTema>(ctx_, canvas_->barra_zoom, tema_salvo_);
@@ -76,28 +77,9 @@ void App::_build() {
   });
   areas_->ao_novo_modo = [this] { canvas_->_entrar_desenho(); };
   modelos_->campos = {
-      .ler =
-          [this](models::Snapshot& s) {
-            s.saida = geracao_->pasta_saida.text();
-            s.formato = geracao_->formato.text();
-            s.qualidade = qualidade_do_campo(geracao_->qualidade);
-            s.nomeacao = geracao_->nomeacao.text();
-            s.template_atual = mockups_->template_atual.text();
-          },
-      .por_saida =
-          [this](const models::Snapshot& s) {
-            geracao_->pasta_saida.set(s.saida);
-            geracao_->formato.set(s.formato);
-            geracao_->qualidade.set(s.qualidade);
-            geracao_->nomeacao.set(s.nomeacao);
-          },
+      .template_atual = [this] { return mockups_->template_atual.text(); },
       .escolher_template = [this](const std::string& nome) { mockups_->template_atual.set(nome); },
       .atualiza_mockups = [this] { mockups_->_atualiza_mockups(); },
-      .textos =
-          [this] {
-            return geracao_->pasta_saida.text() + "\n" + geracao_->formato.text() + "\n" +
-                   geracao_->qualidade.text() + "\n" + geracao_->nomeacao.text();
-          },
   };
   canvas_->canvas.bind("<Delete>", cmd_([this] { areas_->_remover(); }));
   tema_->ao_aplicar([this](const Paleta& p) {

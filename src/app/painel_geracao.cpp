@@ -14,14 +14,14 @@
 #include "logica/textos_lote.h"
 #include "store/config.h"
 #include "store/nomeacao.h"
-#include "store/snapshot.h"
+#include "store/saida.h"
 
 namespace app {
 
 using tk::TclObj;
 
 PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::ListaMockups& mockups,
-                             logica::ListaAreas& areas)
+                             logica::ListaAreas& areas, logica::ConfigSaida& saida)
     : pasta_saida(ctx.interp, config::pasta_saida_padrao()),
       formato(ctx.interp, "jpg"),
       qualidade(ctx.interp, 92),
@@ -31,8 +31,19 @@ PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::Lista
       ctx_(ctx),
       mockups_(mockups),
       areas_(areas),
+      saida_(saida),
       cmd_(ctx.interp),
       paleta_(paleta_de("escuro")) {
+  // The fields are where the user edits; the record follows every write, whoever makes it.
+  pasta_saida.watch([this] { saida_.pasta = pasta_saida.text(); });
+  formato.watch([this] { saida_.formato = models::Formato::de_texto(formato.text()); });
+  qualidade.watch([this] { saida_.qualidade = qualidade.text(); });
+  nomeacao.watch([this] { saida_.nomeacao = models::nomeacao_do_rotulo(nomeacao.text()); });
+  saida_.pasta = pasta_saida.text();
+  saida_.formato = models::Formato::de_texto(formato.text());
+  saida_.qualidade = qualidade.text();
+  saida_.nomeacao = models::nomeacao_do_rotulo(nomeacao.text());
+  saida_.mudou.ouvir([this] { _mostrar_saida(); });
   cmd_gerar_ = &cmd_([this] { _gerar(); });
   cmd_cancelar_ = &cmd_([this] { _cancelar_gerar(); });
   cmd_destruir_ = &cmd_.evento([](tk::Call& c) { c.interp().try_eval({"destroy", c.arg(0)}); });
@@ -156,23 +167,28 @@ bool PainelGeracao::_confirmar_prevoo(const logica::EntradasRodada& e) {
   return !logica::preparar_rodada(e, d);
 }
 
+void PainelGeracao::_mostrar_saida() {
+  pasta_saida.set(saida_.pasta);
+  formato.set(saida_.formato.texto());
+  qualidade.set(saida_.qualidade);
+  nomeacao.set(std::string(models::rotulo_de(saida_.nomeacao)));
+}
+
 std::optional<logica::EntradasRodada> PainelGeracao::_ler_entradas(bool teste) const {
-  models::Snapshot s;
-  const std::string q = qualidade.text();
-  if (const auto lida = logica::ler_qualidade(q)) {
-    s.qualidade = *lida;
+  logica::EntradasRodada e;
+  if (const auto lida = saida_.qualidade_valida()) {
+    e.qualidade = *lida;
   } else {
     ctx_.dialogos().show_warning(std::string(logica::TITULO_QUALIDADE),
-                                 logica::texto_qualidade_invalida(q));
+                                 logica::texto_qualidade_invalida(saida_.qualidade));
     return std::nullopt;
   }
-  s.mockups = mockups_.caminhos;
-  s.areas = areas_.slots;
-  s.saida = pasta_saida.text();
-  if (s.saida.empty()) s.saida = config::pasta_saida_padrao();
-  s.formato = formato.text();
-  s.nomeacao = nomeacao.text();
-  logica::EntradasRodada e = logica::entradas_do_modelo(s);
+  e.mockups = mockups_.caminhos;
+  e.slots = areas_.slots;
+  e.saida = saida_.pasta;
+  if (e.saida.empty()) e.saida = config::pasta_saida_padrao();
+  e.formato = saida_.formato;
+  e.nomeacao = saida_.nomeacao;
   e.pular_existentes = !teste && pular_existentes.to_bool();
   e.agrupar_arte = agrupar_arte.to_bool();
   e.teste = teste;

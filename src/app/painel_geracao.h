@@ -6,6 +6,7 @@
 
 #include "app/contexto.h"
 #include "app/temas.h"
+#include "logica/config_saida.h"
 #include "logica/gerador.h"
 #include "logica/lista_areas.h"
 #include "logica/lista_mockups.h"
@@ -21,9 +22,11 @@ namespace app {
 // Starts runs from the shared lists and the output settings it owns, and shows how they go.
 class PainelGeracao {
  public:
-  // Builds the "3. Gerar" column (up to the log pane) at the end of `pai`.
+  // Builds the "3. Gerar" column (up to the log pane) at the end of `pai`. Its output fields show
+  // `saida` and keep it in step: every write of a field is copied into it, and its `mudou` puts it
+  // back into the fields.
   PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::ListaMockups& mockups,
-                logica::ListaAreas& areas);
+                logica::ListaAreas& areas, logica::ConfigSaida& saida);
   ~PainelGeracao();
 
   // Appends `texto` to the log pane as it is (callers end their lines with "\n").
@@ -60,6 +63,8 @@ class PainelGeracao {
   // Recolours the log pane (a plain Tk widget) and remembers the palette for the test preview.
   void aplicar_paleta(const Paleta& p);
 
+  // The widgets' bindings; pasta_saida, formato, qualidade and nomeacao mirror the shared output
+  // settings, which are what the run and the other panels read.
   tk::Var pasta_saida, formato, qualidade, nomeacao, pular_existentes, agrupar_arte;
   tk::Widget btn_gerar, btn_teste, btn_pausar, prog, lbl_prog, log;
   double _t0 = 0.0;
@@ -67,6 +72,8 @@ class PainelGeracao {
   tk::Widget janela_teste;  // the last test preview window
 
  private:
+  // Puts the shared output settings into their fields.
+  void _mostrar_saida();
   // The run inputs as they are now; nothing (and the message said) when the quality field is not
   // a whole number from 60 to 100.
   std::optional<logica::EntradasRodada> _ler_entradas(bool teste) const;
@@ -80,6 +87,7 @@ class PainelGeracao {
   Contexto& ctx_;
   logica::ListaMockups& mockups_;
   logica::ListaAreas& areas_;
+  logica::ConfigSaida& saida_;
   Comandos cmd_;
   const tk::Command* cmd_gerar_ = nullptr;
   const tk::Command* cmd_cancelar_ = nullptr;

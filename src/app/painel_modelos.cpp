@@ -31,18 +31,14 @@ class Ocupado {
 
 }  // namespace
 
-int qualidade_do_campo(const tk::Var& campo) {
-  const std::string texto = campo.text();
-  if (const auto q = logica::ler_qualidade(texto)) return *q;
-  throw QualidadeInvalida(logica::texto_qualidade_invalida(texto));
-}
-
 PainelModelos::PainelModelos(Contexto& ctx, const tk::Widget& pai, logica::ListaMockups& mockups,
-                             logica::ListaAreas& areas, logica::Preview& preview)
+                             logica::ListaAreas& areas, logica::ConfigSaida& saida,
+                             logica::Preview& preview)
     : modelo_atual(ctx.interp, ""),
       ctx_(ctx),
       mockups_(mockups),
       areas_(areas),
+      saida_(saida),
       preview_(preview),
       cmd_(ctx.interp) {
   auto lf = pai.child("ttk::labelframe",
@@ -93,7 +89,7 @@ std::string PainelModelos::_impressao() const {
   models::Snapshot s;
   s.mockups = mockups_.caminhos;
   s.areas = areas_.slots;
-  return models::ModeloGuardado(s).texto() + "\n" + (campos.textos ? campos.textos() : "");
+  return models::ModeloGuardado(s).texto() + "\n" + saida_.impressao();
 }
 
 bool PainelModelos::modificado() const {
@@ -135,7 +131,8 @@ void PainelModelos::_novo_modelo() {
 
 models::ModeloGuardado PainelModelos::_config_atual() const {
   models::Snapshot s;
-  campos.ler(s);
+  saida_.para_snapshot(s);
+  s.template_atual = campos.template_atual();
   s.mockups = mockups_.caminhos;
   if (s.mockups.empty()) s.template_atual.clear();
   s.areas = areas_.slots;
@@ -152,7 +149,8 @@ bool PainelModelos::_aplicar_config(const models::ModeloGuardado& c) {
     return false;
   }
   mockups_.caminhos = std::move(s.mockups);
-  campos.por_saida(s);
+  saida_.de_snapshot(s);
+  saida_.mudou.avisar();
   areas_.carregar(std::move(s.areas));
   preview_.esvaziar();
   // A stored choice that is listed is kept by the refresh, so the canvas decodes only that photo;
@@ -194,7 +192,7 @@ bool PainelModelos::_salvar_como(const std::optional<std::string>& dado) {
   models::ModeloGuardado snapshot;
   try {
     snapshot = _config_atual();
-  } catch (const QualidadeInvalida& e) {
+  } catch (const logica::QualidadeInvalida& e) {
     ctx_.dialogos().show_warning(std::string(logica::TITULO_QUALIDADE), e.what());
     return false;
   } catch (const std::exception& e) {

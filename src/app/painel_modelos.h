@@ -3,10 +3,10 @@
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "app/contexto.h"
+#include "logica/config_saida.h"
 #include "logica/lista_areas.h"
 #include "logica/lista_mockups.h"
 #include "logica/preview.h"
@@ -17,39 +17,23 @@
 
 namespace app {
 
-// The members of a model that other panels own, reached through functions App wires in.
+// The members of a model that the mockups panel owns, reached through functions App wires in.
 struct CamposModelo {
-  // Reads the output folder (as typed), format, quality, naming label and "Ver no quadro:" choice
-  // into `s`; throws std::exception with the reason when the quality field holds no number.
-  std::function<void(models::Snapshot& s)> ler;
-  // Puts the output folder, format, quality and naming label of a checked snapshot into their
-  // fields.
-  std::function<void(const models::Snapshot& s)> por_saida;
+  // The "Ver no quadro:" choice, "" for none.
+  std::function<std::string()> template_atual;
   // Makes `nome` the "Ver no quadro:" choice, listed or not, without redrawing.
   std::function<void(const std::string& nome)> escolher_template;
   // Refreshes the mockup section from the shared list (summary, entries, choice), which redraws.
   std::function<void()> atualiza_mockups;
-  // The output folder, format, quality and naming label as their fields hold them, never throwing:
-  // what tells an edit of these fields apart.
-  std::function<std::string()> textos;
 };
-
-// A quality field that holds no whole number in the range the window offers; what() is the
-// message for the user.
-class QualidadeInvalida : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// The quality field read as a whole number from 60 to 100; throws QualidadeInvalida otherwise.
-int qualidade_do_campo(const tk::Var& campo);
 
 // Owns the model library in memory and the widgets that show and change it.
 class PainelModelos {
  public:
-  // Builds the "Meus modelos" frame at the end of `pai`; applying a model changes the shared lists.
+  // Builds the "Meus modelos" frame at the end of `pai`; applying a model changes the shared lists
+  // and output settings.
   PainelModelos(Contexto& ctx, const tk::Widget& pai, logica::ListaMockups& mockups,
-                logica::ListaAreas& areas, logica::Preview& preview);
+                logica::ListaAreas& areas, logica::ConfigSaida& saida, logica::Preview& preview);
 
   // Start-up: reads the library (an unreadable file is set aside and said in the log) and fills the
   // combo.
@@ -73,8 +57,8 @@ class PainelModelos {
   bool _perguntar_se_modificado();
   // "+ Novo": empties the mockups and the areas (asking first about unsaved edits); writes nothing.
   void _novo_modelo();
-  // A new stored snapshot of the window's state, sharing nothing with it. Throws when the quality
-  // field holds no number.
+  // A new stored snapshot of the window's state, sharing nothing with it. Throws
+  // logica::QualidadeInvalida when the quality field holds no number.
   models::ModeloGuardado _config_atual() const;
   // Puts the snapshot `c` into the window, all of it or, when it is refused, nothing (the reason
   // goes to the log); true when applied.
@@ -105,6 +89,7 @@ class PainelModelos {
   Contexto& ctx_;
   logica::ListaMockups& mockups_;
   logica::ListaAreas& areas_;
+  logica::ConfigSaida& saida_;
   logica::Preview& preview_;
   Comandos cmd_;
   // The model the window shows: what the combo goes back to when a chosen model is refused.

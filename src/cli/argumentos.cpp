@@ -5,6 +5,7 @@
 
 #include "cli/parte.h"
 #include "plataforma/pastas.h"
+#include "store/saida.h"
 
 namespace cli {
 
@@ -109,7 +110,7 @@ Argumentos ler_argumentos(const std::vector<std::string>& args) {
       for (char& c : f) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
       }
-      if (f != "jpg" && f != "png") {
+      if (models::Formato::de_texto(f).tipo == models::TipoFormato::outro) {
         throw std::invalid_argument("Formato '" + f + "' nao serve: use jpg ou png.");
       }
       a.formato = f;

@@ -5,7 +5,6 @@
 
 #include "engine/nomes_lote.h"
 #include "logica/falhas_texto.h"
-#include "store/nomeacao.h"
 
 namespace logica {
 
@@ -26,9 +25,9 @@ EntradasRodada entradas_do_modelo(const models::Snapshot& s) {
   e.mockups = s.mockups;
   e.slots = s.areas;
   e.saida = s.saida;
-  e.formato = s.formato;
+  e.formato = models::Formato::de_texto(s.formato);
   e.qualidade = s.qualidade;
-  e.nomeacao = models::chave_nomeacao(s.nomeacao);
+  e.nomeacao = models::nomeacao_do_rotulo(s.nomeacao);
   return e;
 }
 
@@ -48,12 +47,12 @@ std::optional<Desfecho> preparar_rodada(const EntradasRodada& e, const DestinoRo
     avisar(d, NadaPraGerar{r});
     return Desfecho::nada_pra_gerar;
   }
-  Previa p{montar_confirmacao(r, e.saida, e.formato, e.qualidade, e.pular_existentes), {}};
+  Previa p{montar_confirmacao(r, e.saida, e.formato.texto(), e.qualidade, e.pular_existentes), {}};
   try {
-    acrescentar_nomes(
-        p.confirmacao,
-        engine::prever_nomes(e.mockups, e.slots, e.saida, e.formato, e.nomeacao, e.agrupar_arte),
-        e.pular_existentes);
+    acrescentar_nomes(p.confirmacao,
+                      engine::prever_nomes(e.mockups, e.slots, e.saida, e.formato.texto(),
+                                           models::chave_de(e.nomeacao), e.agrupar_arte),
+                      e.pular_existentes);
   } catch (const std::exception&) {
     // As above: the batch itself says what is wrong.
   }
@@ -71,9 +70,9 @@ ResultadoRodada executar_rodada(const EntradasRodada& e, const DestinoRodada& d,
   try {
     avisar(d, Inicio{e.teste});
     engine::OpcoesLote op;
-    op.fmt = e.formato;
+    op.fmt = e.formato.texto();
     op.qual = e.qualidade;
-    op.nomeacao = e.nomeacao;
+    op.nomeacao = std::string(models::chave_de(e.nomeacao));
     op.pular_existentes = e.pular_existentes;
     op.agrupar_por_arte = e.agrupar_arte;
     op.limite = e.limite;

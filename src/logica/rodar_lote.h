@@ -12,6 +12,7 @@
 #include "engine/lote.h"
 #include "engine/preflight.h"
 #include "logica/textos_lote.h"
+#include "store/saida.h"
 #include "store/snapshot.h"
 
 namespace logica {
@@ -22,9 +23,9 @@ struct EntradasRodada {
   std::vector<std::string> mockups;
   std::vector<engine::Area> slots;
   std::string saida;
-  std::string formato = "jpg";
+  models::Formato formato;
   int qualidade = 92;
-  std::string nomeacao = std::string(engine::NOMEACAO_NUMERO);  // the naming mode, not its label
+  models::Nomeacao nomeacao = models::Nomeacao::numero;
   bool pular_existentes = false;
   std::optional<int> limite;  // the one-image test stops after 1
   bool teste = false;

@@ -99,9 +99,9 @@ TEST(Rodada, EntradasChegamAoLote) {
   e.mockups = {"/m/a.jpg"};
   e.slots = {teste::nova_area(engine::TipoArea::arte, "/artes", 0, 0, 1, 1)};
   e.saida = "/s";
-  e.formato = "png";
+  e.formato = models::Formato::de_texto("png");
   e.qualidade = 70;
-  e.nomeacao = "mockup";
+  e.nomeacao = models::Nomeacao::mockup;
   e.pular_existentes = true;
   e.agrupar_arte = true;
   engine::OpcoesLote visto;

@@ -146,9 +146,9 @@ TEST(EntradasDoModelo, OModeloComoEsta) {
   const auto e = logica::entradas_do_modelo(s);
   EXPECT_EQ(e.mockups, s.mockups);
   EXPECT_EQ(e.saida, "/s");
-  EXPECT_EQ(e.formato, "png");
+  EXPECT_EQ(e.formato.tipo, models::TipoFormato::png);
   EXPECT_EQ(e.qualidade, 70);
-  EXPECT_EQ(e.nomeacao, "mockup");
+  EXPECT_EQ(e.nomeacao, models::Nomeacao::mockup);
   EXPECT_FALSE(e.pular_existentes || e.agrupar_arte || e.teste);
 }
 

@@ -1,0 +1,36 @@
+// The output settings record: its quality text read, its fingerprint, and the snapshot's members.
+#include "logica/config_saida.h"
+
+#include "logica/qualidade.h"
+
+namespace logica {
+
+std::optional<int> ConfigSaida::qualidade_valida() const {
+  return ler_qualidade(qualidade);
+}
+
+int ConfigSaida::qualidade_ou_erro() const {
+  if (const auto q = qualidade_valida()) return *q;
+  throw QualidadeInvalida(texto_qualidade_invalida(qualidade));
+}
+
+std::string ConfigSaida::impressao() const {
+  return pasta + "\n" + formato.texto() + "\n" + qualidade + "\n" +
+         std::string(models::rotulo_de(nomeacao));
+}
+
+void ConfigSaida::para_snapshot(models::Snapshot& s) const {
+  s.qualidade = qualidade_ou_erro();
+  s.saida = pasta;
+  s.formato = formato.texto();
+  s.nomeacao = std::string(models::rotulo_de(nomeacao));
+}
+
+void ConfigSaida::de_snapshot(const models::Snapshot& s) {
+  pasta = s.saida;
+  formato = models::Formato::de_texto(s.formato);
+  qualidade = std::to_string(s.qualidade);
+  nomeacao = models::nomeacao_do_rotulo(s.nomeacao);
+}
+
+}  // namespace logica
