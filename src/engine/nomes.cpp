@@ -1,8 +1,6 @@
 // Safe file names and design names.
 #include "engine/nomes.h"
 
-#include <utf8.h>
-
 #include <algorithm>
 
 #include "engine/texto.h"
@@ -10,39 +8,25 @@
 
 namespace engine {
 
-namespace {
-
-// The end of the character that starts at `it`: a byte that starts no well-formed sequence stands
-// for itself, so a name that is not UTF-8 is still cut without throwing.
-std::string_view::iterator depois_do_caractere(std::string_view::iterator it,
-                                               std::string_view::iterator fim) {
-  const auto inicio = it;
-  try {
-    utf8::next(it, fim);
-    return it;
-  } catch (const utf8::exception&) {
-    return inicio + 1;
-  }
-}
-
-}  // namespace
-
+// A byte that starts no well-formed sequence counts as one character (proximo_caractere steps
+// over it), so a name that is not UTF-8 is still cut without throwing.
 std::string primeiros_caracteres(std::string_view texto, std::size_t n) {
-  auto it = texto.begin();
-  for (std::size_t contados = 0; contados < n && it != texto.end(); ++contados)
-    it = depois_do_caractere(it, texto.end());
-  return std::string(texto.begin(), it);
+  std::size_t pos = 0;
+  for (std::size_t contados = 0; contados < n && pos < texto.size(); ++contados)
+    proximo_caractere(texto, pos);
+  return std::string(texto.substr(0, pos));
 }
 
 std::string primeiros_bytes(std::string_view texto, std::size_t n) {
   if (texto.size() <= n) return std::string(texto);
-  auto it = texto.begin();
-  while (it != texto.end()) {
-    const auto proximo = depois_do_caractere(it, texto.end());
-    if (static_cast<std::size_t>(proximo - texto.begin()) > n) break;
-    it = proximo;
+  std::size_t pos = 0;
+  while (pos < texto.size()) {
+    std::size_t proximo = pos;
+    proximo_caractere(texto, proximo);
+    if (proximo > n) break;
+    pos = proximo;
   }
-  return std::string(texto.begin(), it);
+  return std::string(texto.substr(0, pos));
 }
 
 std::string para_log(std::string_view texto) {

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "engine/texto.h"
+
 namespace models::detalhe {
 
 namespace {
@@ -18,15 +20,7 @@ namespace {
 // Decodes one UTF-8 sequence at `i`; an ill-formed one yields U+FFFD and one byte consumed, so a
 // stray byte costs one character instead of making the whole file unreadable.
 char32_t proximo_ponto(std::string_view s, std::size_t& i) {
-  auto it = s.begin() + static_cast<std::ptrdiff_t>(i);
-  try {
-    const char32_t cp = utf8::next(it, s.end());
-    i = static_cast<std::size_t>(it - s.begin());
-    return cp;
-  } catch (const utf8::exception&) {
-    ++i;
-    return 0xFFFD;
-  }
+  return engine::proximo_caractere(s, i).value_or(U'\uFFFD');
 }
 
 // Every value written here is a UTF-16 unit.
