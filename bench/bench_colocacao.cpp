@@ -2,7 +2,8 @@
 // photo at larg 0.9 turned 12.5 degrees, on one thread, by the one-pass placement and by the image
 // library's resize and turn, in the same run. Prints wall and CPU milliseconds (median and best of
 // the rounds) for each; with a third argument, also writes a side-by-side crop at 200% there
-// (the library's placement on the left, the one-pass one on the right).
+// (the library's placement on the left, the one-pass one on the right). Then the same design into
+// the same area in perspective, and bent, against the turned one-pass placement.
 //
 //   bench_colocacao [pasta-de-dados] [repeticoes] [recorte.png]
 #include <time.h>
@@ -19,6 +20,7 @@
 #include "bench/dados_reais.h"
 #include "engine/colocacao_biblioteca.h"
 #include "engine/encaixe.h"
+#include "engine/perspectiva.h"
 
 namespace {
 
@@ -79,6 +81,25 @@ void salvar_recorte(const engine::Colocado& antes, const engine::Colocado& novo,
       .pngsave(arquivo.c_str());
 }
 
+// The same design into the same area seen in mild perspective (the turned box's corners, its right
+// edge a tenth shorter), and bent as well: a quadrilateral of about the turned placement's size.
+void medir_perspectiva(const vips::VImage& arte, engine::Area area, int rodadas,
+                       double cpu_girada) {
+  engine::Cantos c = engine::cantos_do_giro(area, LARGURA, ALTURA);
+  for (int k : {1, 2}) {
+    const int outro = k == 1 ? 2 : 1;
+    c[k][1] += (c[outro][1] - c[k][1]) * 0.05;
+  }
+  area.cantos = c;
+  const Tempos plana = medir(rodadas, [&] { return engine::colocar(arte, area, LARGURA, ALTURA); });
+  area.curvatura = 0.6;
+  const Tempos curva = medir(rodadas, [&] { return engine::colocar(arte, area, LARGURA, ALTURA); });
+  std::printf("  perspectiva: parede %.1f  cpu %.1f  (%.2fx a girada)\n", mediana(plana.parede),
+              mediana(plana.cpu), mediana(plana.cpu) / cpu_girada);
+  std::printf("  curvatura 0.6: parede %.1f  cpu %.1f  (%.2fx a girada)\n", mediana(curva.parede),
+              mediana(curva.cpu), mediana(curva.cpu) / cpu_girada);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,5 +131,6 @@ int main(int argc, char** argv) {
               *std::min_element(antes.parede.begin(), antes.parede.end()), mediana(antes.cpu),
               *std::min_element(antes.cpu.begin(), antes.cpu.end()));
   if (argc > 3) salvar_recorte(a, n, argv[3]);
+  medir_perspectiva(arte, area, rodadas, mediana(novo.cpu));
   return 0;
 }

@@ -23,6 +23,9 @@ enum class Ancora { topo, centro, outra };
 // Per-mockup logos of a fixed area: mockup short name to logo path, in the order they were added.
 using LogosPorMockup = std::vector<std::pair<std::string, std::string>>;
 
+// Four [x, y] points in fractions of the base: top-left, top-right, bottom-right, bottom-left.
+using Cantos = std::array<std::array<double, 2>, 4>;
+
 // One placement on the mockups. The box edges are fractions of the base's width and height.
 struct Area {
   std::string nome = "Area";
@@ -34,6 +37,10 @@ struct Area {
   double angulo = 0;    // degrees, counter-clockwise on screen
   double realismo = 0;  // how much the artwork takes of the photo's folds and light, 0 to 1
   std::optional<LogosPorMockup> por_mockup;
+  // Perspective (see perspectiva.h): the corners the box is seen on, which then hold the turn in
+  // place of `angulo`, and the bend of a box wrapped round an upright cylinder, -1 to 1 (0 flat).
+  std::optional<Cantos> cantos;
+  double curvatura = 0;
   // The record as the model file held it, kept by the store so that members this program does not
   // know and numbers nobody edited go back into the file as they came. Nothing else reads it.
   std::string origem;

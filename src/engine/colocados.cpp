@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/perspectiva.h"
+
 namespace engine {
 
 namespace {
@@ -27,6 +29,7 @@ std::string chave_colocado(const std::string& arquivo, const Area& area, int lar
   chave += bits(area.larg);
   chave += bits(area.angulo);
   chave += area.ancora == Ancora::topo ? 't' : 'c';
+  chave += chave_perspectiva(area);
   return chave;
 }
 

@@ -15,7 +15,8 @@
 
 namespace engine {
 
-// What a placed image depends on: the file, the box in pixels, larg, ancora and angulo.
+// What a placed image depends on: the file, the box in pixels, larg, ancora and angulo, and the
+// corners and bend of an area in perspective.
 std::string chave_colocado(const std::string& arquivo, const Area& area, int largura_base,
                            int altura_base);
 

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "engine/colocacao_direta.h"
+#include "engine/colocacao_perspectiva.h"
+#include "engine/perspectiva.h"
 
 namespace engine {
 
@@ -76,6 +78,7 @@ Geometria geometria_colocacao(int aw, int ah, const Area& area, int largura_base
 }
 
 Colocado colocar(const vips::VImage& arte, const Area& area, int largura_base, int altura_base) {
+  if (em_perspectiva(area)) return colocar_em_perspectiva(arte, area, largura_base, altura_base);
   const double angulo = area.angulo;
   const vips::VImage rgba = para_rgba(arte);
   const int aw = rgba.width();

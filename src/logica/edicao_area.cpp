@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "engine/texto.h"
+#include "logica/cantos_area.h"
 #include "logica/numeros.h"
 
 namespace logica {
@@ -82,12 +83,29 @@ double radianos(double graus) {
   return graus * std::numbers::pi / 180.0;
 }
 
+// What a move must keep on the photo: the box, and an area's corners in perspective too.
+struct Extensao {
+  double x0, y0, x1, y1;
+};
+Extensao extensao(const engine::Area& a) {
+  Extensao e{a.x0, a.y0, a.x1, a.y1};
+  if (!a.cantos) return e;
+  e = {1e9, 1e9, -1e9, -1e9};
+  for (const auto& [x, y] : *a.cantos) {
+    e.x0 = std::min(e.x0, x), e.x1 = std::max(e.x1, x);
+    e.y0 = std::min(e.y0, y), e.y1 = std::max(e.y1, y);
+  }
+  return e;
+}
+
 }  // namespace
 
 engine::Area deslocada(const engine::Area& a, double dx, double dy) {
-  dx = livre(dx, a.x0, a.x1);
-  dy = livre(dy, a.y0, a.y1);
+  const Extensao e = extensao(a);
+  dx = livre(dx, e.x0, e.x1);
+  dy = livre(dy, e.y0, e.y1);
   engine::Area n = a;
+  if (a.cantos) n.cantos = cantos_deslocados(*a.cantos, dx, dy);
   n.x0 = arredondar(a.x0 + dx, 4);
   n.x1 = arredondar(a.x1 + dx, 4);
   n.y0 = arredondar(a.y0 + dy, 4);
@@ -96,7 +114,8 @@ engine::Area deslocada(const engine::Area& a, double dx, double dy) {
 }
 
 std::optional<engine::Area> empurrada(const engine::Area& a, double dx, double dy) {
-  if (livre(dx, a.x0, a.x1) == 0 && livre(dy, a.y0, a.y1) == 0) return std::nullopt;
+  const Extensao e = extensao(a);
+  if (livre(dx, e.x0, e.x1) == 0 && livre(dy, e.y0, e.y1) == 0) return std::nullopt;
   return deslocada(a, dx, dy);
 }
 

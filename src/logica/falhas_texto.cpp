@@ -234,6 +234,12 @@ std::string texto_falha(const Falha& f) {
       return "o campo 'por_mockup' nao e um mapa";
     case TipoFalha::area_logo_nao_texto:
       return "o logo de '" + f.mensagem + "' nao e um texto";
+    case TipoFalha::area_cantos_invalidos:
+      return "o campo 'cantos' nao e uma lista de quatro pares de numeros";
+    case TipoFalha::area_cantos_nao_convexos:
+      return "os cantos nao formam um quadrilatero convexo";
+    case TipoFalha::area_curvatura_fora:
+      return "o campo 'curvatura' nao esta entre -1 e 1";
     case TipoFalha::modelo_campo_nao_texto:
     case TipoFalha::modelo_mockups_nao_lista:
     case TipoFalha::modelo_mockup_nao_texto:

@@ -9,9 +9,10 @@ namespace logica {
 // What a press on the canvas does: pick and drag the areas, or draw a new one ("+ Nova area").
 enum class ModoCanvas { selecao, desenho };
 
-// The canvas gesture under way: pan, move, or resize by corner `canto` (0 to 3).
+// The canvas gesture under way: pan, move, resize by corner `canto` (0 to 3), or drag corner
+// `canto` of an area in perspective.
 struct AcaoCanvas {
-  enum class Tipo { pan, mover, resize };
+  enum class Tipo { pan, mover, resize, canto };
   Tipo tipo = Tipo::pan;
   int canto = 0;
 };

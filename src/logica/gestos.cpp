@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "logica/cantos_area.h"
 #include "logica/edicao_area.h"
 #include "logica/numeros.h"
 
@@ -18,6 +19,24 @@ constexpr double RAIO_ALCA = 8;  // pixels, on each axis
 
 double radianos(double graus) {
   return graus * std::numbers::pi / 180.0;
+}
+
+// The corner of an area in perspective whose handle is within RAIO_ALCA of (cx, cy).
+std::optional<int> alca_de_canto(const Vista& v, const engine::Area& s, double cx, double cy) {
+  const auto alcas = alcas_na_tela(v, s);
+  for (int k = 0; k < 4; ++k) {
+    if (std::abs(alcas[k].x - cx) <= RAIO_ALCA && std::abs(alcas[k].y - cy) <= RAIO_ALCA) return k;
+  }
+  return std::nullopt;
+}
+
+// The surface of a quadrilateral, in squared fractions.
+double area_dos_cantos(const engine::Cantos& c) {
+  double dobro = 0;
+  for (int k = 0; k < 4; ++k) {
+    dobro += c[k][0] * c[(k + 1) % 4][1] - c[(k + 1) % 4][0] * c[k][1];
+  }
+  return std::abs(dobro) / 2;
 }
 
 }  // namespace
@@ -32,6 +51,7 @@ std::pair<double, double> _corner_frac(const engine::Area& s, int k) {
 }
 
 std::optional<int> _handle_em(const Vista& v, const engine::Area& s, double cx, double cy) {
+  if (s.cantos) return alca_de_canto(v, s, cx, cy);
   for (int k = 0; k < 4; ++k) {
     const auto [fx, fy] = _corner_frac(s, k);
     const double px = v.ox + fx * v.dw, py = v.oy + fy * v.dh;
@@ -47,6 +67,14 @@ std::optional<int> _area_em(const Vista& v, const std::vector<engine::Area>& slo
   double menor = 0;
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const auto& s = slots[i];
+    if (s.cantos) {
+      const double tamanho = area_dos_cantos(*s.cantos) / 4;
+      if (dentro_dos_cantos(*s.cantos, fx, fy) && (!melhor || tamanho < menor)) {
+        melhor = static_cast<int>(i);
+        menor = tamanho;
+      }
+      continue;
+    }
     const double hw = (s.x1 - s.x0) / 2, hh = (s.y1 - s.y0) / 2;
     if (hw <= 0 || hh <= 0) continue;
     const double t = radianos(s.angulo);
@@ -87,6 +115,13 @@ Gestos::Inicio Gestos::pressionar(double cx, double cy) {
     estado._p0 = estado._p1 = std::pair{cx, cy};
     return Inicio::desenho;
   }
+  if (const auto* s = areas_.selecionada(); s && s->cantos) {
+    if (const auto k = _handle_em(vista_, *s, cx, cy)) {
+      estado._acao = AcaoCanvas{AcaoCanvas::Tipo::canto, *k};
+      areas_.abrir_gesto();
+      return Inicio::resize;
+    }
+  }
   if (const auto* s = areas_.selecionada()) {
     if (const auto k = _handle_em(vista_, *s, cx, cy)) {
       estado._acao = AcaoCanvas{AcaoCanvas::Tipo::resize, *k};
@@ -116,6 +151,9 @@ bool Gestos::arrastar(double cx, double cy) {
   const auto [fx, fy] = vista_._to_frac(cx, cy);
   if (estado._acao->tipo == AcaoCanvas::Tipo::mover && estado._mover_ini) {
     return areas_.mover(fx - estado._mover_ini->first, fy - estado._mover_ini->second);
+  }
+  if (estado._acao->tipo == AcaoCanvas::Tipo::canto) {
+    return areas_.mover_canto(estado._acao->canto, fx, fy);
   }
   if (estado._acao->tipo == AcaoCanvas::Tipo::resize && estado._resize_fixo) {
     return areas_.redimensionar(estado._resize_fixo->first, estado._resize_fixo->second, fx, fy);

@@ -1,6 +1,7 @@
 // The area list's edits, its undo history and its rule for merging quick edits of one field.
 #include "logica/lista_areas.h"
 
+#include "logica/cantos_area.h"
 #include "logica/edicao_area.h"
 
 namespace logica {
@@ -85,6 +86,9 @@ bool ListaAreas::editar(CampoArea campo, double valor) {
       break;
     case CampoArea::realismo:
       alvo = &s->realismo;
+      break;
+    case CampoArea::curvatura:
+      alvo = &s->curvatura;
       break;
     case CampoArea::x0:
       alvo = &s->x0;
@@ -196,6 +200,28 @@ bool ListaAreas::redimensionar(double px, double py, double mx, double my) {
   _push_undo();
   trocar_selecionada(std::move(nova));
   avisar_tudo();
+  return true;
+}
+
+bool ListaAreas::definir_perspectiva(bool ligar, double largura, double altura) {
+  const auto* s = selecionada();
+  if (!s || ligar == s->cantos.has_value()) return false;
+  std::optional<engine::Area> nova = sem_perspectiva(*s);
+  if (ligar) nova = com_perspectiva(*s, largura, altura);
+  if (!nova || *nova == *s) return false;
+  _push_undo();
+  trocar_selecionada(std::move(*nova));
+  avisar_tudo();
+  return true;
+}
+
+bool ListaAreas::mover_canto(int k, double fx, double fy) {
+  const auto* s = selecionada();
+  if (!s || !s->cantos || !gesto_ || k < 0 || k > 3) return false;
+  engine::Area nova = *s;
+  nova.cantos = canto_movido(*s->cantos, k, fx, fy);
+  if (!trocar_selecionada(std::move(nova))) return false;
+  mudou.avisar();
   return true;
 }
 

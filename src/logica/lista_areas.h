@@ -16,7 +16,7 @@
 namespace logica {
 
 // The fields of one area that the "Area selecionada" editor writes one value at a time.
-enum class CampoArea { nome, ancora, larg, angulo, realismo, x0, y0, x1, y1 };
+enum class CampoArea { nome, ancora, larg, angulo, realismo, x0, y0, x1, y1, curvatura };
 
 // The area list, the selected area and the undo stack. Each edit method leaves at most one undo
 // step and then tells `recarregar` (unless the editor made the edit and already shows it) and
@@ -94,6 +94,13 @@ class ListaAreas {
   bool redimensionar(double px, double py, double mx, double my);
   // Ends the gesture opened by `abrir_gesto`; false when none was open.
   bool fechar_gesto();
+
+  // "Perspectiva" ticked (see com_perspectiva, on a photo of largura x altura) or unticked (see
+  // sem_perspectiva) on the selected area: one undo step; false when nothing changes.
+  bool definir_perspectiva(bool ligar, double largura, double altura);
+  // Inside a gesture opened by `abrir_gesto`: corner k of the selected area in perspective towards
+  // fraction point (fx, fy), from where it was at the press (see canto_movido).
+  bool mover_canto(int k, double fx, double fy);
 
   // Puts back the newest copy and selects nothing; false when there is nothing to undo.
   bool desfazer();

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/miniatura.h"
+#include "engine/perspectiva.h"
 #include "logica/vista.h"
 
 namespace logica {
@@ -110,15 +111,21 @@ Quadro Preview::compor(const std::optional<std::string>& caminho,
       std::string chave_posto = std::to_string(static_cast<int>(tipo)) + '\n' + fonte + '\n' +
                                 std::to_string(g.nw) + 'x' + std::to_string(g.nh) + '@' +
                                 std::to_string(area.angulo);
-      if (static_cast<std::int64_t>(g.nw) * g.nh > static_cast<std::int64_t>(w) * h) {
+      const bool perspectiva = engine::em_perspectiva(area);
+      if (perspectiva ||
+          static_cast<std::int64_t>(g.nw) * g.nh > static_cast<std::int64_t>(w) * h) {
         chave_posto += '/' + std::to_string(g.cxc) + ',' + std::to_string(g.cyc) + '/' +
                        std::to_string(w) + 'x' + std::to_string(h);
       }
+      // An area in perspective lands where its corners are: its placed pixels are made for them.
+      if (perspectiva) chave_posto += '/' + engine::chave_perspectiva(area);
       auto& posto = colocados_[chave_posto];
       if (!posto)
         posto = std::make_shared<engine::Colocado>(engine::colocar(arte->como_vips(), area, w, h));
-      const auto [px, py] = g.canto(posto->largura(), posto->altura());
-      posto->mover_para(px, py);
+      if (!perspectiva) {
+        const auto [px, py] = g.canto(posto->largura(), posto->altura());
+        posto->mover_para(px, py);
+      }
       usados.insert(chave_posto);
       // Realism is read from the photo without artwork, as the batch reads it; its field is small
       // at preview size, so it is made again on every render rather than kept.

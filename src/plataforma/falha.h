@@ -113,7 +113,10 @@ enum class TipoFalha {
   area_campo_nao_numero,
   area_nao_registro,
   area_por_mockup_nao_mapa,
-  area_logo_nao_texto,     // `mensagem`: the mockup's name
+  area_logo_nao_texto,    // `mensagem`: the mockup's name
+  area_cantos_invalidos,  // not four pairs of finite numbers
+  area_cantos_nao_convexos,
+  area_curvatura_fora,
   modelo_campo_nao_texto,  // `mensagem`: the member's name
   modelo_mockups_nao_lista,
   modelo_mockup_nao_texto,

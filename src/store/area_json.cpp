@@ -2,7 +2,10 @@
 #include "store/area_json.h"
 
 #include <array>
+#include <cmath>
 #include <string>
+
+#include "engine/perspectiva.h"
 
 namespace models {
 
@@ -11,9 +14,9 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 // The members the record knows, in the order a new record is written.
-constexpr std::array<const char*, 12> ORDEM_NOVA = {"nome",   "tipo",   "caminho",    "x0",
-                                                    "y0",     "x1",     "y1",         "larg",
-                                                    "ancora", "angulo", "por_mockup", "realismo"};
+constexpr std::array<const char*, 14> ORDEM_NOVA = {
+    "nome", "tipo",   "caminho", "x0",         "y0",       "x1",     "y1",
+    "larg", "ancora", "angulo",  "por_mockup", "realismo", "cantos", "curvatura"};
 
 bool conhecida(const std::string& chave) {
   for (const char* c : ORDEM_NOVA) {
@@ -63,6 +66,40 @@ engine::Ancora ancora_de(const std::string& t) {
   return engine::Ancora::outra;
 }
 
+// The perspective members, written only when set: a file without them reads flat and stays as it
+// was.
+Json valor_perspectiva(const engine::Area& a, const std::string& chave) {
+  if (chave == "curvatura") return a.curvatura == 0 ? Json() : Json(a.curvatura);
+  if (!a.cantos) return Json();
+  Json lista = Json::array();
+  for (const auto& [x, y] : *a.cantos) lista.push_back(Json::array({x, y}));
+  return lista;
+}
+
+// Reads `cantos` and `curvatura` into `r`, refusing corners that are not four pairs of numbers or
+// that fold the box (crossed, or three in a line), and a bend outside -1..1.
+void ler_perspectiva(const Json& a, engine::Area& r) {
+  if (const Json* c = membro(a, "cantos")) {
+    if (!c->is_array() || c->size() != 4) recusar(plataforma::TipoFalha::area_cantos_invalidos);
+    engine::Cantos cantos{};
+    for (std::size_t k = 0; k < 4; ++k) {
+      const Json& par = (*c)[k];
+      if (!par.is_array() || par.size() != 2 || !par[0].is_number() || !par[1].is_number()) {
+        recusar(plataforma::TipoFalha::area_cantos_invalidos);
+      }
+      cantos[k] = {par[0].get<double>(), par[1].get<double>()};
+      if (!std::isfinite(cantos[k][0]) || !std::isfinite(cantos[k][1])) {
+        recusar(plataforma::TipoFalha::area_cantos_invalidos);
+      }
+    }
+    if (!engine::cantos_validos(cantos)) recusar(plataforma::TipoFalha::area_cantos_nao_convexos);
+    r.cantos = cantos;
+  }
+  constexpr double PLANA = 0;
+  r.curvatura = numero(a, "curvatura", &PLANA);
+  if (!(r.curvatura >= -1 && r.curvatura <= 1)) recusar(plataforma::TipoFalha::area_curvatura_fora);
+}
+
 // The value of one known member as the record holds it now; null when the member is absent.
 Json valor(const engine::Area& a, const std::string& chave) {
   if (chave == "nome") return a.nome;
@@ -82,6 +119,7 @@ Json valor(const engine::Area& a, const std::string& chave) {
   if (chave == "angulo") return a.angulo == 0 && a.origem.empty() ? Json(0) : Json(a.angulo);
   // Written only when set: a file without it reads as 0 and stays as it was.
   if (chave == "realismo") return a.realismo == 0 ? Json() : Json(a.realismo);
+  if (chave == "cantos" || chave == "curvatura") return valor_perspectiva(a, chave);
   if (!a.por_mockup) return Json();
   Json mapa = Json::object();
   for (const auto& [mockup, logo] : *a.por_mockup) mapa[mockup] = logo;
@@ -115,6 +153,7 @@ engine::Area area_de_json(const Json& a) {
       r.por_mockup->emplace_back(mockup, logo.get<std::string>());
     }
   }
+  ler_perspectiva(a, r);
   r.origem = a.dump();
   return r;
 }

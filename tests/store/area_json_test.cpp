@@ -79,6 +79,31 @@ TEST(AreaJson, TipoErradoRecusaAAreaComMotivo) {
   }
 }
 
+TEST(AreaJson, CantosECurvaturaErradosRecusamAArea) {
+  const std::string base = R"({"tipo": "arte", "x0": 0, "y0": 0, "x1": 1, "y1": 1, )";
+  const char* const lista = "nao e uma lista de quatro pares de numeros";
+  const char* const dobra = "os cantos nao formam um quadrilatero convexo";
+  const std::pair<std::string, const char*> casos[] = {
+      {R"("cantos": [[0, 0], [1, 0], [1, 1]])", lista},                  // three pairs
+      {R"("cantos": "0 0 1 0 1 1 0 1")", lista},                         // a string
+      {R"("cantos": [[0, 0], [1, 0], [1, 1], [0, "NaN"]])", lista},      // NaN as text
+      {R"("cantos": [[0, 0], [1, 0], [1, 1], [0, 1, 2]])", lista},       // a triple
+      {R"("cantos": [[0, 0], [1, 1], [1, 0], [0, 1]])", dobra},          // crossed
+      {R"("cantos": [[0, 0], [0.5, 0], [1, 0], [0, 1]])", dobra},        // three in a line
+      {R"("cantos": [[0.2, 0.2], [0.2, 0.2], [1, 1], [0, 1]])", dobra},  // two in one place
+      {R"("curvatura": 1.5)", "'curvatura' nao esta entre -1 e 1"},
+      {R"("curvatura": "0.5")", "'curvatura' nao e um numero"},
+  };
+  for (const auto& [json, motivo] : casos) {
+    try {
+      area_de_json(Json::parse(base + json + "}"));
+      ADD_FAILURE() << "accepted " << json;
+    } catch (const models::AreaInvalida& e) {
+      EXPECT_NE(logica::texto_erro(e).find(motivo), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(AreaJson, IdaEVoltaGuardaOQueNinguemMudou) {
   const std::string base = R"("tipo": "arte", "x0": 0, "y0": 0.2, "x1": 1, "y1": 0.65)";
   struct Caso {
@@ -113,6 +138,24 @@ TEST(AreaJson, IdaEVoltaGuardaOQueNinguemMudou) {
        "{" + base + R"(, "realismo": 0.35})"},
       {"realismo zerado sai do arquivo", "{" + base + R"(, "realismo": 0.6})",
        [](engine::Area& a) { a.realismo = 0; }, "{" + base + "}"},
+      {"perspectiva lida fica",
+       "{" + base +
+           R"(, "cantos": [[0.1, 0.2], [0.9, 0.25], [0.85, 0.7], [0.15, 0.6]], "curvatura": -0.5})",
+       nullptr, ""},
+      {"perspectiva posta entra no fim", "{" + base + "}",
+       [](engine::Area& a) {
+         a.cantos = engine::Cantos{{{0.1, 0.2}, {0.9, 0.25}, {0.85, 0.7}, {0.15, 0.6}}};
+         a.curvatura = 0.8;
+       },
+       "{" + base +
+           R"(, "cantos": [[0.1, 0.2], [0.9, 0.25], [0.85, 0.7], [0.15, 0.6]], "curvatura": 0.8})"},
+      {"perspectiva tirada sai do arquivo",
+       "{" + base + R"(, "cantos": [[0, 0], [1, 0], [1, 1], [0, 1]], "curvatura": 0.3})",
+       [](engine::Area& a) {
+         a.cantos.reset();
+         a.curvatura = 0;
+       },
+       "{" + base + "}"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
