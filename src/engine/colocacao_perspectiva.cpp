@@ -22,6 +22,8 @@ constexpr int PASSOS_CURVA = 4096;
 // Samples along one direction of a pixel at most; a pixel that spans more of the design reads a
 // reduced level of it.
 constexpr int MAX_AMOSTRAS = 4;
+// Pixels of a row that share one filter.
+constexpr int BLOCO = 8;
 // Pixels added round the design's outline when choosing which pixels to compute: a sample read
 // from a reduced level reaches about one pixel beyond the outline.
 constexpr double MARGEM = 2;
@@ -77,29 +79,97 @@ struct Piramide {
   }
 };
 
-// Bilinear read of level `n` at design position (ax, ay) of level 0, added with weight `p` to s.
-inline void ler(const Nivel& n, double escala, double ax, double ay, float p, float* s) {
-  const double fx = ax * escala - 0.5, fy = ay * escala - 0.5;
-  const double bx = std::floor(fx), by = std::floor(fy);
-  const int ix = static_cast<int>(std::max(-2.0, std::min(bx, 1e9)));
-  const int iy = static_cast<int>(std::max(-2.0, std::min(by, 1e9)));
-  const float tx = static_cast<float>(fx - bx), ty = static_cast<float>(fy - by);
-  if (ix >= n.largura || iy >= n.altura || ix < -1 || iy < -1) return;
-  const float w[4] = {(1 - tx) * (1 - ty) * p, tx * (1 - ty) * p, (1 - tx) * ty * p, tx * ty * p};
+// Bilinear read of level `n` at (x, y), in its pixels with centres at whole numbers, weighted by
+// `peso` (0 to 256): adds to s each channel times 65536 / 256 times peso. Beyond the level is
+// transparent.
+inline void ler(const Nivel& n, double x, double y, unsigned peso, std::uint32_t* s) {
+  if (!(x > -1 && y > -1 && x < n.largura && y < n.altura)) return;
+  // Shifted by one pixel so that truncation is the floor.
+  const int vx = static_cast<int>((x + 1) * 256) - 256, vy = static_cast<int>((y + 1) * 256) - 256;
+  const int ix = vx >> 8, iy = vy >> 8;
+  const unsigned tx = vx & 255, ty = vy & 255;
+  const unsigned w[4] = {(256 - tx) * (256 - ty), tx * (256 - ty), (256 - tx) * ty, tx * ty};
+  const std::size_t passo = static_cast<std::size_t>(n.largura) * 4;
   if (ix >= 0 && iy >= 0 && ix + 1 < n.largura && iy + 1 < n.altura) {
-    const std::uint8_t* a = n.pixels + (static_cast<std::size_t>(iy) * n.largura + ix) * 4;
-    const std::uint8_t* b = a + static_cast<std::size_t>(n.largura) * 4;
-    for (int k = 0; k < 4; ++k)
-      s[k] += a[k] * w[0] + a[4 + k] * w[1] + b[k] * w[2] + b[4 + k] * w[3];
+    const std::uint8_t* p = n.pixels + static_cast<std::size_t>(iy) * passo + ix * 4;
+    const std::uint8_t* q = p + passo;
+    for (int k = 0; k < 4; ++k) {
+      s[k] += ((p[k] * w[0] + p[4 + k] * w[1] + q[k] * w[2] + q[4 + k] * w[3]) >> 8) * peso;
+    }
     return;
   }
   // Along the design's edge: what lies beyond it is transparent.
+  std::uint32_t t[4] = {0, 0, 0, 0};
   for (int j = 0; j < 4; ++j) {
-    const int x = ix + (j & 1), y = iy + (j >> 1);
-    if (x < 0 || y < 0 || x >= n.largura || y >= n.altura) continue;
-    const std::uint8_t* a = n.pixels + (static_cast<std::size_t>(y) * n.largura + x) * 4;
-    for (int k = 0; k < 4; ++k) s[k] += a[k] * w[j];
+    const int px = ix + (j & 1), py = iy + (j >> 1);
+    if (px < 0 || py < 0 || px >= n.largura || py >= n.altura) continue;
+    const std::uint8_t* p = n.pixels + static_cast<std::size_t>(py) * passo + px * 4;
+    for (int k = 0; k < 4; ++k) t[k] += p[k] * w[j];
   }
+  for (int k = 0; k < 4; ++k) s[k] += (t[k] >> 8) * peso;
+}
+
+// A base pixel's centre traced back into the design (design pixels), for row `linha`.
+struct Traco {
+  double x = 0, y = 0;
+  bool ok = false;
+  int linha = -1;
+};
+
+// How the pixels of a block are filtered: nx x ny samples spread over the pixel's footprint
+// (steps (jxx, jxy) and (jyx, jyy) in the design per base pixel), read from level n0 and, with
+// weight fr of 256, from level n0 + 1.
+struct Filtro {
+  int nx = 1, ny = 1;
+  double jxx = 0, jxy = 0, jyx = 0, jyy = 0;
+  int n0 = 0;
+  unsigned fr = 0;
+};
+
+Filtro filtro(double jxx, double jxy, double jyx, double jyy, int ultimo) {
+  Filtro f{1, 1, jxx, jxy, jyx, jyy, 0, 0};
+  const double lx = std::hypot(jxx, jxy), ly = std::hypot(jyx, jyy);
+  // As many samples along each axis as the pixel spans design pixels (up to MAX_AMOSTRAS); an
+  // enlarged design needs no more than one (there is nothing finer than a pixel to lose), and
+  // beyond MAX_AMOSTRAS each sample reads a reduced level instead.
+  f.nx = std::clamp(static_cast<int>(std::ceil(lx)), 1, MAX_AMOSTRAS);
+  f.ny = std::clamp(static_cast<int>(std::ceil(ly)), 1, MAX_AMOSTRAS);
+  const double passo = std::max(lx / f.nx, ly / f.ny);
+  if (passo > 1) {
+    const double nivel = std::min(std::log2(passo), static_cast<double>(ultimo));
+    f.n0 = static_cast<int>(nivel);
+    f.fr = static_cast<unsigned>(std::lround((nivel - f.n0) * 256));
+    if (f.fr == 256) ++f.n0, f.fr = 0;
+    if (f.n0 >= ultimo) f.n0 = ultimo, f.fr = 0;
+  }
+  return f;
+}
+
+// One output pixel: the mean of the block's samples round design point (x, y), premultiplied.
+inline void amostrar(const std::vector<Nivel>& niveis, const Filtro& f, double x, double y,
+                     std::uint8_t* o) {
+  std::uint32_t s[4] = {0, 0, 0, 0};
+  const Nivel& n0 = niveis[f.n0];
+  const double e0 = 1.0 / (1 << f.n0);
+  if (f.nx == 1 && f.ny == 1 && f.fr == 0) {
+    ler(n0, x * e0 - 0.5, y * e0 - 0.5, 256, s);
+    for (int k = 0; k < 4; ++k) o[k] = static_cast<std::uint8_t>((s[k] + 32768) >> 16);
+  } else {
+    const Nivel& n1 = niveis[std::min<std::size_t>(f.n0 + 1, niveis.size() - 1)];
+    const double e1 = e0 / 2;
+    for (int j = 0; j < f.ny; ++j) {
+      const double oy = (j + 0.5) / f.ny - 0.5;
+      for (int i = 0; i < f.nx; ++i) {
+        const double ox = (i + 0.5) / f.nx - 0.5;
+        const double sx = x + f.jxx * ox + f.jyx * oy, sy = y + f.jxy * ox + f.jyy * oy;
+        ler(n0, sx * e0 - 0.5, sy * e0 - 0.5, 256 - f.fr, s);
+        if (f.fr) ler(n1, sx * e1 - 0.5, sy * e1 - 0.5, f.fr, s);
+      }
+    }
+    const std::uint32_t total = static_cast<std::uint32_t>(f.nx * f.ny) << 16;
+    for (int k = 0; k < 4; ++k) o[k] = static_cast<std::uint8_t>((s[k] + total / 2) / total);
+  }
+  for (int k = 0; k < 3; ++k) o[k] = std::min(o[k], o[3]);
 }
 
 // Base pixels to design pixels: the inverse homography, the bend undone through a table, and the
@@ -147,6 +217,14 @@ class Inverso {
   double au_, bu_, av_, bv_;
   std::vector<Entrada> tabela_;
 };
+
+// The centre of base pixel (x, y) traced back into the design.
+inline Traco tracar(const Inverso& inverso, int x, int y) {
+  Traco t;
+  t.ok = inverso(x + 0.5, y + 0.5, t.x, t.y);
+  t.linha = y;
+  return t;
+}
 
 // Columns [first, second) of row y that the polygon `p`, widened by MARGEM, can reach.
 std::pair<double, double> alcance_da_linha(const std::vector<PontoP>& p, double y) {
@@ -223,54 +301,38 @@ Colocado colocar_em_perspectiva(const vips::VImage& arte, const Area& area, int 
   rascunho.materializar(premultiplicada, inteira(premultiplicada));
   piramide.montar(rascunho.pixels(), aw, ah);
   const auto& niveis = piramide.niveis;
-  const int ultimo = static_cast<int>(niveis.size()) - 1;
 
+  // Each row's pixel centres traced back once: a row's points below are the next row's own.
+  std::vector<Traco> atual(largura_base + 1), abaixo(largura_base + 1);
   std::vector<std::uint8_t> linha;
   auto fazer_linha = [&](int r) {
     const int y = y0 + r;
     const auto [a, b] = colunas[r];
     linha.assign(static_cast<std::size_t>(std::max(0, b - a)) * 4, 0);
-    const double py = y + 0.5;
-    double ax0 = 0, ay0 = 0;
-    bool ok0 = a < b && inverso(a + 0.5, py, ax0, ay0);
-    for (int x = a; x < b; ++x) {
-      double ax1 = 0, ay1 = 0, ax2 = 0, ay2 = 0;
-      const bool ok1 = inverso(x + 1.5, py, ax1, ay1);
-      const bool ok2 = inverso(x + 0.5, py + 1, ax2, ay2);
-      if (ok0 && ok1 && ok2) {
-        // The pixel's footprint in the design: two steps, one per base axis.
-        const double jxx = ax1 - ax0, jxy = ay1 - ay0, jyx = ax2 - ax0, jyy = ay2 - ay0;
-        const double lx = std::hypot(jxx, jxy), ly = std::hypot(jyx, jyy);
-        // As many samples along each axis as the pixel spans design pixels (2 to MAX_AMOSTRAS);
-        // beyond that, each sample reads a reduced level instead of more samples.
-        const int nx = std::clamp(static_cast<int>(std::ceil(lx)), 2, MAX_AMOSTRAS);
-        const int ny = std::clamp(static_cast<int>(std::ceil(ly)), 2, MAX_AMOSTRAS);
-        const double passo = std::max(lx / nx, ly / ny);
-        double nivel = passo > 1 ? std::min(std::log2(passo), 1.0 * ultimo) : 0;
-        const int n0 = static_cast<int>(nivel);
-        const float fr = static_cast<float>(nivel - n0);
-        const int n1 = std::min(n0 + 1, ultimo);
-        const double e0 = std::ldexp(1.0, -n0), e1 = std::ldexp(1.0, -n1);
-        float s[4] = {0, 0, 0, 0};
-        const float p = 1.0f / static_cast<float>(nx * ny);
-        for (int j = 0; j < ny; ++j) {
-          const double oy = (j + 0.5) / ny - 0.5;
-          for (int i = 0; i < nx; ++i) {
-            const double ox = (i + 0.5) / nx - 0.5;
-            const double sx = ax0 + jxx * ox + jyx * oy, sy = ay0 + jxy * ox + jyy * oy;
-            ler(niveis[n0], e0, sx, sy, p * (1 - fr), s);
-            if (fr > 0) ler(niveis[n1], e1, sx, sy, p * fr, s);
-          }
-        }
-        std::uint8_t* o = linha.data() + static_cast<std::size_t>(x - a) * 4;
-        const int alfa = std::min(255, static_cast<int>(s[3] + 0.5f));
-        o[3] = static_cast<std::uint8_t>(alfa);
-        for (int k = 0; k < 3; ++k)
-          o[k] = static_cast<std::uint8_t>(std::min(alfa, static_cast<int>(s[k] + 0.5f)));
+    if (a >= b) return Colocado::Faixa{linha.data(), a - x0, b - x0};
+    // This row's centres, where the last row traced them as its points below, and the points
+    // below this row for the next.
+    std::swap(atual, abaixo);
+    for (int x = a; x <= b; ++x) {
+      if (atual[x].linha != y) atual[x] = tracar(inverso, x, y);
+      abaixo[x] = tracar(inverso, x, y + 1);
+    }
+    for (int xb = a; xb < b; xb += BLOCO) {
+      const int xe = std::min(xb + BLOCO, b);
+      // The footprint of a pixel in the design, taken once per block: it changes slowly.
+      const Traco& p0 = atual[xb];
+      const Traco& p1 = atual[xe];
+      const Traco& pb = abaixo[xb];
+      Filtro f;
+      if (p0.ok && p1.ok && pb.ok) {
+        f = filtro((p1.x - p0.x) / (xe - xb), (p1.y - p0.y) / (xe - xb), pb.x - p0.x, pb.y - p0.y,
+                   static_cast<int>(niveis.size()) - 1);
       }
-      ok0 = ok1;
-      ax0 = ax1;
-      ay0 = ay1;
+      for (int x = xb; x < xe; ++x) {
+        const Traco& p = atual[x];
+        if (!p.ok) continue;
+        amostrar(niveis, f, p.x, p.y, linha.data() + static_cast<std::size_t>(x - a) * 4);
+      }
     }
     return Colocado::Faixa{linha.data(), a - x0, b - x0};
   };
