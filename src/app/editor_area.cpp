@@ -91,6 +91,8 @@ void PainelAreas::_carregar_editor() {
     e_y1.set(s->y1);
     e_angulo.set(s->angulo);
     e_realismo.set(s->realismo);
+    e_perspectiva.set(s->cantos ? 1 : 0);
+    e_curvatura.set(s->curvatura);
     lbl_fonte.configure(
         {"-text", s->fonte().empty() ? std::string("(nada)") : engine::nome_arquivo(s->fonte())});
   } else {
@@ -125,6 +127,20 @@ void PainelAreas::_editar(logica::CampoArea campo, engine::Ancora valor) {
 
 void PainelAreas::_editar(logica::CampoArea campo, double valor) {
   if (!_loading) areas_.editar(campo, valor);
+}
+
+void PainelAreas::_perspectiva() {
+  if (_loading) return;
+  const auto [largura, altura] = tamanho_foto();
+  bool ligar = false;
+  try {
+    ligar = e_perspectiva.to_bool();
+  } catch (const tk::TclError&) {
+  }
+  if (!areas_.definir_perspectiva(ligar, largura, altura)) {
+    const auto* s = areas_.selecionada();
+    e_perspectiva.set(s && s->cantos ? 1 : 0);
+  }
 }
 
 void PainelAreas::_slider_aplicar(Slider& s) {

@@ -76,6 +76,9 @@ void App::_build() {
     areas_->_carregar_editor();
   });
   areas_->ao_novo_modo = [this] { canvas_->_entrar_desenho(); };
+  areas_->tamanho_foto = [this] {
+    return std::pair<double, double>(canvas_->vista.dw, canvas_->vista.dh);
+  };
   modelos_->campos = {
       .template_atual = [this] { return mockups_->template_atual.text(); },
       .escolher_template = [this](const std::string& nome) { mockups_->template_atual.set(nome); },

@@ -24,6 +24,8 @@ PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaArea
       e_y0(ctx.interp, 0.0),
       e_x1(ctx.interp, 0.0),
       e_y1(ctx.interp, 0.0),
+      e_perspectiva(ctx.interp, 0),
+      e_curvatura(ctx.interp, 0.0),
       ctx_(ctx),
       areas_(areas),
       mockups_(mockups),
@@ -101,6 +103,14 @@ PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaArea
   }
   _slider(box, "Angulo", e_angulo, -180, 180, logica::CampoArea::angulo, false);
   _slider(box, "Realismo", e_realismo, 0.0, 1.0, logica::CampoArea::realismo, true);
+  {
+    auto l = linha_editor();
+    chk_perspectiva =
+        l.child("ttk::checkbutton", {"-text", "Perspectiva", "-variable", e_perspectiva, "-command",
+                                     cmd_([this] { _perspectiva(); })});
+    chk_perspectiva.pack({"-side", "left"});
+  }
+  _slider(box, "Curvatura", e_curvatura, -1.0, 1.0, logica::CampoArea::curvatura, true);
   btn_fino = ui::botao(box, "\u25B8 Ajuste fino do quadro", cmd_([this] { _toggle_fino(); }));
   btn_fino.pack({"-anchor", "w", "-pady", ui::par(6, 0)});
   // Shown and hidden by the fine-adjust toggle.

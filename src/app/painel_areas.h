@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/contexto.h"
@@ -62,6 +63,9 @@ class PainelAreas {
   // Shows "Logo por mockup..." beside the source for a selected fixed logo only.
   void _mostra_logo_mk();
   void _logo_por_mockup_dialog();
+  // "Perspectiva" ticked or unticked: one undo step; the check follows the record when nothing
+  // changed.
+  void _perspectiva();
 
   // Recolours the list box, a plain Tk widget that takes no ttk style.
   void aplicar_paleta(const Paleta& p);
@@ -70,6 +74,11 @@ class PainelAreas {
   std::function<void()> ao_novo_modo = [] {};
 
   tk::Var e_nome, e_tipo, e_larg, e_ancora, e_angulo, e_realismo, e_x0, e_y0, e_x1, e_y1;
+  // "Perspectiva" (the area's corners) and "Curvatura".
+  tk::Var e_perspectiva, e_curvatura;
+  tk::Widget chk_perspectiva;
+  // The drawn photo's size, which ticking "Perspectiva" turns the box's corners on; set by App.
+  std::function<std::pair<double, double>()> tamanho_foto = [] { return std::pair{1.0, 1.0}; };
   tk::Widget lista, box, btn_fonte, lbl_fonte, btn_logo_mk, btn_fino, box_fino;
   tk::Widget janela_logos;  // the per-mockup logo dialog while it is open
   std::vector<std::unique_ptr<Slider>> _sliders;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/area.h"
+#include "logica/cantos_area.h"
 
 namespace app {
 
@@ -137,15 +138,36 @@ void PainelCanvas::_render() {
   const TclObj fonte_rotulo = ctx_.fonte(8, true);
   for (std::size_t i = 0; i < areas_.slots.size(); ++i) {
     const auto& area = areas_.slots[i];
-    const auto c = vista.cantos(area.x0, area.y0, area.x1, area.y1, area.angulo);
+    const auto c = logica::alcas_na_tela(vista, area);
     const bool selecionada = areas_.sel && static_cast<std::size_t>(*areas_.sel) == i;
     const char* cor = selecionada ? COR_SELECIONADA : COR_AREA;
     std::vector<TclObj> poligono{"create", "polygon"};
-    for (const auto& p : c) {
+    // An area in perspective shows its quadrilateral, with the bent edges of a curvature.
+    const std::vector<logica::Ponto> contorno = logica::contorno_na_tela(vista, area);
+    const bool curvo = contorno.size() > 4;
+    if (curvo) poligono = {"create", "line"};
+    for (const auto& p :
+         contorno.empty() ? std::vector<logica::Ponto>(c.begin(), c.end()) : contorno) {
       poligono.emplace_back(p.x);
       poligono.emplace_back(p.y);
     }
-    poligono.insert(poligono.end(), {"-outline", cor, "-width", selecionada ? 3 : 1, "-fill", ""});
+    if (curvo) {
+      poligono.emplace_back(contorno.front().x);
+      poligono.emplace_back(contorno.front().y);
+      poligono.insert(poligono.end(), {"-fill", cor, "-width", selecionada ? 3 : 1});
+      // The quadrilateral the corners hold, thin and dashed behind the bent edges.
+      std::vector<TclObj> quadro{"create", "polygon"};
+      for (const auto& p : c) {
+        quadro.emplace_back(p.x);
+        quadro.emplace_back(p.y);
+      }
+      quadro.insert(quadro.end(),
+                    {"-outline", cor, "-width", 1, "-fill", "", "-dash", TclObj::list({3, 3})});
+      canvas.call(quadro);
+    } else {
+      poligono.insert(poligono.end(),
+                      {"-outline", cor, "-width", selecionada ? 3 : 1, "-fill", ""});
+    }
     canvas.call(poligono);
     // A dark backing keeps the name readable on light and dark photos alike.
     const TclObj rotulo = canvas.call({"create", "text", c[0].x + 3, c[0].y + 8, "-anchor", "w",

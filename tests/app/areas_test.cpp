@@ -246,4 +246,54 @@ TEST_F(Areas, EditorMostraOsNumerosDaAreaEscolhidaNaLista) {
   EXPECT_DOUBLE_EQ(a.lista_areas.slots[1].realismo, 0.6);
 }
 
+TEST_F(Areas, PerspectivaMarcadaCantoArrastadoECurvatura) {
+  auto& a = com_foto();
+  auto& areas = a.lista_areas;
+  a.areas()._novo_modo();
+  arrastar(ponto(0.2, 0.2), ponto(0.6, 0.7));
+  ASSERT_EQ(areas.slots.size(), 1u);
+  const auto desenhada = areas.slots[0];
+
+  // Ticked: the corners start on the box's corners, nothing else changes.
+  a.areas().chk_perspectiva.call({"invoke"});
+  ASSERT_TRUE(areas.slots[0].cantos);
+  const engine::Cantos c = *areas.slots[0].cantos;
+  EXPECT_NEAR(c[2][0], desenhada.x1, 1e-4);
+  EXPECT_NEAR(c[2][1], desenhada.y1, 1e-4);
+  const std::size_t passos = areas.tamanho_undo();
+
+  // The bottom-right corner dragged alone, by real pointer events: one undo step.
+  arrastar(ponto(c[2][0], c[2][1]), ponto(0.8, 0.9));
+  const engine::Cantos d = *areas.slots[0].cantos;
+  EXPECT_NEAR(d[2][0], 0.8, 0.01);
+  EXPECT_NEAR(d[2][1], 0.9, 0.01);
+  EXPECT_EQ(d[0], c[0]);
+  EXPECT_EQ(d[1], c[1]);
+  EXPECT_EQ(d[3], c[3]);
+  EXPECT_EQ(areas.tamanho_undo(), passos + 1);
+
+  // "Curvatura" at 50: stored, and the canvas draws the bent outline.
+  areas.selecionar(0);
+  for (const auto& s : a.areas()._sliders) {
+    if (s->rotulo != "Curvatura") continue;
+    s->entrada.call({"delete", 0, "end"});
+    s->entrada.call({"insert", 0, "50"});
+    interp().eval({"focus", "-force", s->entrada});
+    interp().update();
+    interp().eval({"event", "generate", s->entrada, "<Return>"});
+    interp().update();
+  }
+  EXPECT_DOUBLE_EQ(areas.slots[0].curvatura, 0.5);
+  bool linha_curva = false;
+  for (const auto& i : a.canvas().canvas.call({"find", "all"}).elements()) {
+    linha_curva |= a.canvas().canvas.call({"type", i}).text() == "line";
+  }
+  EXPECT_TRUE(linha_curva);
+
+  // Unticked: the upright box round the corners.
+  a.areas().chk_perspectiva.call({"invoke"});
+  EXPECT_FALSE(areas.slots[0].cantos);
+  EXPECT_NEAR(areas.slots[0].x1, 0.8, 0.01);
+}
+
 }  // namespace
