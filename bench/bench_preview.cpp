@@ -1,6 +1,7 @@
 // Preview benchmark: what one render of the canvas costs, from the caches (every mouse motion of a
 // drag renders) and after choosing another 20-megapixel photo, beside the floor of putting one
-// canvas-sized image into Tk. Runs the real window; needs a display (xvfb-run).
+// canvas-sized image into Tk; then dragging a corner of an area in perspective. Runs the real
+// window; needs a display (xvfb-run).
 //
 //   xvfb-run -a -s "-screen 0 1600x1000x24" bench_preview [pasta-de-dados]
 //
@@ -204,5 +205,27 @@ int main(int, char** argv) {
       "com realismo 60%% na area girada: render %.2f ms; arrastar mediana %.2f ms (p90 %.2f, "
       "max %.2f)\n",
       render_realismo, movimentos[50], movimentos[90], movimentos.back());
+
+  // The turned area put in perspective, and its bottom-right corner dragged: every motion moves
+  // the corner, so the design is placed again through the new mapping on every render.
+  janela.lista_areas.editar(logica::CampoArea::realismo, 0.0);
+  janela.lista_areas.definir_perspectiva(true, canvas.vista.dw, canvas.vista.dh);
+  const engine::Cantos cantos = *janela.lista_areas.slots[1].cantos;
+  const int cx = static_cast<int>(canvas.vista.ox + cantos[2][0] * canvas.vista.dw);
+  const int cy = static_cast<int>(canvas.vista.oy + cantos[2][1] * canvas.vista.dh);
+  canvas._press(cx, cy);
+  std::vector<double> cantos_ms;
+  for (int i = 1; i <= 100; ++i) {
+    const auto t0 = Relogio::now();
+    canvas._motion(cx + i / 2, cy - i / 3);
+    cantos_ms.push_back(ms_desde(t0));
+  }
+  canvas._release(cx + 50, cy - 33);
+  if ((*janela.lista_areas.slots[1].cantos)[2] == cantos[2]) falhar("o canto nao se moveu");
+  std::sort(cantos_ms.begin(), cantos_ms.end());
+  std::printf(
+      "arrastar um canto da area em perspectiva: mediana %.2f ms por movimento (p90 %.2f, max "
+      "%.2f, 100 movimentos)\n",
+      cantos_ms[50], cantos_ms[90], cantos_ms.back());
   return 0;
 }

@@ -59,8 +59,8 @@ class Curva {
   // The inverse: nothing when u' is beyond what any column of the cylinder reaches.
   std::optional<PontoP> desdobrar(double u_linha, double v_linha) const;
 
-  // Share of the width at which the lines sag most, in pixels of a box that wide (the number 0.3
-  // above), so that the tests and the README can name it.
+  // How far above the cylinder's middle the eye is, as the sine of the angle it looks down at
+  // (the 0.3 above): how round the ellipse of a horizontal circle of the cylinder looks.
   static constexpr double ELEVACAO = 0.3;
 
  private:
