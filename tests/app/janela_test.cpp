@@ -212,13 +212,15 @@ TEST_F(JanelaPrincipal, VariaveisComSeusPadroes) {
   EXPECT_DOUBLE_EQ(a.areas().e_larg.to_double(), 0.95);
   EXPECT_DOUBLE_EQ(a.areas().e_angulo.to_double(), 0.0);
   EXPECT_DOUBLE_EQ(a.areas().e_realismo.to_double(), 0.0);
+  EXPECT_FALSE(a.areas().e_perspectiva.to_bool());
+  EXPECT_DOUBLE_EQ(a.areas().e_curvatura.to_double(), 0.0);
   for (auto* v : {&a.areas().e_x0, &a.areas().e_y0, &a.areas().e_x1, &a.areas().e_y1})
     EXPECT_DOUBLE_EQ(v->to_double(), 0.0);
   EXPECT_EQ(a.canvas().gestos.estado.modo, logica::ModoCanvas::selecao);
   EXPECT_FALSE(a.lista_areas.sel.has_value());
   EXPECT_DOUBLE_EQ(a.canvas().vista.zoom, 1.0);
   // The slider rows show their variable's number.
-  ASSERT_EQ(a.areas()._sliders.size(), 7u);
+  ASSERT_EQ(a.areas()._sliders.size(), 8u);
   EXPECT_EQ(a.areas()._sliders[0]->entrada.call({"get"}).text(), "95");
   EXPECT_EQ(a.areas()._sliders[1]->entrada.call({"get"}).text(), "0");
   EXPECT_EQ(a.areas()._sliders[2]->entrada.call({"get"}).text(), "0");
