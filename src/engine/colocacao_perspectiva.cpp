@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -246,12 +247,11 @@ std::pair<double, double> alcance_da_linha(const std::vector<PontoP>& p, double 
   return {lo - MARGEM, hi + 1 + MARGEM};
 }
 
-}  // namespace
-
-Colocado colocar_em_perspectiva(const vips::VImage& arte, const Area& area, int largura_base,
-                                int altura_base) {
-  const vips::VImage rgba = para_rgba(arte);
-  const int aw = rgba.width(), ah = rgba.height();
+// The placement itself, from the design's size; `preparar` gives its pyramid when something of it
+// lands on the base.
+Colocado colocar_nos_niveis(int aw, int ah,
+                            const std::function<const std::vector<Nivel>&()>& preparar,
+                            const Area& area, int largura_base, int altura_base) {
   const Geometria g = geometria_colocacao(aw, ah, area, largura_base, altura_base);
   const Mapeamento m(area, largura_base, altura_base, PontoP{g.cxc, g.cyc});
   const Caixa& cx = m.caixa();
@@ -289,18 +289,7 @@ Colocado colocar_em_perspectiva(const vips::VImage& arte, const Area& area, int 
   }
   if (x0 >= x1) return Colocado(0, 0, 0, 0, 0, 0, {}, 0);
 
-  thread_local Rascunho rascunho;
-  thread_local Piramide piramide;
-  struct Aparar {
-    ~Aparar() {
-      rascunho.aparar();
-      piramide.aparar();
-    }
-  } aparar;
-  const vips::VImage premultiplicada = (rgba.premultiply() + 0.5).cast(VIPS_FORMAT_UCHAR);
-  rascunho.materializar(premultiplicada, inteira(premultiplicada));
-  piramide.montar(rascunho.pixels(), aw, ah);
-  const auto& niveis = piramide.niveis;
+  const std::vector<Nivel>& niveis = preparar();
 
   // Each row's pixel centres traced back once: a row's points below are the next row's own.
   std::vector<Traco> atual(largura_base + 1), abaixo(largura_base + 1);
@@ -337,6 +326,64 @@ Colocado colocar_em_perspectiva(const vips::VImage& arte, const Area& area, int 
     return Colocado::Faixa{linha.data(), a - x0, b - x0};
   };
   return Colocado(x0, y0, x1 - x0, y1 - y0, 0, y1 - y0, fazer_linha, reserva);
+}
+
+}  // namespace
+
+Colocado colocar_em_perspectiva(const vips::VImage& arte, const Area& area, int largura_base,
+                                int altura_base) {
+  const vips::VImage rgba = para_rgba(arte);
+  thread_local Rascunho rascunho;
+  thread_local Piramide piramide;
+  struct Aparar {
+    ~Aparar() {
+      rascunho.aparar();
+      piramide.aparar();
+    }
+  } aparar;
+  auto preparar = [&]() -> const std::vector<Nivel>& {
+    const vips::VImage premultiplicada = (rgba.premultiply() + 0.5).cast(VIPS_FORMAT_UCHAR);
+    rascunho.materializar(premultiplicada, inteira(premultiplicada));
+    piramide.montar(rascunho.pixels(), rgba.width(), rgba.height());
+    return piramide.niveis;
+  };
+  return colocar_nos_niveis(rgba.width(), rgba.height(), preparar, area, largura_base, altura_base);
+}
+
+DesignEmPerspectiva::DesignEmPerspectiva(const vips::VImage& arte) {
+  const vips::VImage rgba = para_rgba(arte);
+  Rascunho rascunho;
+  const vips::VImage premultiplicada = (rgba.premultiply() + 0.5).cast(VIPS_FORMAT_UCHAR);
+  rascunho.materializar(premultiplicada, inteira(premultiplicada));
+  const std::size_t n = static_cast<std::size_t>(rgba.width()) * rgba.height() * 4;
+  niveis_.emplace_back(rascunho.pixels(), rascunho.pixels() + n);
+  tamanhos_.push_back({rgba.width(), rgba.height()});
+  while (tamanhos_.back().first > 1 || tamanhos_.back().second > 1) {
+    const Nivel de{tamanhos_.back().first, tamanhos_.back().second, niveis_.back().data()};
+    std::vector<std::uint8_t> pixels;
+    Nivel para;
+    reduzir(de, pixels, para);
+    niveis_.push_back(std::move(pixels));
+    tamanhos_.push_back({para.largura, para.altura});
+  }
+}
+
+std::size_t DesignEmPerspectiva::bytes() const {
+  std::size_t total = 0;
+  for (const auto& n : niveis_) total += n.size();
+  return total;
+}
+
+Colocado colocar_em_perspectiva(const DesignEmPerspectiva& design, const Area& area,
+                                int largura_base, int altura_base) {
+  std::vector<Nivel> niveis;
+  for (std::size_t k = 0; k < design.niveis_.size(); ++k) {
+    niveis.push_back(
+        {design.tamanhos_[k].first, design.tamanhos_[k].second, design.niveis_[k].data()});
+  }
+  return colocar_nos_niveis(
+      design.largura(), design.altura(), [&]() -> const std::vector<Nivel>& { return niveis; },
+      area, largura_base, altura_base);
 }
 
 }  // namespace engine

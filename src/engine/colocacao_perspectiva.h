@@ -2,6 +2,10 @@
 // can reach is traced back into the design and filtered there.
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "engine/area.h"
 #include "engine/encaixe.h"
 #include "engine/imagem.h"
@@ -18,5 +22,26 @@ namespace engine {
 // made. Runs on a pool worker, and on the UI thread for the preview.
 Colocado colocar_em_perspectiva(const vips::VImage& arte, const Area& area, int largura_base,
                                 int altura_base);
+
+// A design made ready once for many placements in perspective: premultiplied, with its pyramid of
+// halvings. The preview keeps one per artwork, since dragging a corner places it again on every
+// motion.
+class DesignEmPerspectiva {
+ public:
+  explicit DesignEmPerspectiva(const vips::VImage& arte);
+  int largura() const { return tamanhos_.front().first; }
+  int altura() const { return tamanhos_.front().second; }
+  std::size_t bytes() const;
+
+ private:
+  friend Colocado colocar_em_perspectiva(const DesignEmPerspectiva& design, const Area& area,
+                                         int largura_base, int altura_base);
+  std::vector<std::vector<std::uint8_t>> niveis_;  // level 0 (the design) first
+  std::vector<std::pair<int, int>> tamanhos_;
+};
+
+// The same placement from a design made ready. Runs on the UI thread for the preview.
+Colocado colocar_em_perspectiva(const DesignEmPerspectiva& design, const Area& area,
+                                int largura_base, int altura_base);
 
 }  // namespace engine

@@ -97,7 +97,7 @@ Quadro Preview::compor(const std::optional<std::string>& caminho,
 
   const int w = q.imagem.largura();
   const int h = q.imagem.altura();
-  std::set<std::string> usados;
+  std::set<std::string> usados, usados_prontos;
   for (const auto& area : areas) {
     const auto arte = _art_preview(area, caminho);
     if (!arte) continue;
@@ -120,6 +120,22 @@ Quadro Preview::compor(const std::optional<std::string>& caminho,
       // An area in perspective lands where its corners are: its placed pixels are made for them.
       if (perspectiva) chave_posto += '/' + engine::chave_perspectiva(area);
       auto& posto = colocados_[chave_posto];
+      if (perspectiva) {
+        const std::string chave_pronto = std::to_string(static_cast<int>(tipo)) + '\n' + fonte +
+                                         '\n' + std::to_string(g.nw) + 'x' + std::to_string(g.nh);
+        usados_prontos.insert(chave_pronto);
+        auto& pronto = preparados_[chave_pronto];
+        if (!pronto) {
+          const bool reduzir = static_cast<std::int64_t>(g.nw) * g.nh <
+                               static_cast<std::int64_t>(arte->largura()) * arte->altura();
+          pronto = std::make_shared<engine::DesignEmPerspectiva>(
+              reduzir ? engine::redimensionar(arte->como_vips(), g.nw, g.nh) : arte->como_vips());
+        }
+        if (!posto) {
+          posto = std::make_shared<engine::Colocado>(
+              engine::colocar_em_perspectiva(*pronto, area, w, h));
+        }
+      }
       if (!posto)
         posto = std::make_shared<engine::Colocado>(engine::colocar(arte->como_vips(), area, w, h));
       if (!perspectiva) {
@@ -136,6 +152,7 @@ Quadro Preview::compor(const std::optional<std::string>& caminho,
   }
   // Only what this render used stays: one placed artwork per area at most.
   std::erase_if(colocados_, [&](const auto& par) { return !usados.contains(par.first); });
+  std::erase_if(preparados_, [&](const auto& par) { return !usados_prontos.contains(par.first); });
   return q;
 }
 
@@ -145,6 +162,7 @@ std::size_t Preview::bytes() const {
   if (_base_cache) total += _base_cache->second.bytes();
   for (const auto& [chave, img] : _art_cache) total += img ? img->bytes() : 0;
   for (const auto& [chave, posto] : colocados_) total += posto->bytes();
+  for (const auto& [chave, pronto] : preparados_) total += pronto->bytes();
   return total;
 }
 
@@ -156,6 +174,7 @@ void Preview::esvaziar_foto() {
 void Preview::esvaziar_artes() {
   _art_cache.clear();
   colocados_.clear();
+  preparados_.clear();
 }
 
 }  // namespace logica

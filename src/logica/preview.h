@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/area.h"
+#include "engine/colocacao_perspectiva.h"
 #include "engine/encaixe.h"
 #include "engine/imagem.h"
 
@@ -73,6 +74,10 @@ class Preview {
   // area's size and angle, or a render of another area, reuses it instead of scaling and turning
   // again.
   std::map<std::string, std::shared_ptr<engine::Colocado>> colocados_;
+  // Artwork previews made ready for perspective, by source and the size they are fitted at (scaled
+  // to it first, as a turned placement scales): a corner drag places the artwork again on every
+  // motion, from these.
+  std::map<std::string, std::shared_ptr<const engine::DesignEmPerspectiva>> preparados_;
 };
 
 }  // namespace logica
