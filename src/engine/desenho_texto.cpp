@@ -1,0 +1,187 @@
+// Drawing a text area: libvips' text operation (Pango) sized to the box, an outline grown from the
+// text's own mask, colours, alignment; fontconfig says which family a font resolves to.
+#include "engine/desenho_texto.h"
+
+#include <fontconfig/fontconfig.h>
+#include <glib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "engine/texto.h"
+#include "plataforma/arquivos.h"
+#include "plataforma/falha.h"
+#include "plataforma/plataforma.h"
+
+namespace engine {
+
+namespace {
+
+using vips::VImage;
+
+// The point size the font description names; the text operation then picks the resolution that
+// makes the text fit, so only the ratio matters.
+constexpr const char* TAMANHO_PONTOS = " 12";
+
+std::string texto_fc(FcPattern* p, const char* objeto) {
+  FcChar8* valor = nullptr;
+  if (FcPatternGetString(p, objeto, 0, &valor) != FcResultMatch || !valor) return {};
+  return reinterpret_cast<const char*>(valor);
+}
+
+// Family and style inside a font file, asked of fontconfig once per file.
+struct FaceDoArquivo {
+  std::string familia;
+  std::string estilo;
+};
+
+const FaceDoArquivo& face_do_arquivo(const std::string& caminho) {
+  static std::mutex mutex;
+  static std::map<std::string, FaceDoArquivo> lidas;
+  std::lock_guard trava(mutex);
+  if (const auto it = lidas.find(caminho); it != lidas.end()) return it->second;
+  const auto estado = plataforma::examinar_arquivo(plataforma::caminho_fs(caminho));
+  FaceDoArquivo face;
+  if (estado.legivel()) {
+    int faces = 0;
+    FcPattern* p =
+        FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(caminho.c_str()), 0, nullptr, &faces);
+    if (p) {
+      face.familia = texto_fc(p, FC_FAMILY);
+      face.estilo = texto_fc(p, FC_STYLE);
+      FcPatternDestroy(p);
+    }
+  }
+  if (face.familia.empty()) {
+    throw plataforma::ErroFalha(plataforma::Falha{plataforma::TipoFalha::fonte_ilegivel, caminho});
+  }
+  return lidas.emplace(caminho, face).first->second;
+}
+
+// The Pango description of the area's font, without size.
+std::string descricao_da_fonte(const TextoArea& t) {
+  if (eh_arquivo_de_fonte(t.fonte)) {
+    const FaceDoArquivo& face = face_do_arquivo(t.fonte);
+    return face.estilo.empty() ? face.familia : face.familia + " " + face.estilo;
+  }
+  return aparar(t.fonte).empty() ? std::string("Sans") : aparar(t.fonte);
+}
+
+// "#rrggbb" as three channel values; black for anything else.
+std::vector<double> cor_de(const std::string& cor) {
+  if (cor.size() == 7 && cor[0] == '#') {
+    std::vector<double> rgb;
+    for (int k = 0; k < 3; ++k) {
+      const std::string par = cor.substr(1 + 2 * k, 2);
+      char* fim = nullptr;
+      const long v = std::strtol(par.c_str(), &fim, 16);
+      if (fim != par.c_str() + 2) return {0, 0, 0};
+      rgb.push_back(static_cast<double>(v));
+    }
+    return rgb;
+  }
+  return {0, 0, 0};
+}
+
+// An RGBA image of one colour over the alpha `mascara`.
+VImage pintar(const VImage& mascara, const std::vector<double>& rgb) {
+  const VImage cor = (mascara.new_from_image(rgb))
+                         .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+  return VImage::bandjoin({cor.cast(VIPS_FORMAT_UCHAR), mascara})
+      .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+// The mask grown by about `raio` pixels on every side, with a soft edge: a blur spreads the ink and
+// a steep ramp over its faint tail makes the new border. A true round dilation costs the square of
+// the radius per pixel; this costs the radius.
+VImage engrossar(const VImage& mascara, double raio) {
+  const double sigma = std::max(0.5, raio / 2.0);
+  const VImage espalhada =
+      mascara.gaussblur(sigma, VImage::option()->set("precision", VIPS_PRECISION_FLOAT));
+  // 2.3% of full ink lies two sigmas out from a wide edge.
+  const VImage borda = ((espalhada - 2.0) * (255.0 / 8.0)).cast(VIPS_FORMAT_FLOAT);
+  const VImage limitada = (borda < 0).ifthenelse(0.0, (borda > 255).ifthenelse(255.0, borda));
+  return limitada.cast(VIPS_FORMAT_UCHAR) | mascara;
+}
+
+}  // namespace
+
+std::string texto_da_celula(const TextoArea& t, std::string_view celula) {
+  std::string s = aparar(celula);
+  if (!t.maiusculas || s.empty()) return s;
+  std::unique_ptr<gchar, decltype(&g_free)> alta(
+      g_utf8_strup(s.data(), static_cast<gssize>(s.size())), &g_free);
+  return alta ? std::string(alta.get()) : s;
+}
+
+bool eh_arquivo_de_fonte(std::string_view fonte) {
+  const std::string f = minusculas_ascii(aparar(fonte));
+  return f.ends_with(".ttf") || f.ends_with(".otf") || f.ends_with(".ttc") ||
+         f.find('/') != std::string::npos || f.find('\\') != std::string::npos;
+}
+
+std::string familia_da_fonte(const TextoArea& t) {
+  if (eh_arquivo_de_fonte(t.fonte)) return face_do_arquivo(t.fonte).familia;
+  const std::string nome = aparar(t.fonte).empty() ? std::string("Sans") : aparar(t.fonte);
+  static std::mutex mutex;
+  std::lock_guard trava(mutex);
+  FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(nome.c_str()));
+  if (!p) return nome;
+  FcConfigSubstitute(nullptr, p, FcMatchPattern);
+  FcDefaultSubstitute(p);
+  FcResult r = FcResultNoMatch;
+  FcPattern* achada = FcFontMatch(nullptr, p, &r);
+  FcPatternDestroy(p);
+  if (!achada) return nome;
+  std::string familia = texto_fc(achada, FC_FAMILY);
+  FcPatternDestroy(achada);
+  return familia.empty() ? nome : familia;
+}
+
+std::optional<VImage> desenhar_texto(const Area& area, std::string_view texto, int largura_base,
+                                     int altura_base) {
+  if (!area.texto || aparar(texto).empty()) return std::nullopt;
+  const TextoArea& t = *area.texto;
+  const Caixa caixa = caixa_da_area(area, largura_base, altura_base);
+  const int largura = std::max(1, static_cast<int>(std::lround(caixa.largura * area.larg)));
+  const int altura = std::max(1, caixa.altura);
+  // The outline is measured against the box's height, so it is as thick for "ANA" as for "ANDRÉ".
+  const int raio = std::clamp(static_cast<int>(std::lround(t.contorno * altura)), 0, altura / 3);
+  const int cabe_l = std::max(1, largura - 2 * raio);
+  const int cabe_a = std::max(1, altura - 2 * raio);
+
+  std::unique_ptr<gchar, decltype(&g_free)> marcado(
+      g_markup_escape_text(texto.data(), static_cast<gssize>(texto.size())), &g_free);
+  auto opcoes = VImage::option()
+                    ->set("font", (descricao_da_fonte(t) + TAMANHO_PONTOS).c_str())
+                    ->set("width", cabe_l)
+                    ->set("height", cabe_a)
+                    ->set("wrap", VIPS_TEXT_WRAP_NONE);
+  if (eh_arquivo_de_fonte(t.fonte)) opcoes->set("fontfile", t.fonte.c_str());
+  VImage mascara = VImage::text(marcado.get(), opcoes);
+  // The fit is the text operation's; a line it could not bring within the box is shrunk here.
+  if (mascara.width() > cabe_l || mascara.height() > cabe_a) {
+    const double esc = std::min(static_cast<double>(cabe_l) / mascara.width(),
+                                static_cast<double>(cabe_a) / mascara.height());
+    mascara = mascara.resize(esc, VImage::option()->set("kernel", VIPS_KERNEL_LANCZOS3))
+                  .cast(VIPS_FORMAT_UCHAR);
+  }
+  const int alto = mascara.height() + 2 * raio;
+  const int folga = largura - (mascara.width() + 2 * raio);
+  const int x = t.alinhamento == Alinhamento::esquerda  ? 0
+                : t.alinhamento == Alinhamento::direita ? std::max(0, folga)
+                                                        : std::max(0, folga / 2);
+  const VImage posta =
+      mascara.embed(x + raio, raio, largura, alto, VImage::option()->set("extend", "black"));
+  VImage desenho = pintar(posta, cor_de(t.cor));
+  if (raio > 0) {
+    const VImage contorno = pintar(engrossar(posta, raio), cor_de(t.cor_contorno));
+    desenho = contorno.composite2(desenho, VIPS_BLEND_MODE_OVER).cast(VIPS_FORMAT_UCHAR);
+  }
+  return desenho.copy_memory();
+}
+
+}  // namespace engine
