@@ -26,6 +26,16 @@ using vips::VImage;
 // makes the text fit, so only the ratio matters.
 constexpr const char* TAMANHO_PONTOS = " 12";
 
+// One lock for every use of Pango and fontconfig here. The text operation of the libvips this
+// program is built against (8.14.1) registers font files under its own lock but lays out and draws
+// on each thread's own Pango font map, over the process's one fontconfig configuration; two pool
+// workers drawing names at once crashed inside GLib in a 1,000-image batch. Drawing a name takes a
+// few milliseconds, so doing it one at a time costs the batch little.
+std::mutex& trava_de_fontes() {
+  static std::mutex m;
+  return m;
+}
+
 std::string texto_fc(FcPattern* p, const char* objeto) {
   FcChar8* valor = nullptr;
   if (FcPatternGetString(p, objeto, 0, &valor) != FcResultMatch || !valor) return {};
@@ -39,9 +49,8 @@ struct FaceDoArquivo {
 };
 
 const FaceDoArquivo& face_do_arquivo(const std::string& caminho) {
-  static std::mutex mutex;
   static std::map<std::string, FaceDoArquivo> lidas;
-  std::lock_guard trava(mutex);
+  std::lock_guard trava(trava_de_fontes());
   if (const auto it = lidas.find(caminho); it != lidas.end()) return it->second;
   const auto estado = plataforma::examinar_arquivo(plataforma::caminho_fs(caminho));
   FaceDoArquivo face;
@@ -99,12 +108,23 @@ VImage pintar(const VImage& mascara, const std::vector<double>& rgb) {
 // the radius per pixel; this costs the radius.
 VImage engrossar(const VImage& mascara, double raio) {
   const double sigma = std::max(0.5, raio / 2.0);
-  const VImage espalhada =
-      mascara.gaussblur(sigma, VImage::option()->set("precision", VIPS_PRECISION_FLOAT));
+  // The blur is smooth, so it is made on a copy shrunk until sigma is about 2 pixels and enlarged
+  // back: at full size a thick outline on a big number cost a quarter of a second.
+  const int f = std::max(1, static_cast<int>(sigma / 2));
+  const VImage base = f > 1 ? mascara.shrink(f, f) : mascara;
+  VImage espalhada =
+      base.gaussblur(sigma / f, VImage::option()->set("precision", VIPS_PRECISION_FLOAT));
+  if (f > 1) {
+    espalhada = espalhada.resize(f, VImage::option()->set("kernel", VIPS_KERNEL_LINEAR))
+                    .embed(0, 0, mascara.width(), mascara.height(),
+                           VImage::option()->set("extend", VIPS_EXTEND_COPY));
+  }
   // 2.3% of full ink lies two sigmas out from a wide edge.
-  const VImage borda = ((espalhada - 2.0) * (255.0 / 8.0)).cast(VIPS_FORMAT_FLOAT);
-  const VImage limitada = (borda < 0).ifthenelse(0.0, (borda > 255).ifthenelse(255.0, borda));
-  return limitada.cast(VIPS_FORMAT_UCHAR) | mascara;
+  const VImage borda = (espalhada - 2.0) * (255.0 / 8.0);
+  const VImage limitada =
+      (borda < 0).ifthenelse(0.0, (borda > 255).ifthenelse(255.0, borda)).cast(VIPS_FORMAT_UCHAR);
+  // The outline covers the text's own ink too (the larger of the two at each pixel).
+  return (limitada > mascara).ifthenelse(limitada, mascara);
 }
 
 }  // namespace
@@ -126,8 +146,7 @@ bool eh_arquivo_de_fonte(std::string_view fonte) {
 std::string familia_da_fonte(const TextoArea& t) {
   if (eh_arquivo_de_fonte(t.fonte)) return face_do_arquivo(t.fonte).familia;
   const std::string nome = aparar(t.fonte).empty() ? std::string("Sans") : aparar(t.fonte);
-  static std::mutex mutex;
-  std::lock_guard trava(mutex);
+  std::lock_guard trava(trava_de_fontes());
   FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(nome.c_str()));
   if (!p) return nome;
   FcConfigSubstitute(nullptr, p, FcMatchPattern);
@@ -161,7 +180,11 @@ std::optional<VImage> desenhar_texto(const Area& area, std::string_view texto, i
                     ->set("height", cabe_a)
                     ->set("wrap", VIPS_TEXT_WRAP_NONE);
   if (eh_arquivo_de_fonte(t.fonte)) opcoes->set("fontfile", t.fonte.c_str());
-  VImage mascara = VImage::text(marcado.get(), opcoes);
+  VImage mascara;
+  {
+    std::lock_guard trava(trava_de_fontes());
+    mascara = VImage::text(marcado.get(), opcoes).copy_memory();
+  }
   // The fit is the text operation's; a line it could not bring within the box is shrunk here.
   if (mascara.width() > cabe_l || mascara.height() > cabe_a) {
     const double esc = std::min(static_cast<double>(cabe_l) / mascara.width(),

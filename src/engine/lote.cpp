@@ -491,13 +491,17 @@ Resultado Lote::_fazer_um(const Mockup& mockup, int i, const NomeSaida& nome,
             return colocar(aberta.rgba(), area, w, h);
           })));
     }
-    // Each row's words are drawn for its own image: names rarely repeat, so they are not kept.
+    // A row's words are kept like an artwork: the next mockup of the same size places them again,
+    // and numbers repeat within a team.
     for (const auto& area : plano_.textos) {
       ++indice;
-      if (auto texto = colocar_texto(plano_, area, i, w, h)) {
-        postos.push_back(
-            posto_de(mockup, indice, area, std::make_shared<const Colocado>(std::move(*texto))));
-      }
+      const std::string texto = plano_.texto_da_linha(area, i);
+      if (texto.empty()) continue;
+      const std::string chave = "\ntexto " + std::to_string(indice) + "\n" + texto;
+      postos.push_back(
+          posto_de(mockup, indice, area, colocados_.obter(chave_colocado(chave, area, w, h), [&] {
+            return colocar_texto(plano_, area, i, w, h).value();
+          })));
     }
     std::vector<std::uint8_t> linha(static_cast<std::size_t>(w) * 4);
     const FonteLinhas fonte = [&](int y) { return linha_composta(base, postos, y, linha); };

@@ -9,6 +9,7 @@
 #include "engine/desenho_texto.h"
 #include "engine/lote.h"
 #include "engine/nomes_lote.h"
+#include "engine/preflight.h"
 #include "tests/engine/fixtures.h"
 
 namespace {
@@ -178,6 +179,20 @@ TEST(LotePlanilha, ArteDaColunaAusenteFalhaSoAquelaImagem) {
   ASSERT_EQ(falhas.size(), 1u);
   EXPECT_EQ(falhas[0].arquivo, "Bia 1.png");
   EXPECT_EQ(falhas[0].motivo.tipo, plataforma::TipoFalha::arte_da_linha_ausente);
+}
+
+TEST(LotePlanilha, PreflightContaLinhasECelulasVazias) {
+  teste::PastaTemp pasta;
+  const std::string mockup =
+      teste::salvar(teste::cor_lisa(60, 60, {90, 90, 90, 255}), pasta / "m.png");
+  const engine::Planilha p = engine::planilha_de_bytes("nome;numero;obs\nAna;10;\nBia;;x\n;3;\n");
+  const std::vector<Area> areas = {area_de_texto("nome", 0.1, 0.3),
+                                   area_de_texto("numero", 0.4, 0.9)};
+  const engine::RelatorioLote r = engine::analisar_lote({mockup}, areas, "", &p, "nome");
+  EXPECT_TRUE(r.por_linhas);
+  EXPECT_EQ(r.n_por_arte, 3);
+  EXPECT_EQ(r.total, 3);
+  EXPECT_EQ(r.linhas_com_vazias, 2);  // the empty "obs" is in no area
 }
 
 }  // namespace
