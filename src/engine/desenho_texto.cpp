@@ -1,19 +1,22 @@
 // Drawing a text area: libvips' text operation (Pango) sized to the box, an outline grown from the
-// text's own mask, colours, alignment; fontconfig says which family a font resolves to.
+// text's own mask, colours, alignment; which family a font resolves to.
 #include "engine/desenho_texto.h"
 
-#include <fontconfig/fontconfig.h>
 #include <glib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
 
+#include "engine/face_da_fonte.h"
 #include "engine/texto.h"
 #include "plataforma/arquivos.h"
 #include "plataforma/falha.h"
+#include "plataforma/fontes.h"
 #include "plataforma/plataforma.h"
 
 namespace engine {
@@ -36,44 +39,25 @@ std::mutex& trava_de_fontes() {
   return m;
 }
 
-std::string texto_fc(FcPattern* p, const char* objeto) {
-  FcChar8* valor = nullptr;
-  if (FcPatternGetString(p, objeto, 0, &valor) != FcResultMatch || !valor) return {};
-  return reinterpret_cast<const char*>(valor);
-}
-
-// Family and style inside a font file, asked of fontconfig once per file.
-struct FaceDoArquivo {
-  std::string familia;
-  std::string estilo;
-};
-
-const FaceDoArquivo& face_do_arquivo(const std::string& caminho) {
-  static std::map<std::string, FaceDoArquivo> lidas;
+// Family and style inside a font file, read once per file.
+const FaceDaFonte& face_do_arquivo(const std::string& caminho) {
+  static std::map<std::string, FaceDaFonte> lidas;
   std::lock_guard trava(trava_de_fontes());
   if (const auto it = lidas.find(caminho); it != lidas.end()) return it->second;
-  const auto estado = plataforma::examinar_arquivo(plataforma::caminho_fs(caminho));
-  FaceDoArquivo face;
-  if (estado.legivel()) {
-    int faces = 0;
-    FcPattern* p =
-        FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(caminho.c_str()), 0, nullptr, &faces);
-    if (p) {
-      face.familia = texto_fc(p, FC_FAMILY);
-      face.estilo = texto_fc(p, FC_STYLE);
-      FcPatternDestroy(p);
-    }
-  }
-  if (face.familia.empty()) {
+  std::ifstream arquivo(plataforma::caminho_fs(caminho), std::ios::binary);
+  const std::string dados((std::istreambuf_iterator<char>(arquivo)),
+                          std::istreambuf_iterator<char>());
+  const auto face = arquivo ? face_da_fonte(dados) : std::nullopt;
+  if (!face) {
     throw plataforma::ErroFalha(plataforma::Falha{plataforma::TipoFalha::fonte_ilegivel, caminho});
   }
-  return lidas.emplace(caminho, face).first->second;
+  return lidas.emplace(caminho, *face).first->second;
 }
 
 // The Pango description of the area's font, without size.
 std::string descricao_da_fonte(const TextoArea& t) {
   if (eh_arquivo_de_fonte(t.fonte)) {
-    const FaceDoArquivo& face = face_do_arquivo(t.fonte);
+    const FaceDaFonte& face = face_do_arquivo(t.fonte);
     return face.estilo.empty() ? face.familia : face.familia + " " + face.estilo;
   }
   return aparar(t.fonte).empty() ? std::string("Sans") : aparar(t.fonte);
@@ -147,17 +131,7 @@ std::string familia_da_fonte(const TextoArea& t) {
   if (eh_arquivo_de_fonte(t.fonte)) return face_do_arquivo(t.fonte).familia;
   const std::string nome = aparar(t.fonte).empty() ? std::string("Sans") : aparar(t.fonte);
   std::lock_guard trava(trava_de_fontes());
-  FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(nome.c_str()));
-  if (!p) return nome;
-  FcConfigSubstitute(nullptr, p, FcMatchPattern);
-  FcDefaultSubstitute(p);
-  FcResult r = FcResultNoMatch;
-  FcPattern* achada = FcFontMatch(nullptr, p, &r);
-  FcPatternDestroy(p);
-  if (!achada) return nome;
-  std::string familia = texto_fc(achada, FC_FAMILY);
-  FcPatternDestroy(achada);
-  return familia.empty() ? nome : familia;
+  return plataforma::familia_instalada(nome);
 }
 
 std::optional<VImage> desenhar_texto(const Area& area, std::string_view texto, int largura_base,
