@@ -10,6 +10,7 @@
 #include "logica/config_saida.h"
 #include "logica/lista_areas.h"
 #include "logica/lista_mockups.h"
+#include "logica/planilha_janela.h"
 #include "logica/preview.h"
 #include "tk/interp.h"
 #include "tk/timer.h"
@@ -52,6 +53,9 @@ class App {
   // The output settings: the generation panel shows them, a model stores and applies them.
   logica::ConfigSaida config_saida;
   logica::Preview preview;  // the canvas draws with it; other panels empty its caches
+  // The model's spreadsheet: the areas panel chooses it and the row shown, the canvas draws that
+  // row's text, models store it and a run takes its rows.
+  logica::PlanilhaJanela planilha;
 
   // ---- the window's frame (janela.cpp) ----
   // Lays out the two columns, the tabs and the scrolling settings column, makes the panels in them,

@@ -82,7 +82,9 @@ void PainelAreas::_carregar_editor() {
   _loading = true;
   if (const auto* s = areas_.selecionada()) {
     e_nome.set(s->nome);
-    e_tipo.set(s->tipo == engine::TipoArea::fixo ? "fixo" : "arte");
+    e_tipo.set(s->tipo == engine::TipoArea::fixo    ? "fixo"
+               : s->tipo == engine::TipoArea::texto ? "texto"
+                                                    : "arte");
     e_larg.set(s->larg);
     e_ancora.set(texto_ancora(s->ancora));
     e_x0.set(s->x0);
@@ -99,6 +101,7 @@ void PainelAreas::_carregar_editor() {
     e_nome.set("");
     lbl_fonte.configure({"-text", "(nada)"});
   }
+  _carregar_editor_texto();
   _loading = false;
   _atualiza_editor_estado();
   _mostra_logo_mk();

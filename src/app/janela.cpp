@@ -79,6 +79,15 @@ void App::_build() {
   areas_->tamanho_foto = [this] {
     return std::pair<double, double>(canvas_->vista.dw, canvas_->vista.dh);
   };
+  preview.planilha = &planilha;
+  areas_->planilha = &planilha;
+  modelos_->planilha = &planilha;
+  geracao_->planilha = &planilha;
+  planilha.mudou.ouvir([this] {
+    areas_->_mostrar_planilha();
+    canvas_->_render();
+  });
+  areas_->_mostrar_planilha();
   modelos_->campos = {
       .template_atual = [this] { return mockups_->template_atual.text(); },
       .escolher_template = [this](const std::string& nome) { mockups_->template_atual.set(nome); },

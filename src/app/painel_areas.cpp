@@ -44,6 +44,7 @@ PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaArea
     ui::botao(linha, "\u21B6 Desfazer", cmd_([this] { _undo(); }))
         .pack({"-side", "right", "-padx", 4});
   }
+  _construir_planilha(pai);
   lista = pai.child("listbox", {"-height", 4, "-exportselection", 0});
   lista.pack({"-fill", "x", "-pady", 4});
   lista.bind("<<ListboxSelect>>", cmd_([this] { _sel_lista(); }));
@@ -78,9 +79,13 @@ PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaArea
     l.child("ttk::radiobutton",
             {"-text", "Arte (pasta)", "-value", "arte", "-variable", e_tipo, "-command", troca})
         .pack({"-side", "left"});
+    l.child("ttk::radiobutton", {"-text", "Texto (planilha)", "-value", "texto", "-variable",
+                                 e_tipo, "-command", troca})
+        .pack({"-side", "left"});
   }
   {
     auto l = linha_editor();
+    linha_fonte = l;
     btn_fonte = ui::botao(l, "Escolher...", cmd_([this] { _escolher_fonte(); }));
     btn_fonte.pack({"-side", "left"});
     lbl_fonte = l.child("ttk::label", {"-text", "(nada)", "-foreground", "#777"});
@@ -88,6 +93,7 @@ PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaArea
     // Shown by the editor only for a fixed logo.
     btn_logo_mk = ui::botao(l, "Logo por mockup...", cmd_([this] { _logo_por_mockup_dialog(); }));
   }
+  _construir_editor_texto();
   _slider(box, "Tamanho", e_larg, 0.3, 1.0, logica::CampoArea::larg, true);
   {
     auto l = linha_editor();
@@ -173,7 +179,10 @@ void PainelAreas::_undo() {
 void PainelAreas::_troca_tipo() {
   if (!areas_.selecionada()) return;
   preview_.esvaziar_artes();
-  areas_.trocar_tipo(e_tipo.text() == "fixo" ? engine::TipoArea::fixo : engine::TipoArea::arte);
+  const std::string t = e_tipo.text();
+  areas_.trocar_tipo(t == "fixo"    ? engine::TipoArea::fixo
+                     : t == "texto" ? engine::TipoArea::texto
+                                    : engine::TipoArea::arte);
 }
 
 void PainelAreas::_escolher_fonte() {

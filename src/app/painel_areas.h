@@ -13,6 +13,7 @@
 #include "logica/edicao_area.h"
 #include "logica/lista_areas.h"
 #include "logica/lista_mockups.h"
+#include "logica/planilha_janela.h"
 #include "logica/preview.h"
 #include "tk/var.h"
 #include "tk/widget.h"
@@ -66,6 +67,26 @@ class PainelAreas {
   // "Perspectiva" ticked or unticked: one undo step; the check follows the record when nothing
   // changed.
   void _perspectiva();
+
+  // ---- the spreadsheet and the text areas (editor_texto.cpp) ----
+  // The model's spreadsheet; set by App before the first model is applied.
+  logica::PlanilhaJanela* planilha = nullptr;
+  // The "Planilha..." row: chooser, file name and row count, the row shown and the name column.
+  void _construir_planilha(const tk::Widget& pai);
+  // The text area's fields, shown in the editor for a text area only.
+  void _construir_editor_texto();
+  void _escolher_planilha();
+  // Refreshes the row's label, the row spin box and the column lists from the spreadsheet.
+  void _mostrar_planilha();
+  void _carregar_editor_texto();
+  // The text fields as they stand into the selected area (one undo step).
+  void _editar_texto();
+  void _escolher_cor(tk::Var& var);
+  void _escolher_arquivo_fonte();
+  tk::Var e_linha, e_coluna_nome, e_coluna, e_fonte_texto, e_cor, e_contorno, e_cor_contorno,
+      e_alinhamento, e_maiusculas;
+  tk::Widget lbl_planilha, spin_linha, lbl_linhas, cb_coluna_nome, box_texto, cb_coluna,
+      linha_fonte;
 
   // Recolours the list box, a plain Tk widget that takes no ttk style.
   void aplicar_paleta(const Paleta& p);

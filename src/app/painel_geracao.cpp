@@ -193,6 +193,10 @@ std::optional<logica::EntradasRodada> PainelGeracao::_ler_entradas(bool teste) c
   e.agrupar_arte = agrupar_arte.to_bool();
   e.teste = teste;
   if (teste) e.limite = 1;
+  if (planilha) {
+    e.planilha = planilha->lida();
+    e.coluna_nome = planilha->coluna_nome;
+  }
   return e;
 }
 

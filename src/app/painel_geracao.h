@@ -10,6 +10,7 @@
 #include "logica/gerador.h"
 #include "logica/lista_areas.h"
 #include "logica/lista_mockups.h"
+#include "logica/planilha_janela.h"
 #include "logica/rodada.h"
 #include "logica/rodar_lote.h"
 #include "tk/photo.h"
@@ -28,6 +29,9 @@ class PainelGeracao {
   PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::ListaMockups& mockups,
                 logica::ListaAreas& areas, logica::ConfigSaida& saida);
   ~PainelGeracao();
+
+  // The model's spreadsheet, whose rows a run makes; set by App.
+  const logica::PlanilhaJanela* planilha = nullptr;
 
   // Appends `texto` to the log pane as it is (callers end their lines with "\n").
   void _info(const std::string& texto);

@@ -89,6 +89,7 @@ std::string PainelModelos::_impressao() const {
   models::Snapshot s;
   s.mockups = mockups_.caminhos;
   s.areas = areas_.slots;
+  if (planilha) planilha->para_snapshot(s);
   return models::ModeloGuardado(s).texto() + "\n" + saida_.impressao();
 }
 
@@ -121,6 +122,10 @@ void PainelModelos::_novo_modelo() {
   aplicado_.clear();
   mockups_.caminhos.clear();
   areas_.carregar({});
+  if (planilha) {
+    planilha->coluna_nome.clear();
+    planilha->esvaziar();
+  }
   preview_.esvaziar();
   campos.atualiza_mockups();
   areas_.recarregar.avisar();
@@ -136,6 +141,7 @@ models::ModeloGuardado PainelModelos::_config_atual() const {
   s.mockups = mockups_.caminhos;
   if (s.mockups.empty()) s.template_atual.clear();
   s.areas = areas_.slots;
+  if (planilha) planilha->para_snapshot(s);
   return models::ModeloGuardado(s);
 }
 
@@ -152,6 +158,9 @@ bool PainelModelos::_aplicar_config(const models::ModeloGuardado& c) {
   saida_.de_snapshot(s);
   saida_.mudou.avisar();
   areas_.carregar(std::move(s.areas));
+  if (planilha) {
+    if (const auto erro = planilha->de_snapshot(s)) ctx_.info(*erro + "\n");
+  }
   preview_.esvaziar();
   // A stored choice that is listed is kept by the refresh, so the canvas decodes only that photo;
   // one that is not listed is put back after it.

@@ -9,6 +9,7 @@
 #include "logica/config_saida.h"
 #include "logica/lista_areas.h"
 #include "logica/lista_mockups.h"
+#include "logica/planilha_janela.h"
 #include "logica/preview.h"
 #include "store/catalogo.h"
 #include "store/snapshot.h"
@@ -38,6 +39,8 @@ class PainelModelos {
   // Start-up: reads the library (an unreadable file is set aside and said in the log) and fills the
   // combo.
   void carregar_biblioteca();
+  // The model's spreadsheet, stored and applied with it; set by App.
+  logica::PlanilhaJanela* planilha = nullptr;
   // Start-up: applies the model used last, when it still exists, without writing the library. A
   // model that cannot be applied leaves the window empty and says why in the log.
   void restaurar_ultimo();

@@ -39,6 +39,8 @@ std::string texto_ajuda() {
          "  -q, --qualidade N        qualidade do JPEG, de 1 a 100 (no lugar da do modelo)\n"
          "  -p, --pular-existentes   pula as imagens que ja existem (continuar lote)\n"
          "  -g, --agrupar-por-arte   uma subpasta por arte\n"
+         "      --planilha ARQ.csv   planilha das areas de texto (no lugar da do modelo):\n"
+         "                           uma imagem por linha\n"
          "      --parte K/N          faz so a parte K de N do lote (varias maquinas: cada uma\n"
          "                           uma parte, na mesma pasta de saida); auto/N le o indice\n"
          "                           de SLURM_ARRAY_TASK_ID, JOB_COMPLETION_INDEX ou\n"
@@ -121,6 +123,9 @@ Argumentos ler_argumentos(const std::vector<std::string>& args) {
         throw std::invalid_argument("Qualidade '" + v + "' nao serve: use um numero de 1 a 100.");
       }
       a.qualidade = q;
+    } else if (nome == "--planilha") {
+      a.planilha = valor();
+      if (a.planilha->empty()) throw std::invalid_argument("O nome da planilha esta vazio.");
     } else if (nome == "--parte") {
       a.parte = ler_parte(valor(), plataforma::variavel_ambiente);
     } else {

@@ -20,7 +20,8 @@ struct Argumentos {
   std::optional<int> qualidade;        // 1 to 100 instead of the model's
   bool pular_existentes = false;
   bool agrupar_por_arte = false;
-  engine::Parte parte{};  // --parte K/N: only this share of the batch
+  engine::Parte parte{};                // --parte K/N: only this share of the batch
+  std::optional<std::string> planilha;  // spreadsheet (CSV) instead of the model's
 };
 
 // Reads the arguments after the program name (--parte auto/N reads the process environment).

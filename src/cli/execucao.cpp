@@ -13,6 +13,7 @@
 #include "engine/area.h"
 #include "engine/lote.h"
 #include "engine/nomes.h"
+#include "engine/planilha.h"
 #include "logica/eventos_texto.h"
 #include "logica/falhas_texto.h"
 #include "logica/progresso_texto.h"
@@ -156,6 +157,11 @@ models::Snapshot carregar_modelo(const Argumentos& a, std::ostream& err) {
   }
   if (a.formato) s.formato = *a.formato;
   if (a.qualidade) s.qualidade = *a.qualidade;
+  if (a.planilha) {
+    std::error_code ec;
+    const fs::path p = fs::absolute(plataforma::caminho_fs(*a.planilha), ec);
+    s.planilha = ec ? *a.planilha : plataforma::texto_utf8(p);
+  }
   return s;
 }
 
@@ -175,6 +181,17 @@ int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
     return SAIDA_USO;
   }
 
+  // The spreadsheet is read whole before anything starts: a file that cannot be read is said here.
+  std::shared_ptr<const engine::Planilha> planilha;
+  if (!s.planilha.empty()) {
+    try {
+      planilha = std::make_shared<const engine::Planilha>(engine::ler_planilha(s.planilha));
+    } catch (const std::exception& e) {
+      err << logica::texto_erro(e) << "\n";
+      return SAIDA_USO;
+    }
+  }
+
   const auto t0 = std::chrono::steady_clock::now();
   logica::DestinoRodada d;
   d.evento = [&](const logica::EventoRodada& ev) {
@@ -184,7 +201,9 @@ int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
   };
   // Read on the generation thread (this one) and on pool workers.
   d.cancelado = [&cancelado] { return cancelado.load(); };
-  return codigo_de_saida(logica::rodar_lote(entradas(s, a), d));
+  logica::EntradasRodada e = entradas(s, a);
+  e.planilha = std::move(planilha);
+  return codigo_de_saida(logica::rodar_lote(e, d));
 }
 
 }  // namespace cli

@@ -15,10 +15,26 @@ namespace engine {
 
 // Kind of an area. `outro` stands for any text this program does not know: such an area takes no
 // part in a batch or a preflight, and the preview reads it like `arte`.
-enum class TipoArea { fixo, arte, outro };
+enum class TipoArea { fixo, arte, outro, texto };
 
 // Vertical anchor of the placed image in its box; anything but `topo` centres it.
 enum class Ancora { topo, centro, outra };
+
+// Horizontal place of a text in its box.
+enum class Alinhamento { esquerda, centro, direita };
+
+// What a text area writes and how: its words come from a spreadsheet column, row by row.
+struct TextoArea {
+  std::string coluna;           // the spreadsheet column the text comes from
+  std::string fonte;            // a font file (TTF/OTF) or a family name the system has
+  std::string cor = "#000000";  // #rrggbb
+  double contorno = 0;          // outline width as a share of the text's height; 0 for none
+  std::string cor_contorno = "#ffffff";
+  Alinhamento alinhamento = Alinhamento::centro;
+  bool maiusculas = false;
+
+  bool operator==(const TextoArea&) const = default;
+};
 
 // Per-mockup logos of a fixed area: mockup short name to logo path, in the order they were added.
 using LogosPorMockup = std::vector<std::pair<std::string, std::string>>;
@@ -41,6 +57,11 @@ struct Area {
   // place of `angulo`, and the bend of a box wrapped round an upright cylinder, -1 to 1 (0 flat).
   std::optional<Cantos> cantos;
   double curvatura = 0;
+  // A text area's words and looks (tipo texto only).
+  std::optional<TextoArea> texto;
+  // An art area in a batch with a spreadsheet: the column naming each row's artwork file in the
+  // art folder.
+  std::optional<std::string> coluna_arte;
   // The record as the model file held it, kept by the store so that members this program does not
   // know and numbers nobody edited go back into the file as they came. Nothing else reads it.
   std::string origem;

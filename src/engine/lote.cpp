@@ -14,10 +14,12 @@
 #include <thread>
 
 #include "engine/colocados.h"
+#include "engine/desenho_texto.h"
 #include "engine/encaixe.h"
 #include "engine/integridade.h"
 #include "engine/jpeg/gravacao.h"
 #include "engine/jpeg/jpeg_blocos.h"
+#include "engine/lote_planilha.h"
 #include "engine/nomes.h"
 #include "engine/nomes_lote.h"
 #include "engine/pool.h"
@@ -57,14 +59,17 @@ const std::vector<std::string>& Plano::listagem(const std::string& pasta) const 
   throw std::out_of_range("folder not in the plan: " + pasta);
 }
 
-Plano _preparar(const std::vector<Area>& slots) {
+Plano _preparar(const std::vector<Area>& slots, const Planilha* planilha,
+                std::string_view coluna_nome) {
   Plano plano;
   for (const auto& area : slots) {
     if (area.tipo == TipoArea::fixo) plano.fixos.push_back(area);
     if (area.tipo == TipoArea::arte) plano.artes.push_back(area);
+    if (area.tipo == TipoArea::texto) plano.textos.push_back(area);
   }
   for (const auto& area : plano.artes) {
     if (!area.caminho) throw plataforma::ErroFalha(plataforma::TipoFalha::area_sem_pasta);
+    if (planilha && !lista_por_linha(area)) continue;
     const std::string& pasta = *area.caminho;
     const bool nova = std::none_of(plano.arts_por_pasta.begin(), plano.arts_por_pasta.end(),
                                    [&](const auto& par) { return par.first == pasta; });
@@ -75,11 +80,12 @@ Plano _preparar(const std::vector<Area>& slots) {
       throw_sobre(plataforma::TipoFalha::pasta_de_artes_ilegivel, pasta, e.code());
     }
   }
-  if (!plano.artes.empty()) {
+  if (!plano.arts_por_pasta.empty()) {
     std::size_t menor = plano.arts_por_pasta.front().second.size();
     for (const auto& [pasta, lista] : plano.arts_por_pasta) menor = std::min(menor, lista.size());
     plano.N = static_cast<int>(menor);
   }
+  if (planilha) por_linhas(plano, *planilha, coluna_nome);
   return plano;
 }
 
@@ -143,6 +149,7 @@ class Lote {
 
  private:
   void carregar_logos();
+  void avisar_planilha() const;
   bool primeira_vez_cortada(const std::string& caminho);
   void avisar_corte(const std::string& caminho, const ImagemAberta& img);
   std::shared_ptr<const Mockup> carregar_mockup(const std::string& caminho, int imagens);
@@ -276,7 +283,9 @@ Lote::Lote(const std::vector<std::string>& mockups, const std::vector<Area>& slo
   // The output folder comes first: it exists even when the run fails in any later step.
   preparar_pasta_de_saida(saida_);
   formato_ = formato_de(opcoes.fmt);
-  plano_ = _preparar(slots);
+  verificar_planilha(slots, op_.planilha.get(), op_.coluna_nome);
+  plano_ = _preparar(slots, op_.planilha.get(), op_.coluna_nome);
+  avisar_planilha();
   for (const auto& [pasta, lista] : plano_.arts_por_pasta) {
     if (lista.empty()) {
       throw plataforma::ErroFalha(plataforma::TipoFalha::pasta_de_artes_vazia, pasta);
@@ -301,6 +310,23 @@ void Lote::avisar_corte(const std::string& caminho, const ImagemAberta& img) {
   if (!img.cortada() || !primeira_vez_cortada(caminho)) return;
   ++contagem_.avisos;
   avisar(TipoEvento::arquivo_cortado, nome_arquivo(caminho), linhas_faltando(img));
+}
+
+// Said once per run: rows read with missing cells, and the family each text area's font came to.
+void Lote::avisar_planilha() const {
+  if (!op_.evento) return;
+  if (plano_.planilha && plano_.planilha->linhas_curtas > 0) {
+    EventoLote e{TipoEvento::linhas_curtas, {}, {}};
+    e.feito = plano_.planilha->linhas_curtas;
+    e.total = static_cast<int>(plano_.planilha->primeira_linha_curta);
+    op_.evento(e);
+  }
+  std::set<std::string> ditas;
+  for (const auto& area : plano_.textos) {
+    if (!area.texto) continue;
+    std::string familia = familia_da_fonte(*area.texto);
+    if (ditas.insert(familia).second) avisar(TipoEvento::fonte_usada, std::move(familia));
+  }
 }
 
 void Lote::carregar_logos() {
@@ -455,7 +481,7 @@ Resultado Lote::_fazer_um(const Mockup& mockup, int i, const NomeSaida& nome,
     }
     for (const auto& area : plano_.artes) {
       ++indice;
-      const std::string& arte = plano_.listagem(area.fonte())[i];
+      const std::string arte = plano_.arte_da_linha(area, i);
       postos.push_back(
           posto_de(mockup, indice, area, colocados_.obter(chave_colocado(arte, area, w, h), [&] {
             const ImagemAberta aberta = abrir_imagem(arte, Acesso::sequencial, Uso::arte);
@@ -463,6 +489,18 @@ Resultado Lote::_fazer_um(const Mockup& mockup, int i, const NomeSaida& nome,
               cortes.push_back({nome_arquivo(arte), linhas_faltando(aberta)});
             }
             return colocar(aberta.rgba(), area, w, h);
+          })));
+    }
+    // A row's words are kept like an artwork: the next mockup of the same size places them again,
+    // and numbers repeat within a team.
+    for (const auto& area : plano_.textos) {
+      ++indice;
+      const std::string texto = plano_.texto_da_linha(area, i);
+      if (texto.empty()) continue;
+      const std::string chave = "\ntexto " + std::to_string(indice) + "\n" + texto;
+      postos.push_back(
+          posto_de(mockup, indice, area, colocados_.obter(chave_colocado(chave, area, w, h), [&] {
+            return colocar_texto(plano_, area, i, w, h).value();
           })));
     }
     std::vector<std::uint8_t> linha(static_cast<std::size_t>(w) * 4);

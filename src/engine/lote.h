@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "engine/area.h"
 #include "engine/imagem.h"
+#include "engine/planilha.h"
 #include "plataforma/falha.h"
 
 namespace engine {
@@ -25,10 +27,33 @@ struct Plano {
   int N = 1;  // images per mockup
 
   const std::vector<std::string>& listagem(const std::string& pasta) const;
+
+  // A batch with a spreadsheet: one image per row (N is the row count, or less when a folder of
+  // artworks holds fewer). Text areas take their words from the row; an art area takes the file its
+  // column names in its folder, or its single file, or its folder's listing by row.
+  std::vector<Area> textos;  // tipo "texto", in list order
+  const Planilha* planilha = nullptr;
+  std::size_t coluna_nome = 0;  // the column that names the images
+
+  // The artwork art area `area` places in image i.
+  std::string arte_da_linha(const Area& area, int i) const;
+  // The words text area `area` shows in image i ("" for none).
+  std::string texto_da_linha(const Area& area, int i) const;
+  // The row's name for the images of row i: its cell in the name column.
+  std::string nome_da_linha(int i) const;
 };
 
-// The batch plan. Throws when an art area has no "caminho" or an art folder cannot be read.
-Plano _preparar(const std::vector<Area>& slots);
+// The batch plan. Throws when an art area has no "caminho" or an art folder cannot be read. With a
+// spreadsheet (kept by the caller while the plan lives), its rows are the images; `coluna_nome`
+// names them ("" for the first column).
+Plano _preparar(const std::vector<Area>& slots, const Planilha* planilha = nullptr,
+                std::string_view coluna_nome = {});
+
+// What must hold before a batch with text areas or a spreadsheet starts: every text area has a
+// spreadsheet, every column named (text areas, art columns, the name column) is in it, and every
+// font file can be read. Throws plataforma::ErroFalha with the first that fails.
+void verificar_planilha(const std::vector<Area>& slots, const Planilha* planilha,
+                        std::string_view coluna_nome);
 
 // How a finished image is named.
 inline constexpr std::string_view NOMEACAO_NUMERO = "numero";
@@ -48,6 +73,8 @@ enum class TipoEvento {
   recodificada,       // a mockup's outputs are encoded whole
   arquivo_cortado,    // an artwork or logo is cut short: used with its missing rows transparent
   logo_ausente,       // a fixed logo's path names no regular file: the images go without it
+  fonte_usada,        // a text area's font resolves to this family (`arquivo`), once per family
+  linhas_curtas,      // `feito` rows of the spreadsheet had missing cells, the first at `total`
 };
 
 // One thing that happened in a batch, as a value; the texts for the user are made elsewhere.
@@ -102,6 +129,9 @@ struct OpcoesLote {
   bool copiar_blocos_jpeg = true;
   // Only this part of the batch is made; names, numbering and the plan stay those of the whole.
   Parte parte{};
+  // The spreadsheet whose rows are the images, and its column that names them ("" for the first).
+  std::shared_ptr<const Planilha> planilha{};
+  std::string coluna_nome{};
 };
 
 // A failure and the file it befell: an image's output name or a mockup's file name.

@@ -59,7 +59,9 @@ std::vector<NomePlanejado> nomes_do_lote(const std::vector<std::string>& mockups
                                          const Plano& plano, std::string_view fmt,
                                          std::string_view nomeacao, bool agrupar_por_arte) {
   const std::vector<std::string>* primaria = nullptr;
-  if (!plano.artes.empty()) primaria = &plano.listagem(plano.artes.front().fonte());
+  if (!plano.artes.empty() && !plano.planilha) {
+    primaria = &plano.listagem(plano.artes.front().fonte());
+  }
   std::string nome_fixo;
   bool tem_fixo = false;
   for (const auto& area : plano.fixos) {
@@ -76,7 +78,10 @@ std::vector<NomePlanejado> nomes_do_lote(const std::vector<std::string>& mockups
     const std::string mockup_nome = nome_curto(mockups[m]);
     for (int i = 0; i < n; ++i) {
       std::string bruto = mockup_nome;
-      if (primaria) {
+      if (plano.planilha) {
+        // The row's name stands where the artwork's would.
+        bruto = plano.nome_da_linha(i);
+      } else if (primaria) {
         bruto = nome_curto((*primaria)[static_cast<std::size_t>(i)]);
       } else if (tem_fixo) {
         bruto = nome_fixo;
@@ -114,9 +119,10 @@ std::vector<NomePlanejado> nomes_do_lote(const std::vector<std::string>& mockups
 
 PrevisaoNomes prever_nomes(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
                            const std::string& saida, std::string_view fmt,
-                           std::string_view nomeacao, bool agrupar_por_arte) {
+                           std::string_view nomeacao, bool agrupar_por_arte,
+                           const Planilha* planilha, std::string_view coluna_nome) {
   namespace fs = std::filesystem;
-  const Plano plano = _preparar(slots);
+  const Plano plano = _preparar(slots, planilha, coluna_nome);
   PrevisaoNomes p;
   for (const auto& [pasta, lista] : plano.arts_por_pasta) {
     if (lista.empty()) return p;

@@ -38,7 +38,8 @@ struct PrevisaoNomes {
 // throws.
 PrevisaoNomes prever_nomes(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
                            const std::string& saida, std::string_view fmt,
-                           std::string_view nomeacao, bool agrupar_por_arte);
+                           std::string_view nomeacao, bool agrupar_por_arte,
+                           const Planilha* planilha = nullptr, std::string_view coluna_nome = {});
 
 // How many of `nomes` got a number.
 int renomeados(const std::vector<NomePlanejado>& nomes);

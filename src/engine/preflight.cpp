@@ -95,10 +95,15 @@ std::optional<std::int64_t> pixels_do_cabecalho(const std::string& caminho) {
 }
 
 RelatorioLote analisar_lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
-                            const std::string& saida) {
+                            const std::string& saida, const Planilha* planilha,
+                            std::string_view coluna_nome) {
   RelatorioLote r;
-  const Plano plano = _preparar(slots);
+  const Plano plano = _preparar(slots, planilha, coluna_nome);
   r.n_por_arte = plano.N;
+  if (planilha) {
+    r.por_linhas = true;
+    r.linhas_com_vazias = linhas_com_celulas_vazias(slots, *planilha, plano.N);
+  }
 
   if (plano.N != 0) {
     for (const auto& [pasta, imagens] : plano.arts_por_pasta) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/area.h"
+#include "engine/planilha.h"
 
 namespace engine {
 
@@ -50,6 +51,10 @@ struct RelatorioLote {
   std::vector<std::string> logos_faltando;
   std::vector<AreaInerte> areas_inertes;  // in list order
   bool sem_area_util = false;             // no area places anything: total is 0
+  // A batch of spreadsheet rows: n_por_arte counts rows, and how many of them have an empty cell in
+  // a column an area uses (their images lack that text or fail for want of an artwork).
+  bool por_linhas = false;
+  int linhas_com_vazias = 0;
 };
 
 // Works out the report for a batch of `mockups` with areas `slots` into `saida` ("" for none).
@@ -58,7 +63,12 @@ struct RelatorioLote {
 // the batch plan throws (an art area without "caminho", an art folder that exists but cannot be
 // read).
 RelatorioLote analisar_lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
-                            const std::string& saida = "");
+                            const std::string& saida = "", const Planilha* planilha = nullptr,
+                            std::string_view coluna_nome = {});
+
+// Rows among the first `linhas` of `planilha` with an empty cell in a column that `slots` use
+// (text columns and artwork columns).
+int linhas_com_celulas_vazias(const std::vector<Area>& slots, const Planilha& planilha, int linhas);
 
 // Image files (by name, "_" names included) in `pasta` and all its sub-folders, links to folders
 // not followed and unreadable sub-folders passed over; 0 when `pasta` is empty or not a directory.

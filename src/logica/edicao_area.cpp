@@ -42,7 +42,11 @@ engine::Area duplicada(const engine::Area& a) {
 }
 
 std::string linha_da_lista(const engine::Area& a) {
-  return a.nome + "  [" + (a.tipo == engine::TipoArea::fixo ? "fixo" : "pasta") + "]";
+  return a.nome + "  [" +
+         (a.tipo == engine::TipoArea::fixo    ? "fixo"
+          : a.tipo == engine::TipoArea::texto ? "texto"
+                                              : "pasta") +
+         "]";
 }
 
 long long RegraSlider::mostrado(double valor) const {

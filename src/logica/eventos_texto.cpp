@@ -41,6 +41,12 @@ std::string texto_evento(const engine::EventoLote& ev) {
       return "  !! " + texto_logo_ausente(e.arquivo) + "\n";
     case TipoEvento::cancelado:
       return "\n** Cancelado pelo usuario **\n";
+    case TipoEvento::fonte_usada:
+      return "  fonte usada nas areas de texto: " + e.arquivo + "\n";
+    case TipoEvento::linhas_curtas:
+      return "  !! " + std::to_string(ev.feito) +
+             " linha(s) da planilha com menos colunas que o cabecalho (a primeira e a linha " +
+             std::to_string(ev.total) + "): as celulas que faltam ficam vazias\n";
     case TipoEvento::progresso:
       break;
   }

@@ -273,6 +273,23 @@ std::string texto_falha(const Falha& f) {
       return "Nao foi possivel encontrar a pasta do usuario.";
     case TipoFalha::endereco_invalido:
       return "endereco invalido: " + f.mensagem;
+    case TipoFalha::planilha_ilegivel:
+      return "Nao deu pra ler a planilha '" + f.caminho + "': " +
+             (f.sistema.motivo != MotivoSistema::nenhum ? texto_causa(f.sistema) : f.mensagem);
+    case TipoFalha::planilha_vazia:
+      return "A planilha '" + f.caminho + "' nao tem linha de cabecalho.";
+    case TipoFalha::planilha_invalida:
+      return "A planilha '" + f.caminho + "' tem aspas abertas sem fechar (linha " + n + ").";
+    case TipoFalha::planilha_coluna_ausente:
+      return "A planilha nao tem a coluna '" + f.mensagem + "' (" +
+             (f.caminho.empty() ? std::string("nome das imagens") : "area '" + f.caminho + "'") +
+             ").";
+    case TipoFalha::texto_sem_planilha:
+      return "A area de texto '" + f.caminho + "' precisa de uma planilha.";
+    case TipoFalha::fonte_ilegivel:
+      return "Nao deu pra ler a fonte '" + f.caminho + "'.";
+    case TipoFalha::arte_da_linha_ausente:
+      return "arte da planilha nao encontrada: " + f.caminho;
   }
   return f.mensagem;
 }

@@ -134,7 +134,30 @@ bool ListaAreas::trocar_tipo(engine::TipoArea tipo) {
   auto& s = *selecionada_();
   s.tipo = tipo;
   s.caminho = "";
+  // A text area starts with the looks of a name on a jersey; its words wait for a column.
+  if (tipo == engine::TipoArea::texto && !s.texto) s.texto = engine::TextoArea{};
   avisar_tudo();
+  return true;
+}
+
+bool ListaAreas::editar_texto(const engine::TextoArea& texto) {
+  const engine::Area* a = selecionada();
+  if (!a || a->tipo != engine::TipoArea::texto || a->texto == texto) return false;
+  _push_undo();
+  selecionada_()->texto = texto;
+  mudou.avisar();
+  return true;
+}
+
+bool ListaAreas::definir_coluna_arte(const std::string& coluna) {
+  const engine::Area* a = selecionada();
+  if (!a) return false;
+  const std::optional<std::string> nova =
+      coluna.empty() ? std::nullopt : std::optional<std::string>(coluna);
+  if (a->coluna_arte == nova) return false;
+  _push_undo();
+  selecionada_()->coluna_arte = nova;
+  mudou.avisar();
   return true;
 }
 

@@ -77,6 +77,11 @@ class ListaAreas {
   // Switches the selected area's kind and empties its source (its per-mockup logos stay, for a
   // switch back).
   bool trocar_tipo(engine::TipoArea tipo);
+  // Replaces the selected text area's words and looks (column, font, colours, outline, alignment,
+  // upper case) in one undo step; tells `mudou` only, as the editor's edits do.
+  bool editar_texto(const engine::TextoArea& texto);
+  // Sets the selected art area's spreadsheet column for its files ("" for none), one undo step.
+  bool definir_coluna_arte(const std::string& coluna);
   // Sets the selected area's source: the logo's file or the art folder.
   bool definir_fonte(const std::string& caminho);
   // Sets the selected area's per-mockup logos; pairs with an empty logo are dropped.

@@ -6,8 +6,10 @@
 #include <exception>
 #include <set>
 
+#include "engine/desenho_texto.h"
 #include "engine/miniatura.h"
 #include "engine/perspectiva.h"
+#include "logica/planilha_janela.h"
 #include "logica/vista.h"
 
 namespace logica {
@@ -99,6 +101,10 @@ Quadro Preview::compor(const std::optional<std::string>& caminho,
   const int h = q.imagem.altura();
   std::set<std::string> usados, usados_prontos;
   for (const auto& area : areas) {
+    if (area.tipo == engine::TipoArea::texto) {
+      compor_texto(q.imagem, area);
+      continue;
+    }
     const auto arte = _art_preview(area, caminho);
     if (!arte) continue;
     try {
@@ -164,6 +170,23 @@ std::size_t Preview::bytes() const {
   for (const auto& [chave, posto] : colocados_) total += posto->bytes();
   for (const auto& [chave, pronto] : preparados_) total += pronto->bytes();
   return total;
+}
+
+void Preview::compor_texto(engine::Imagem& img, const engine::Area& area) const {
+  if (!planilha || !planilha->lida() || !area.texto || !_base_cache) return;
+  const engine::Planilha& p = *planilha->lida();
+  const auto coluna = p.coluna(area.texto->coluna);
+  if (!coluna) return;
+  const std::string texto = engine::texto_da_celula(
+      *area.texto, p.celula(static_cast<std::size_t>(planilha->linha()), *coluna));
+  try {
+    const auto desenho = engine::desenhar_texto(area, texto, img.largura(), img.altura());
+    if (!desenho) return;
+    const engine::Colocado posto = engine::colocar(*desenho, area, img.largura(), img.altura());
+    engine::compor_colocado(img, posto, area, _base_cache->second);
+  } catch (const std::exception&) {
+    // A font that cannot be read or a box of absurd size: outline and name only, as for artworks.
+  }
 }
 
 void Preview::esvaziar_foto() {

@@ -18,6 +18,8 @@
 
 namespace logica {
 
+class PlanilhaJanela;
+
 // Largest photo kept decoded for the preview, and largest artwork preview.
 inline constexpr int MAX_FOTO_PREVIEW = 1400;
 inline constexpr int MAX_ARTE_PREVIEW = 1000;
@@ -63,6 +65,9 @@ class Preview {
   // art).
   std::size_t bytes() const;
 
+  // The spreadsheet whose row shown fills the text areas (set by the window; null: none).
+  const PlanilhaJanela* planilha = nullptr;
+
  private:
   // (path, zoom to 3 decimals, canvas width, canvas height): what the scaled base depends on.
   using ChaveBase = std::tuple<std::string, double, int, int>;
@@ -78,6 +83,8 @@ class Preview {
   // to it first, as a turned placement scales): a corner drag places the artwork again on every
   // motion, from these.
   std::map<std::string, std::shared_ptr<const engine::DesignEmPerspectiva>> preparados_;
+  // Draws text area `area` with the row shown onto `img`, as the batch draws it.
+  void compor_texto(engine::Imagem& img, const engine::Area& area) const;
 };
 
 }  // namespace logica

@@ -28,6 +28,7 @@ EntradasRodada entradas_do_modelo(const models::Snapshot& s) {
   e.formato = models::Formato::de_texto(s.formato);
   e.qualidade = s.qualidade;
   e.nomeacao = models::nomeacao_do_rotulo(s.nomeacao);
+  e.coluna_nome = s.coluna_nome;
   return e;
 }
 
@@ -36,9 +37,16 @@ std::optional<Desfecho> preparar_rodada(const EntradasRodada& e, const DestinoRo
     avisar(d, Recusada{std::move(motivo)});
     return Desfecho::recusada;
   }
+  // A column the spreadsheet lacks or a font that cannot be read would fail every image.
+  try {
+    engine::verificar_planilha(e.slots, e.planilha.get(), e.coluna_nome);
+  } catch (const std::exception& erro) {
+    avisar(d, Recusada{texto_erro(erro)});
+    return Desfecho::recusada;
+  }
   engine::RelatorioLote r;
   try {
-    r = engine::analisar_lote(e.mockups, e.slots, e.saida);
+    r = engine::analisar_lote(e.mockups, e.slots, e.saida, e.planilha.get(), e.coluna_nome);
   } catch (const std::exception&) {
     // The analysis only informs; the batch itself reports what is wrong.
     return std::nullopt;
@@ -51,7 +59,8 @@ std::optional<Desfecho> preparar_rodada(const EntradasRodada& e, const DestinoRo
   try {
     acrescentar_nomes(p.confirmacao,
                       engine::prever_nomes(e.mockups, e.slots, e.saida, e.formato.texto(),
-                                           models::chave_de(e.nomeacao), e.agrupar_arte),
+                                           models::chave_de(e.nomeacao), e.agrupar_arte,
+                                           e.planilha.get(), e.coluna_nome),
                       e.pular_existentes);
   } catch (const std::exception&) {
     // As above: the batch itself says what is wrong.
@@ -77,6 +86,8 @@ ResultadoRodada executar_rodada(const EntradasRodada& e, const DestinoRodada& d,
     op.agrupar_por_arte = e.agrupar_arte;
     op.limite = e.limite;
     op.parte = e.parte;
+    op.planilha = e.planilha;
+    op.coluna_nome = e.coluna_nome;
     // Runs on the generation thread.
     op.evento = [&d](const engine::EventoLote& ev) { avisar(d, ev); };
     // Read on the generation thread and the pool's workers.

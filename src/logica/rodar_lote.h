@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -31,6 +32,9 @@ struct EntradasRodada {
   bool teste = false;
   bool agrupar_arte = false;
   engine::Parte parte{};  // the share of a batch split over several machines
+  // The spreadsheet whose rows are the images (read by the starter), and its name column.
+  std::shared_ptr<const engine::Planilha> planilha{};
+  std::string coluna_nome{};
 };
 
 // A full run of the snapshot `s` as it stands: its lists, folder, format, quality and naming (the

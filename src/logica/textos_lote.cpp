@@ -52,6 +52,10 @@ std::string validar_geracao(const std::vector<std::string>& mockups,
       if (!tem_caminho && !tem_por_mockup) {
         return formatar("A area '%s' nao tem logo (nem padrao nem por mockup).", a.nome.c_str());
       }
+    } else if (a.tipo == engine::TipoArea::texto) {
+      if (!a.texto || a.texto->coluna.empty()) {
+        return formatar("A area de texto '%s' nao tem coluna da planilha.", a.nome.c_str());
+      }
     } else if (!tem_caminho) {
       return formatar("A area '%s' nao tem imagem/pasta.", a.nome.c_str());
     }
@@ -109,7 +113,9 @@ Confirmacao montar_confirmacao(const engine::RelatorioLote& r, const std::string
   const std::string fmt_maiusculo = engine::maiusculas_ascii(formato);
   c.resumo = juntar(
       {formatar("Vou gerar %lld imagem(ns).", static_cast<long long>(r.total)),
-       formatar("%d mockup(s) x %d arte(s) por mockup.", r.mockups_ok, r.n_por_arte),
+       r.por_linhas ? formatar("%d mockup(s) x %d linha(s) da planilha por mockup.", r.mockups_ok,
+                               r.n_por_arte)
+                    : formatar("%d mockup(s) x %d arte(s) por mockup.", r.mockups_ok, r.n_por_arte),
        "Pasta: " + saida, formatar("Formato: %s (qualidade %d)", fmt_maiusculo.c_str(), qualidade)},
       "\n");
 
@@ -151,6 +157,12 @@ Confirmacao montar_confirmacao(const engine::RelatorioLote& r, const std::string
     c.avisos.push_back("- " + texto_logo_ausente(logo));
   for (const engine::AreaInerte& a : r.areas_inertes)
     c.avisos.push_back("- " + texto_area_inerte(a));
+  if (r.linhas_com_vazias > 0) {
+    c.avisos.push_back(
+        formatar("- %d linha(s) da planilha tem celulas vazias nas colunas usadas:\n"
+                 "  nessas imagens o texto fica vazio.",
+                 r.linhas_com_vazias));
+  }
   return c;
 }
 

@@ -135,6 +135,14 @@ enum class TipoFalha {
   // The platform.
   pasta_do_usuario,
   endereco_invalido,  // `mensagem`: the address
+  // A batch filled from a spreadsheet.
+  planilha_ilegivel,        // `caminho`, `sistema`; or `mensagem`: the reader's own text
+  planilha_vazia,           // `caminho`: the file has no header row
+  planilha_invalida,        // `caminho`; `numero`: the row (after the header) of a quote left open
+  planilha_coluna_ausente,  // `mensagem`: the column; `caminho`: the area that asks for it
+  texto_sem_planilha,       // `caminho`: a text area's name, in a batch without a spreadsheet
+  fonte_ilegivel,           // `caminho`: the font file
+  arte_da_linha_ausente,    // `caminho`: the artwork a row names, not found in the art folder
 };
 
 // One failure: its kind and what its text needs. Members a kind does not use stay empty.

@@ -18,8 +18,17 @@ constexpr std::array<const char*, 14> ORDEM_NOVA = {
     "nome", "tipo",   "caminho", "x0",         "y0",       "x1",     "y1",
     "larg", "ancora", "angulo",  "por_mockup", "realismo", "cantos", "curvatura"};
 
+// The members of a text area and of an art area filled from a spreadsheet, written after the
+// others and only when set.
+constexpr std::array<const char*, 8> ORDEM_PLANILHA = {"coluna",     "fonte",        "cor",
+                                                       "contorno",   "cor_contorno", "alinhamento",
+                                                       "maiusculas", "coluna_arte"};
+
 bool conhecida(const std::string& chave) {
   for (const char* c : ORDEM_NOVA) {
+    if (chave == c) return true;
+  }
+  for (const char* c : ORDEM_PLANILHA) {
     if (chave == c) return true;
   }
   return false;
@@ -57,6 +66,7 @@ double numero(const Json& a, const char* chave, const double* padrao) {
 engine::TipoArea tipo_de(const std::string& t) {
   if (t == "fixo") return engine::TipoArea::fixo;
   if (t == "arte") return engine::TipoArea::arte;
+  if (t == "texto") return engine::TipoArea::texto;
   return engine::TipoArea::outro;
 }
 
@@ -100,13 +110,64 @@ void ler_perspectiva(const Json& a, engine::Area& r) {
   if (!(r.curvatura >= -1 && r.curvatura <= 1)) recusar(plataforma::TipoFalha::area_curvatura_fora);
 }
 
+const char* texto_alinhamento(engine::Alinhamento a) {
+  return a == engine::Alinhamento::esquerda  ? "esquerda"
+         : a == engine::Alinhamento::direita ? "direita"
+                                             : "centro";
+}
+
+engine::Alinhamento alinhamento_de(const std::string& t) {
+  if (t == "esquerda") return engine::Alinhamento::esquerda;
+  if (t == "direita") return engine::Alinhamento::direita;
+  return engine::Alinhamento::centro;
+}
+
+// A spreadsheet member's value in `v` (null when it is not stored); false for other keys.
+bool valor_planilha(const engine::Area& a, const std::string& chave, Json& v) {
+  if (chave == "coluna_arte") {
+    if (a.coluna_arte) v = *a.coluna_arte;
+    return true;
+  }
+  bool nossa = false;
+  for (const char* c : ORDEM_PLANILHA) nossa = nossa || chave == c;
+  if (!nossa) return false;
+  if (!a.texto) return true;
+  const engine::TextoArea& t = *a.texto;
+  if (chave == "coluna") v = t.coluna;
+  if (chave == "fonte") v = t.fonte;
+  if (chave == "cor") v = t.cor;
+  if (chave == "contorno") v = t.contorno;
+  if (chave == "cor_contorno") v = t.cor_contorno;
+  if (chave == "alinhamento") v = texto_alinhamento(t.alinhamento);
+  if (chave == "maiusculas") v = t.maiusculas;
+  return true;
+}
+
+// A text area's members; defaults for those missing. Only for tipo texto.
+engine::TextoArea texto_de_json(const Json& a) {
+  engine::TextoArea t;
+  t.coluna = texto(a, "coluna", "");
+  t.fonte = texto(a, "fonte", "");
+  t.cor = texto(a, "cor", "#000000");
+  constexpr double CONTORNO = 0;
+  t.contorno = numero(a, "contorno", &CONTORNO);
+  t.cor_contorno = texto(a, "cor_contorno", "#ffffff");
+  t.alinhamento = alinhamento_de(texto(a, "alinhamento", "centro"));
+  if (const Json* m = membro(a, "maiusculas")) {
+    if (!m->is_boolean()) recusar(plataforma::TipoFalha::area_campo_nao_texto, "maiusculas");
+    t.maiusculas = m->get<bool>();
+  }
+  return t;
+}
+
 // The value of one known member as the record holds it now; null when the member is absent.
 Json valor(const engine::Area& a, const std::string& chave) {
   if (chave == "nome") return a.nome;
   if (chave == "tipo") {
-    return a.tipo == engine::TipoArea::fixo   ? "fixo"
-           : a.tipo == engine::TipoArea::arte ? "arte"
-                                              : "";
+    return a.tipo == engine::TipoArea::fixo    ? "fixo"
+           : a.tipo == engine::TipoArea::arte  ? "arte"
+           : a.tipo == engine::TipoArea::texto ? "texto"
+                                               : "";
   }
   if (chave == "caminho") return a.caminho ? Json(*a.caminho) : Json();
   if (chave == "x0") return a.x0;
@@ -120,6 +181,7 @@ Json valor(const engine::Area& a, const std::string& chave) {
   // Written only when set: a file without it reads as 0 and stays as it was.
   if (chave == "realismo") return a.realismo == 0 ? Json() : Json(a.realismo);
   if (chave == "cantos" || chave == "curvatura") return valor_perspectiva(a, chave);
+  if (Json v; valor_planilha(a, chave, v)) return v;
   if (!a.por_mockup) return Json();
   Json mapa = Json::object();
   for (const auto& [mockup, logo] : *a.por_mockup) mapa[mockup] = logo;
@@ -154,6 +216,8 @@ engine::Area area_de_json(const Json& a) {
     }
   }
   ler_perspectiva(a, r);
+  if (r.tipo == engine::TipoArea::texto) r.texto = texto_de_json(a);
+  if (membro(a, "coluna_arte")) r.coluna_arte = texto(a, "coluna_arte", nullptr);
   r.origem = a.dump();
   return r;
 }
@@ -162,6 +226,9 @@ Json area_para_json(const engine::Area& area) {
   Json saida = Json::object();
   if (area.origem.empty()) {
     for (const char* chave : ORDEM_NOVA) {
+      if (Json v = valor(area, chave); !v.is_null()) saida[chave] = std::move(v);
+    }
+    for (const char* chave : ORDEM_PLANILHA) {
       if (Json v = valor(area, chave); !v.is_null()) saida[chave] = std::move(v);
     }
     return saida;
@@ -177,6 +244,11 @@ Json area_para_json(const engine::Area& area) {
     }
   }
   for (const char* chave : ORDEM_NOVA) {
+    if (saida.contains(chave)) continue;
+    Json agora = valor(area, chave);
+    if (!agora.is_null() && agora != valor(antes, chave)) saida[chave] = std::move(agora);
+  }
+  for (const char* chave : ORDEM_PLANILHA) {
     if (saida.contains(chave)) continue;
     Json agora = valor(area, chave);
     if (!agora.is_null() && agora != valor(antes, chave)) saida[chave] = std::move(agora);

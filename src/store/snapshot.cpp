@@ -120,6 +120,8 @@ Json montar_snapshot(const Snapshot& s) {
   c["template"] = s.template_atual;
   c["areas"] = Json::array();
   for (const auto& a : s.areas) c["areas"].push_back(area_para_json(a));
+  if (!s.planilha.empty()) c["planilha"] = s.planilha;
+  if (!s.coluna_nome.empty()) c["coluna_nome"] = s.coluna_nome;
   return c;
 }
 
@@ -133,6 +135,8 @@ Snapshot ler_snapshot(const Json& c, const ListarImagens& listar) {
   s.nomeacao = rotulo_nomeacao(texto_ou(c, "nomeacao", std::string(LABELS_NOME[0].first)));
   s.template_atual = texto_ou(c, "template", "");
   s.areas = ler_areas(c);
+  s.planilha = texto_ou(c, "planilha", "");
+  s.coluna_nome = texto_ou(c, "coluna_nome", "");
   s.mockups = ler_mockups(c, listar);
   return s;
 }

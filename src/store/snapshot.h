@@ -34,12 +34,17 @@ struct Snapshot {
   std::string nomeacao{LABELS_NOME[0].first};  // file-name field label
   std::string template_atual;                  // "Ver no quadro:" choice, "" for none
   std::vector<engine::Area> areas;             // area records, list order
+  // The spreadsheet whose rows fill the text areas, and the column that names each row's images;
+  // both stored only when set, so models without them keep their bytes.
+  std::string planilha;
+  std::string coluna_nome;
 };
 
 // Lists the images of a folder (the caller passes engine::listar_imagens).
 using ListarImagens = std::function<std::vector<std::string>(const std::string& pasta)>;
 
-// The stored snapshot for the window's state: the seven members in file order; `saida` as typed.
+// The stored snapshot for the window's state: the seven members in file order, then `planilha` and
+// `coluna_nome` when set; `saida` as typed.
 nlohmann::ordered_json montar_snapshot(const Snapshot& s);
 
 // Reads a stored snapshot with the load rules (defaults, folder of mockups listed now, `saida`

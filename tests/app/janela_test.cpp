@@ -291,7 +291,9 @@ TEST_F(JanelaPrincipal, RodaSobreCaixasDeEscolhaRolaAColunaENaoMudaValor) {
     if (classe == "TCombobox" || classe == "TSpinbox") caixas.push_back(w);
     for (const auto& f : interp().eval({"winfo", "children", w}).elements()) pilha.push_back(f);
   }
-  ASSERT_EQ(caixas.size(), 5u);  // model, photo shown, format, naming; quality
+  // Model, photo shown, format, naming; quality; the spreadsheet's row and name column; a text
+  // area's column and outline.
+  ASSERT_EQ(caixas.size(), 9u);
   auto valores = [&] {
     std::vector<std::string> v;
     for (const auto& c : caixas) v.push_back(interp().eval({c, "get"}).text());

@@ -33,6 +33,8 @@ TEST(LerArgumentos, FormasAceitas) {
   EXPECT_FALSE(b.pular_existentes);
 
   EXPECT_EQ(cli::ler_argumentos({"--", "-modelo com traco"}).modelo, "-modelo com traco");
+  EXPECT_EQ(cli::ler_argumentos({"--planilha", "time.csv", "Kit"}).planilha, "time.csv");
+  EXPECT_FALSE(b.planilha);
   EXPECT_TRUE(cli::ler_argumentos({"-h"}).ajuda);
   EXPECT_TRUE(cli::ler_argumentos({"--help"}).ajuda);
   EXPECT_TRUE(cli::ler_argumentos({"--listar"}).listar);

@@ -42,6 +42,11 @@ TEST(TextoEvento, CadaEventoSuaLinha) {
        "  !! Logo nao encontrado, as imagens saem sem ele: /l/logo.png\n"},
       {{TipoEvento::cancelado, "", {}, 0, 0}, "\n** Cancelado pelo usuario **\n"},
       {{TipoEvento::progresso, "", {}, 3, 9}, ""},
+      {{TipoEvento::fonte_usada, "DejaVu Sans", {}, 0, 0},
+       "  fonte usada nas areas de texto: DejaVu Sans\n"},
+      {{TipoEvento::linhas_curtas, "", {}, 2, 5},
+       "  !! 2 linha(s) da planilha com menos colunas que o cabecalho (a primeira e a linha 5): "
+       "as celulas que faltam ficam vazias\n"},
       // A line break in a name or a reason stays inside its line.
       {{TipoEvento::falhou, "a\nok -> b.jpg", dito("linha 1\nlinha 2"), 0, 0},
        "  !! FALHOU (pulei) -> a\\nok -> b.jpg  (linha 1\\nlinha 2)\n"},

@@ -186,6 +186,16 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
        "sera substituida enquanto estiver assim.\n"},
       {{T::pasta_do_usuario}, "Nao foi possivel encontrar a pasta do usuario."},
       {{T::endereco_invalido, "", "-x"}, "endereco invalido: -x"},
+      {com_sistema({T::planilha_ilegivel, "/f/n.csv"}, MotivoSistema::nao_encontrado),
+       "Nao deu pra ler a planilha '/f/n.csv': nao encontrado"},
+      {{T::planilha_vazia, "/f/n.csv"}, "A planilha '/f/n.csv' nao tem linha de cabecalho."},
+      {com_numeros({T::planilha_invalida, "/f/n.csv"}, 7, 0),
+       "A planilha '/f/n.csv' tem aspas abertas sem fechar (linha 7)."},
+      {{T::planilha_coluna_ausente, "Nome", "apelido"},
+       "A planilha nao tem a coluna 'apelido' (area 'Nome')."},
+      {{T::texto_sem_planilha, "Nome"}, "A area de texto 'Nome' precisa de uma planilha."},
+      {{T::fonte_ilegivel, "/f/x.ttf"}, "Nao deu pra ler a fonte '/f/x.ttf'."},
+      {{T::arte_da_linha_ausente, "/a/ana.png"}, "arte da planilha nao encontrada: /a/ana.png"},
   };
   std::set<T> vistos;
   for (const auto& c : casos) {
@@ -193,7 +203,7 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
     vistos.insert(c.falha.tipo);
   }
   // Every kind has its row: a new kind without words fails here.
-  for (int t = 0; t <= static_cast<int>(T::endereco_invalido); ++t) {
+  for (int t = 0; t <= static_cast<int>(T::arte_da_linha_ausente); ++t) {
     EXPECT_TRUE(vistos.contains(static_cast<T>(t))) << "kind without a row: " << t;
   }
 }

@@ -18,6 +18,13 @@ Area area(const char* nome, engine::TipoArea tipo, const char* caminho) {
   return a;
 }
 
+// A text area reading column `coluna`.
+Area com_coluna(Area a, const std::string& coluna) {
+  a.texto = engine::TextoArea{};
+  a.texto->coluna = coluna;
+  return a;
+}
+
 constexpr auto FIXO = engine::TipoArea::fixo;
 constexpr auto ARTE = engine::TipoArea::arte;
 
@@ -45,6 +52,10 @@ TEST(ValidarGeracao, PrimeiroMotivoNaOrdem) {
       {m, {area("Outro", engine::TipoArea::outro, "")}, "A area 'Outro' nao tem imagem/pasta."},
       {m, {fixo_sem_caminho}, "A area 'Peito' nao tem logo (nem padrao nem por mockup)."},
       {m, {fixo_por_mockup, area("Frente", ARTE, "/a")}, ""},
+      {m,
+       {area("Nome", engine::TipoArea::texto, "")},
+       "A area de texto 'Nome' nao tem coluna da planilha."},
+      {m, {com_coluna(area("Nome", engine::TipoArea::texto, ""), "nome")}, ""},
   };
   for (const Caso& c : casos) EXPECT_EQ(logica::validar_geracao(c.mockups, c.slots), c.motivo);
 }
@@ -67,6 +78,19 @@ TEST(MontarConfirmacao, ResumoSemAvisos) {
   EXPECT_TRUE(c.avisos.empty());
   EXPECT_EQ(c.sem_pergunta(), c.resumo);
   EXPECT_EQ(c.mensagem(), c.resumo + "\n\nContinuar?");
+}
+
+TEST(MontarConfirmacao, LinhasDaPlanilha) {
+  auto r = relatorio();
+  r.por_linhas = true;
+  r.linhas_com_vazias = 2;
+  const auto c = logica::montar_confirmacao(r, "/saida/lote", "jpg", 92, false);
+  EXPECT_EQ(c.resumo,
+            "Vou gerar 21 imagem(ns).\n3 mockup(s) x 7 linha(s) da planilha por mockup.\n"
+            "Pasta: /saida/lote\nFormato: JPG (qualidade 92)");
+  EXPECT_EQ(c.avisos, (std::vector<std::string>{
+                          "- 2 linha(s) da planilha tem celulas vazias nas colunas usadas:\n"
+                          "  nessas imagens o texto fica vazio."}));
 }
 
 TEST(MontarConfirmacao, AvisosNaOrdem) {

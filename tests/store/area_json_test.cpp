@@ -39,7 +39,8 @@ TEST(AreaJson, LeituraComPadroesETipos) {
 
   const std::pair<const char*, TipoArea> tipos[] = {{"arte", TipoArea::arte},
                                                     {"fixo", TipoArea::fixo},
-                                                    {"texto", TipoArea::outro},
+                                                    {"texto", TipoArea::texto},
+                                                    {"Texto", TipoArea::outro},
                                                     {"", TipoArea::outro}};
   for (const auto& [t, tipo] : tipos) {
     Json j = {{"tipo", t}, {"x0", 0}, {"y0", 0}, {"x1", 1}, {"y1", 1}};
@@ -192,6 +193,51 @@ TEST(AreaJson, ArquivoDeExemploVoltaByteAByte) {
   }
   EXPECT_EQ(areas, 2);
   EXPECT_EQ(models::texto_biblioteca(lida.modelos, lida.ultimo), teste::ler(exemplo));
+}
+
+TEST(AreaJson, AreaDeTextoGuardaSeusMembrosSoQuandoDefinidos) {
+  const std::string lido_texto =
+      R"({"nome": "Nome", "tipo": "texto", "x0": 0.1, "y0": 0.2, "x1": 0.9, "y1": 0.3,
+          "coluna": "nome", "fonte": "/f/DejaVuSans-Bold.ttf", "cor": "#ffffff", "contorno": 0.05,
+          "cor_contorno": "#102030", "alinhamento": "esquerda", "maiusculas": true})";
+  const Json lido = Json::parse(lido_texto);
+  engine::Area a = area_de_json(lido);
+  ASSERT_EQ(a.tipo, TipoArea::texto);
+  ASSERT_TRUE(a.texto);
+  EXPECT_EQ(a.texto->coluna, "nome");
+  EXPECT_EQ(a.texto->fonte, "/f/DejaVuSans-Bold.ttf");
+  EXPECT_EQ(a.texto->cor, "#ffffff");
+  EXPECT_EQ(a.texto->contorno, 0.05);
+  EXPECT_EQ(a.texto->cor_contorno, "#102030");
+  EXPECT_EQ(a.texto->alinhamento, engine::Alinhamento::esquerda);
+  EXPECT_TRUE(a.texto->maiusculas);
+  EXPECT_FALSE(a.coluna_arte);
+  // Unedited: the same bytes; edited: only the changed member moves.
+  EXPECT_EQ(texto(area_para_json(a)), texto(lido));
+  a.texto->cor = "#000000";
+  EXPECT_EQ(area_para_json(a)["cor"], "#000000");
+
+  // An art area with a column for its files keeps it; one without writes nothing new.
+  engine::Area arte = area_de_json(Json::parse(
+      R"({"tipo": "arte", "caminho": "/a", "x0": 0, "y0": 0, "x1": 1, "y1": 1, "coluna_arte": "foto"})"));
+  EXPECT_EQ(arte.coluna_arte, "foto");
+  EXPECT_FALSE(arte.texto);
+  EXPECT_EQ(area_para_json(arte)["coluna_arte"], "foto");
+  engine::Area nova;
+  EXPECT_FALSE(area_para_json(nova).contains("coluna"));
+  EXPECT_FALSE(area_para_json(nova).contains("coluna_arte"));
+
+  // A new text area writes its members after the usual ones.
+  engine::Area t;
+  t.nome = "N";
+  t.tipo = TipoArea::texto;
+  t.texto = engine::TextoArea{};
+  t.texto->coluna = "numero";
+  EXPECT_EQ(texto(area_para_json(t)),
+            texto(Json::parse(R"({"nome": "N", "tipo": "texto", "x0": 0.0, "y0": 0.0, "x1": 0.0,
+                "y1": 0.0, "larg": 0.95, "ancora": "topo", "angulo": 0, "coluna": "numero",
+                "fonte": "", "cor": "#000000", "contorno": 0.0, "cor_contorno": "#ffffff",
+                "alinhamento": "centro", "maiusculas": false})")));
 }
 
 }  // namespace

@@ -204,4 +204,19 @@ TEST_F(SnapshotTeste, MontarGuardaOsSeteMembrosNaOrdemEASaidaComoDigitada) {
   EXPECT_EQ(models::montar_snapshot(Snapshot{})["mockups"], Json::array());
 }
 
+TEST_F(SnapshotTeste, PlanilhaEColunaDoNomeSoQuandoDefinidas) {
+  Snapshot s;
+  EXPECT_FALSE(models::montar_snapshot(s).contains("planilha"));
+  EXPECT_FALSE(models::montar_snapshot(s).contains("coluna_nome"));
+  s.planilha = "/p/time.csv";
+  s.coluna_nome = "nome";
+  const Json c = models::montar_snapshot(s);
+  EXPECT_EQ(c["planilha"], "/p/time.csv");
+  EXPECT_EQ(c["coluna_nome"], "nome");
+  const Snapshot lido =
+      models::ler_snapshot(c, [](const std::string&) { return std::vector<std::string>{}; });
+  EXPECT_EQ(lido.planilha, "/p/time.csv");
+  EXPECT_EQ(lido.coluna_nome, "nome");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // looking at the preview by hand. Not shipped: the program itself takes no arguments.
 //
 //   marvessa-cena MODELO.json [--selecionar N] [--aba gerar] [--acao qualidade|fechar|falha]
+//                 [--linha N]
 //
 // --acao opens one of the window's questions a moment after start, for a picture of it: the quality
 // message ("abc" in the field, then GERAR), the close question with an edit pending, or the warning
@@ -84,11 +85,13 @@ int main(int argc, char** argv) {
     std::optional<int> selecionar;
     bool aba_gerar = false;
     std::string acao;
+    std::optional<int> linha;  // the spreadsheet row the canvas shows, from 1
     for (int i = 2; i < argc; ++i) {
       const std::string a = argv[i];
       if (a == "--selecionar" && i + 1 < argc) selecionar = std::stoi(argv[++i]);
       if (a == "--aba" && i + 1 < argc) aba_gerar = std::string(argv[++i]) == "gerar";
       if (a == "--acao" && i + 1 < argc) acao = argv[++i];
+      if (a == "--linha" && i + 1 < argc) linha = std::stoi(argv[++i]);
     }
     app::Servicos servicos;
     servicos.usar_pasta_dados(models::abrir_pasta_dados());
@@ -99,6 +102,7 @@ int main(int argc, char** argv) {
     if (!janela.modelos()._aplicar_config(snapshot)) return 1;
     // The list box and the editor are filled from the selected area.
     janela.lista_areas.selecionar(selecionar);
+    if (linha) janela.planilha.mostrar_linha(*linha - 1);
     if (aba_gerar) janela.nb.call({"select", 1});
     if (acao == "falha") preparar_falha(janela);
     if (acao == "fechar") {

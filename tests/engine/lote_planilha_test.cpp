@@ -1,0 +1,198 @@
+// Batches filled from a spreadsheet: text fitted to its box, one image per row, names from a
+// column, and the refusals before the run.
+#include "engine/lote_planilha.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/desenho_texto.h"
+#include "engine/lote.h"
+#include "engine/nomes_lote.h"
+#include "engine/preflight.h"
+#include "tests/engine/fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Area;
+using engine::TipoArea;
+
+// The font the sample scene ships, from Debian's fonts-dejavu-core.
+const std::string FONTE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+Area area_de_texto(const std::string& coluna, double y0, double y1) {
+  Area a = teste::nova_area(TipoArea::texto, "", 0.1, y0, 0.9, y1, 1.0);
+  a.caminho.reset();
+  a.texto = engine::TextoArea{};
+  a.texto->coluna = coluna;
+  a.texto->fonte = FONTE;
+  a.texto->cor = "#ffffff";
+  a.texto->contorno = 0.05;
+  a.texto->cor_contorno = "#000000";
+  return a;
+}
+
+// Left, top, width and height of what is not transparent.
+std::array<int, 4> tinta(const vips::VImage& rgba) {
+  int l = 0, t = 0, w = 0, h = 0;
+  l = rgba.extract_band(3).find_trim(
+      &t, &w, &h,
+      vips::VImage::option()->set("background", std::vector<double>{0})->set("threshold", 0.5));
+  return {l, t, w, h};
+}
+
+TEST(TextoDaArea, NomeCurtoELongoNaMesmaCaixa) {
+  // A box of 800 x 100 on a 1000 x 1000 photo.
+  const Area a = area_de_texto("nome", 0.4, 0.5);
+  const auto curto = engine::desenhar_texto(a, "ANA", 1000, 1000);
+  const auto longo = engine::desenhar_texto(a, "MAXIMILIANO DE ALBUQUERQUE", 1000, 1000);
+  ASSERT_TRUE(curto && longo);
+  EXPECT_EQ(curto->width(), 800);
+  EXPECT_EQ(longo->width(), 800);
+  const auto [cl, ct, cw, ch] = tinta(*curto);
+  const auto [ll, lt, lw, lh] = tinta(*longo);
+  EXPECT_LE(ch, 100);      // the short name stops at the box's height...
+  EXPECT_LT(cw, 800 / 2);  // ...and does not grow to the width
+  EXPECT_LE(lw, 800);      // the long name shrinks to the width...
+  EXPECT_GT(lw, 700);
+  EXPECT_LT(lh, ch);  // ...so its letters are smaller
+  // Centred by default; left and right alignment move the ink to the edges.
+  EXPECT_NEAR(cl + cw / 2, 400, 8);
+  Area esquerda = a;
+  esquerda.texto->alinhamento = engine::Alinhamento::esquerda;
+  EXPECT_LT(tinta(*engine::desenhar_texto(esquerda, "ANA", 1000, 1000))[0], 8);
+  Area direita = a;
+  direita.texto->alinhamento = engine::Alinhamento::direita;
+  const auto d = tinta(*engine::desenhar_texto(direita, "ANA", 1000, 1000));
+  EXPECT_GT(d[0] + d[2], 792);
+  // Nothing for an empty cell; glyphs the font lacks come from another font, never a crash.
+  EXPECT_FALSE(engine::desenhar_texto(a, "  ", 1000, 1000));
+  EXPECT_TRUE(engine::desenhar_texto(a, "\xE4\xB8\xAD \xF0\x9F\x98\x80 <&>", 1000, 1000));
+}
+
+TEST(TextoDaArea, MaiusculasComAcentos) {
+  engine::TextoArea t;
+  t.maiusculas = true;
+  EXPECT_EQ(engine::texto_da_celula(t, " Jo\xC3\xA3o \xC3\xA9rica "), "JO\xC3\x83O \xC3\x89RICA");
+  t.maiusculas = false;
+  EXPECT_EQ(engine::texto_da_celula(t, "Jo\xC3\xA3o"), "Jo\xC3\xA3o");
+}
+
+TEST(TextoDaArea, RecusasAntesDoLote) {
+  using T = plataforma::TipoFalha;
+  const engine::Planilha p = engine::planilha_de_bytes("nome;numero\nAna;10\n");
+  Area sem_coluna = area_de_texto("apelido", 0.1, 0.2);
+  Area sem_fonte = area_de_texto("nome", 0.1, 0.2);
+  sem_fonte.texto->fonte = "/nao/existe/fonte.ttf";
+  Area arte = teste::nova_area(TipoArea::arte, "/a", 0, 0, 1, 1);
+  arte.coluna_arte = "foto";
+  const struct {
+    std::vector<Area> areas;
+    const engine::Planilha* planilha;
+    std::string coluna_nome;
+    T tipo;
+    std::string sobre;
+  } casos[] = {
+      {{sem_coluna}, &p, "", T::planilha_coluna_ausente, "apelido"},
+      {{sem_fonte}, &p, "", T::fonte_ilegivel, "/nao/existe/fonte.ttf"},
+      {{area_de_texto("nome", 0.1, 0.2)}, nullptr, "", T::texto_sem_planilha, ""},
+      {{arte}, &p, "", T::planilha_coluna_ausente, "foto"},
+      {{}, &p, "time", T::planilha_coluna_ausente, "time"},
+  };
+  for (const auto& c : casos) {
+    try {
+      engine::verificar_planilha(c.areas, c.planilha, c.coluna_nome);
+      ADD_FAILURE() << c.sobre;
+    } catch (const plataforma::ErroFalha& e) {
+      EXPECT_EQ(e.falha().tipo, c.tipo) << c.sobre;
+      if (!c.sobre.empty()) {
+        EXPECT_TRUE(e.falha().caminho == c.sobre || e.falha().mensagem == c.sobre) << c.sobre;
+      }
+    }
+  }
+  EXPECT_NO_THROW(engine::verificar_planilha({area_de_texto("nome", 0.1, 0.2)}, &p, "numero"));
+}
+
+TEST(LotePlanilha, UmaImagemPorLinhaComNomesDaColuna) {
+  teste::PastaTemp pasta;
+  std::vector<std::string> mockups;
+  for (const char* m : {"m1.png", "m2.png"}) {
+    mockups.push_back(teste::salvar(teste::cor_lisa(200, 150, {200, 30, 30, 255}), pasta / m));
+  }
+  const auto planilha = std::make_shared<const engine::Planilha>(
+      engine::planilha_de_bytes("numero;nome\n10;Ana\n7;Bia\n3;Ana\n;Caio\n", pasta / "time.csv"));
+  const std::vector<Area> areas = {area_de_texto("nome", 0.1, 0.3),
+                                   area_de_texto("numero", 0.35, 0.9)};
+  engine::OpcoesLote op;
+  op.fmt = "png";
+  op.nomeacao = std::string(engine::NOMEACAO_ARTE_MOCKUP);
+  op.planilha = planilha;
+  op.coluna_nome = "nome";
+  std::vector<engine::EventoLote> eventos;
+  op.evento = [&](const engine::EventoLote& e) {
+    if (e.tipo != engine::TipoEvento::progresso) eventos.push_back(e);
+  };
+  const fs::path saida = pasta.caminho() / "saida";
+  const engine::ContagemLote c = engine::gerar_lote(mockups, areas, saida.string(), op);
+  EXPECT_EQ(c.gravadas, 8);
+  std::set<std::string> feitos;
+  for (const auto& e : fs::directory_iterator(saida)) feitos.insert(e.path().filename().string());
+  EXPECT_EQ(feitos,
+            (std::set<std::string>{"Ana m1.png", "Bia m1.png", "Ana m1 (2).png", "Caio m1.png",
+                                   "Ana m2.png", "Bia m2.png", "Ana m2 (2).png", "Caio m2.png"}));
+  // The name is written in the photo: white letters with a black outline over the red.
+  const engine::Imagem ana = engine::abrir_imagem((saida / "Ana m1.png").string(),
+                                                  engine::Acesso::aleatorio, engine::Uso::foto)
+                                 .decodificar();
+  int brancos = 0;
+  for (int y = 15; y < 45; ++y) {
+    for (int x = 20; x < 180; ++x) brancos += teste::pixel(ana, x, y)[1] > 200 ? 1 : 0;
+  }
+  EXPECT_GT(brancos, 50);
+  int fontes = 0;
+  for (const auto& e : eventos) fontes += e.tipo == engine::TipoEvento::fonte_usada ? 1 : 0;
+  EXPECT_EQ(fontes, 1);
+
+  // Run again skipping existing files: nothing is overwritten.
+  op.pular_existentes = true;
+  EXPECT_EQ(engine::gerar_lote(mockups, areas, saida.string(), op).puladas, 8);
+}
+
+TEST(LotePlanilha, ArteDaColunaAusenteFalhaSoAquelaImagem) {
+  teste::PastaTemp pasta;
+  const std::string mockup =
+      teste::salvar(teste::cor_lisa(60, 60, {90, 90, 90, 255}), pasta / "m.png");
+  teste::salvar_cor(pasta / "artes/a.png", 8, 8, {0, 0, 255, 255});
+  Area arte = teste::nova_area(TipoArea::arte, pasta / "artes", 0.2, 0.2, 0.8, 0.8);
+  arte.coluna_arte = "foto";
+  engine::OpcoesLote op;
+  op.fmt = "png";
+  op.planilha = std::make_shared<const engine::Planilha>(
+      engine::planilha_de_bytes("nome,foto\nAna,a.png\nBia,falta.png\n"));
+  std::vector<engine::EventoLote> falhas;
+  op.evento = [&](const engine::EventoLote& e) {
+    if (e.tipo == engine::TipoEvento::falhou) falhas.push_back(e);
+  };
+  const auto c = engine::gerar_lote({mockup}, {arte}, (pasta.caminho() / "s").string(), op);
+  EXPECT_EQ(c.gravadas, 1);
+  ASSERT_EQ(falhas.size(), 1u);
+  EXPECT_EQ(falhas[0].arquivo, "Bia 1.png");
+  EXPECT_EQ(falhas[0].motivo.tipo, plataforma::TipoFalha::arte_da_linha_ausente);
+}
+
+TEST(LotePlanilha, PreflightContaLinhasECelulasVazias) {
+  teste::PastaTemp pasta;
+  const std::string mockup =
+      teste::salvar(teste::cor_lisa(60, 60, {90, 90, 90, 255}), pasta / "m.png");
+  const engine::Planilha p = engine::planilha_de_bytes("nome;numero;obs\nAna;10;\nBia;;x\n;3;\n");
+  const std::vector<Area> areas = {area_de_texto("nome", 0.1, 0.3),
+                                   area_de_texto("numero", 0.4, 0.9)};
+  const engine::RelatorioLote r = engine::analisar_lote({mockup}, areas, "", &p, "nome");
+  EXPECT_TRUE(r.por_linhas);
+  EXPECT_EQ(r.n_por_arte, 3);
+  EXPECT_EQ(r.total, 3);
+  EXPECT_EQ(r.linhas_com_vazias, 2);  // the empty "obs" is in no area
+}
+
+}  // namespace
