@@ -31,6 +31,12 @@ double lanczos3(double x) {
   return 3 * std::sin(px) * std::sin(px / 3) / (px * px);
 }
 
+// Nearest whole number, halves away from zero, without a library call (tabulating calls it for
+// every weight).
+int arredondar(double v) {
+  return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5);
+}
+
 // Catmull-Rom: the library's bicubic interpolation.
 double bicubico(double x) {
   x = std::abs(x);
@@ -138,12 +144,12 @@ void montar(Eixo& e, int n, int n_esc, int p_min, int p_max, int limite, bool em
       for (int k = 0; k < taps; ++k) {
         const int i = melhor + k - base;
         const double w = i >= 0 && i < largura_d ? denso[i] * ajuste : 0.0;
-        saida[k] = static_cast<std::int16_t>(std::lround(w * (1 << BITS_PESO)));
+        saida[k] = static_cast<std::int16_t>(arredondar(w * (1 << BITS_PESO)));
         soma += saida[k];
         if (std::abs(saida[k]) > std::abs(saida[maior])) maior = k;
       }
       saida[maior] =
-          static_cast<std::int16_t>(saida[maior] + std::lround(total * (1 << BITS_PESO)) - soma);
+          static_cast<std::int16_t>(saida[maior] + arredondar(total * (1 << BITS_PESO)) - soma);
     }
   }
   e.pesos32.assign(e.pesos.begin(), e.pesos.end());
@@ -515,7 +521,7 @@ Colocado colocar_em_uma_passada(const PedidoColocacao& pedido) {
         };
         fazer(Linha{em_pares_.data(), passo, &eixo_x, &eixo_y, fixo(u0), fixo(c), fixo(v0), fixo(s),
                     xa, xb, linha.data()});
-        return Colocado::Faixa{linha.data(), xa, xb};
+        return Colocado::Faixa{linha.data(), xa, xb, true};
       },
       reserva);
 }

@@ -231,6 +231,7 @@ void Colocado::guardar_trechos(int linhas, int dx, const std::function<Faixa(int
     const std::uint8_t* de = f.pixels + static_cast<std::size_t>(inicio - f.inicio) * 4;
     const std::size_t ini_dados = dados_.size();
     dados_.insert(dados_.end(), de, de + static_cast<std::size_t>(fim - inicio) * 4);
+    if (f.limitada) continue;
     // Lanczos and bicubic overshoot each channel on its own, so a colour can come out above its
     // alpha. Premultiplied colour above alpha means more than full intensity: blending would carry
     // past 255 and wrap round to dark specks along sharp edges. Clamping is what unpremultiplying
