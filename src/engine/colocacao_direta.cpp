@@ -15,7 +15,7 @@ namespace {
 
 constexpr int FASES = 32;       // positions per pixel the kernels are tabulated at (2^5)
 constexpr int BITS_PESO = 14;   // weights in 1/16384
-constexpr int BITS_MEIO = 7;    // dropped between the sums along a row and across the rows
+constexpr int BITS_MEIO = 8;    // dropped between the sums along a row and across the rows
 constexpr int MAX_TAPS = 48;    // design pixels per axis at most (reductions up to about 4x)
 constexpr int MAX_REDUCAO = 4;  // beyond this, the design is first reduced by a whole factor
 constexpr int GRUPO = 4;        // design pixels of a row read and weighted at a time
@@ -62,7 +62,6 @@ struct Eixo {
   int p_min = 0, p_max = -1;
   std::vector<std::int32_t> inicio;
   std::vector<std::int16_t> pesos;
-  std::vector<std::int32_t> pesos32;  // the same widened, for the axis weighed in 32 bits
 
   // The entry for u given in 1/2^32 pixel; -1 when nothing of the scaled image reaches u.
   int entrada(std::int64_t u) const {
@@ -152,7 +151,6 @@ void montar(Eixo& e, int n, int n_esc, int p_min, int p_max, int limite, bool em
           static_cast<std::int16_t>(saida[maior] + arredondar(total * (1 << BITS_PESO)) - soma);
     }
   }
-  e.pesos32.assign(e.pesos.begin(), e.pesos.end());
 }
 
 using v16qu = std::uint8_t __attribute__((vector_size(16)));
@@ -173,6 +171,13 @@ using v4qu = std::uint8_t __attribute__((vector_size(4)));
 }
 
 // Four weights laid out as em_pares lays out the pixels: [w0 w1 w0 w1 ... | w2 w3 w2 w3 ...].
+// The weights of two rows, side by side in every 32 bits.
+[[gnu::always_inline]] inline void pesos_de_linhas(const std::int16_t* w, v16hi& saida) {
+  std::int32_t a;
+  std::memcpy(&a, w, 4);
+  saida = reinterpret_cast<v16hi>(v8si{a, a, a, a, a, a, a, a});
+}
+
 [[gnu::always_inline]] inline void pesos_em_pares(const std::int16_t* w, v16hi& saida) {
   std::int32_t a, b;
   std::memcpy(&a, w, 4);
@@ -194,6 +199,15 @@ struct SomaDePares {
         __builtin_convertvector(__builtin_shufflevector(b, b, 1, 3, 5, 7, 9, 11, 13, 15), v8si);
     soma += pa * pb + ia * ib;
   }
+  // Two rows' sums (32 bits) as 16-bit pairs, the first row's value beside the second's in each
+  // channel, limited to what 16 bits hold.
+  [[gnu::always_inline]] static inline void juntar(const v8si& a, const v8si& b, v16hi& saida) {
+    const v8si menor = {-32768, -32768, -32768, -32768, -32768, -32768, -32768, -32768};
+    const v8si maior = {32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767};
+    const v8hi ca = __builtin_convertvector(a < menor ? menor : (a > maior ? maior : a), v8hi);
+    const v8hi cb = __builtin_convertvector(b < menor ? menor : (b > maior ? maior : b), v8hi);
+    saida = __builtin_shufflevector(ca, cb, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+  }
 };
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -201,6 +215,11 @@ struct SomaDePares {
 struct SomaDeParesAvx2 {
   [[gnu::target("avx2")]] static inline void f(const v16hi& a, const v16hi& b, v8si& soma) {
     soma += __builtin_ia32_pmaddwd256(a, b);
+  }
+  [[gnu::target("avx2")]] static inline void juntar(const v8si& a, const v8si& b, v16hi& saida) {
+    // The pack works within each half of the register: [a0-a3 b0-b3 | a4-a7 b4-b7].
+    const v16hi p = __builtin_ia32_packssdw256(a, b);
+    saida = __builtin_shufflevector(p, p, 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
   }
 };
 #endif
@@ -222,24 +241,32 @@ struct Linha {
 template <int GRUPOS, int TY, class Soma>
 [[gnu::always_inline]] inline void fazer_pixel(const std::uint8_t* p, std::size_t passo,
                                                const std::int16_t* kx, int grupos,
-                                               const std::int32_t* ky, int ty, std::uint8_t* d) {
+                                               const std::int16_t* ky, int ty, std::uint8_t* d) {
   if constexpr (GRUPOS > 0) grupos = GRUPOS;
   if constexpr (TY > 0) ty = TY;
   v16hi wx[MAX_TAPS / GRUPO];
 #pragma GCC unroll 4
   for (int g = 0; g < grupos; ++g) pesos_em_pares(kx + GRUPO * g, wx[g]);
   v8si soma = {0, 0, 0, 0, 0, 0, 0, 0};
-#pragma GCC unroll 8
-  for (int j = 0; j < ty; ++j, p += passo) {
-    v8si h = {0, 0, 0, 0, 0, 0, 0, 0};
+  // Two rows at a time: their sums along the row, brought to 16 bits, are weighed across the rows
+  // by one more multiply-add.
 #pragma GCC unroll 4
-    for (int g = 0; g < grupos; ++g) {
-      v16hi px;
-      em_pares(p + 4 * GRUPO * g, px);
-      Soma::f(px, wx[g], h);
+  for (int j = 0; j < ty; j += 2, p += 2 * passo) {
+    v8si h[2] = {{0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
+#pragma GCC unroll 2
+    for (int r = 0; r < 2; ++r) {
+#pragma GCC unroll 4
+      for (int g = 0; g < grupos; ++g) {
+        v16hi px;
+        em_pares(p + r * passo + 4 * GRUPO * g, px);
+        Soma::f(px, wx[g], h[r]);
+      }
+      h[r] >>= BITS_MEIO;
     }
-    h = (h + (1 << (BITS_MEIO - 1))) >> BITS_MEIO;
-    soma += h * ky[j];
+    v16hi linhas, wy;
+    Soma::juntar(h[0], h[1], linhas);
+    pesos_de_linhas(ky + j, wy);
+    Soma::f(linhas, wy, soma);
   }
   v4si s = __builtin_shufflevector(soma, soma, 0, 1, 2, 3) +
            __builtin_shufflevector(soma, soma, 4, 5, 6, 7);
@@ -272,7 +299,7 @@ template <int GRUPOS, int TY, class Soma>
     const std::uint8_t* p = l.fonte + static_cast<std::size_t>(l.ey->inicio[ey]) * l.passo +
                             static_cast<std::size_t>(l.ex->inicio[ex]) * 4;
     fazer_pixel<GRUPOS, TY, Soma>(p, l.passo, &l.ex->pesos[static_cast<std::size_t>(ex) * tx],
-                                  tx / GRUPO, &l.ey->pesos32[static_cast<std::size_t>(ey) * ty], ty,
+                                  tx / GRUPO, &l.ey->pesos[static_cast<std::size_t>(ey) * ty], ty,
                                   d);
   }
 }
