@@ -15,9 +15,10 @@ namespace {
 
 constexpr int FASES = 32;       // positions per pixel the kernels are tabulated at (2^5)
 constexpr int BITS_PESO = 14;   // weights in 1/16384
-constexpr int BITS_MEIO = 7;    // dropped between the sums along a row and across the rows
+constexpr int BITS_MEIO = 8;    // dropped between the sums along a row and across the rows
 constexpr int MAX_TAPS = 48;    // design pixels per axis at most (reductions up to about 4x)
 constexpr int MAX_REDUCAO = 4;  // beyond this, the design is first reduced by a whole factor
+constexpr int GRUPO = 4;        // design pixels of a row read and weighted at a time
 
 // Scratch kept per thread between images, as long as it stays below this.
 constexpr std::size_t MAX_RASCUNHO = std::size_t{32} << 20;
@@ -30,12 +31,26 @@ double lanczos3(double x) {
   return 3 * std::sin(px) * std::sin(px / 3) / (px * px);
 }
 
+// Nearest whole number, halves away from zero, without a library call (tabulating calls it for
+// every weight).
+int arredondar(double v) {
+  return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5);
+}
+
 // Catmull-Rom: the library's bicubic interpolation.
 double bicubico(double x) {
   x = std::abs(x);
   if (x < 1) return (1.5 * x - 2.5) * x * x + 1;
   if (x < 2) return ((-0.5 * x + 2.5) * x - 4) * x + 2;
   return 0;
+}
+
+// Design pixels per axis the filter needs when r design pixels make one scaled pixel: Lanczos
+// reaches 3 max(1, r) design pixels each side and the turn two scaled pixels; beyond half of each
+// the weights are small, and are left out. An even count.
+int taps_para(double r) {
+  const int taps = static_cast<int>(std::ceil(2 * (1.5 * std::max(1.0, r) + 1.5 * r)));
+  return std::min(MAX_TAPS - 4, taps + taps % 2);
 }
 
 // One axis of the filter. Position u on the scaled axis (pixel centres at whole numbers) reads
@@ -58,14 +73,13 @@ struct Eixo {
 };
 
 // Tabulates the axis that scales n design pixels to n_esc, for whole parts of u in [p_min, p_max].
-void montar(Eixo& e, int n, int n_esc, int p_min, int p_max) {
+// The design is read as `limite` pixels (n and transparent ones after). With `em_pares`, every
+// window starts at an even pixel and is a whole number of groups of four: two pixels more than
+// the filter needs, so that the shift to an even start leaves none out.
+void montar(Eixo& e, int n, int n_esc, int p_min, int p_max, int limite, bool em_pares) {
   const double r = static_cast<double>(n) / n_esc;  // design pixels per scaled pixel
   const double f = std::max(1.0, r);                // Lanczos widens when reducing
-  // The filter reaches 3f design pixels on each side of the resize, and the turn two scaled pixels;
-  // beyond 1.5f + 1.5r the weights are small, and are left out.
-  // An even count: pixels are read two at a time (rows are padded with transparent pixels).
-  int taps = std::min(MAX_TAPS, static_cast<int>(std::ceil(2 * (1.5 * f + 1.5 * r))));
-  taps += taps % 2;
+  const int taps = em_pares ? (taps_para(r) + 2 + GRUPO - 1) / GRUPO * GRUPO : taps_para(r);
   e.taps = taps;
   e.p_min = p_min;
   e.p_max = p_max;
@@ -99,30 +113,23 @@ void montar(Eixo& e, int n, int n_esc, int p_min, int p_max) {
       const double centro = (u + 0.5) * r - 0.5;
       const int base = static_cast<int>(std::floor(centro)) - alcance;
       std::fill(denso.begin(), denso.end(), 0.0);
+      double total = 0;
       for (int p = std::max(pa, p0 - 1); p <= std::min(pb, p0 + 2); ++p) {
         const double b = bicubico(u - p);
         if (b == 0) continue;
+        total += b;
         const double* w = &lanczos[static_cast<std::size_t>(p - pa) * largura_l];
         for (int k = 0; k < largura_l; ++k) {
           const int i = std::clamp(lanczos_ini[p - pa] + k, 0, n - 1) - base;
           if (i >= 0 && i < largura_d) denso[i] += b * w[k];
         }
       }
-      // The window of `taps` pixels inside the design that holds most of the weight.
-      const int i_min = std::max(0, std::min(base, n - taps));
-      const int i_max = std::max(i_min, std::min(n - taps, base + largura_d - taps));
-      int melhor = i_min;
-      double melhor_massa = -1;
-      for (int i0 = i_min; i0 <= i_max; ++i0) {
-        double massa = 0;
-        for (int k = 0; k < taps; ++k) {
-          const int i = i0 + k - base;
-          if (i >= 0 && i < largura_d) massa += std::abs(denso[i]);
-        }
-        if (massa > melhor_massa) melhor_massa = massa, melhor = i0;
-      }
-      double total = 0, na_janela = 0;
-      for (double w : denso) total += w;
+      // The filter is symmetric about the centre: the `taps` pixels nearest it hold most of its
+      // weight (moved inside the design at its edges, where the edge pixel stands for the rest).
+      int melhor = std::clamp(static_cast<int>(std::floor(centro)) - taps / 2 + 1, 0,
+                              std::max(0, limite - taps));
+      if (em_pares) melhor &= ~1;
+      double na_janela = 0;
       for (int k = 0; k < taps; ++k) {
         const int i = melhor + k - base;
         if (i >= 0 && i < largura_d) na_janela += denso[i];
@@ -136,24 +143,91 @@ void montar(Eixo& e, int n, int n_esc, int p_min, int p_max) {
       for (int k = 0; k < taps; ++k) {
         const int i = melhor + k - base;
         const double w = i >= 0 && i < largura_d ? denso[i] * ajuste : 0.0;
-        saida[k] = static_cast<std::int16_t>(std::lround(w * (1 << BITS_PESO)));
+        saida[k] = static_cast<std::int16_t>(arredondar(w * (1 << BITS_PESO)));
         soma += saida[k];
         if (std::abs(saida[k]) > std::abs(saida[maior])) maior = k;
       }
       saida[maior] =
-          static_cast<std::int16_t>(saida[maior] + std::lround(total * (1 << BITS_PESO)) - soma);
+          static_cast<std::int16_t>(saida[maior] + arredondar(total * (1 << BITS_PESO)) - soma);
     }
   }
 }
 
+using v16qu = std::uint8_t __attribute__((vector_size(16)));
+using v16hi = std::int16_t __attribute__((vector_size(32)));
+using v8hi = std::int16_t __attribute__((vector_size(16)));
 using v8si = std::int32_t __attribute__((vector_size(32)));
 using v4si = std::int32_t __attribute__((vector_size(16)));
-using v8hi = std::int16_t __attribute__((vector_size(16)));
+using v4qu = std::uint8_t __attribute__((vector_size(4)));
+
+// Two pairs of RGBA pixels, stored as pares() stores them, widened to 16 bits:
+// [R0 R1 G0 G1 B0 B1 A0 A1 | R2 R3 G2 G3 B2 B3 A2 A3].
+// (Vectors of 32 bytes go in and out by reference: passed by value they change the calling
+// convention between the instruction sets' copies.)
+[[gnu::always_inline]] inline void em_pares(const std::uint8_t* p, v16hi& saida) {
+  v16qu b;
+  std::memcpy(&b, p, 16);
+  saida = __builtin_convertvector(b, v16hi);
+}
+
+// Four weights laid out as em_pares lays out the pixels: [w0 w1 w0 w1 ... | w2 w3 w2 w3 ...].
+// The weights of two rows, side by side in every 32 bits.
+[[gnu::always_inline]] inline void pesos_de_linhas(const std::int16_t* w, v16hi& saida) {
+  std::int32_t a;
+  std::memcpy(&a, w, 4);
+  saida = reinterpret_cast<v16hi>(v8si{a, a, a, a, a, a, a, a});
+}
+
+[[gnu::always_inline]] inline void pesos_em_pares(const std::int16_t* w, v16hi& saida) {
+  std::int32_t a, b;
+  std::memcpy(&a, w, 4);
+  std::memcpy(&b, w + 2, 4);
+  saida = reinterpret_cast<v16hi>(v8si{a, a, a, a, b, b, b, b});
+}
+
+// Products of neighbouring 16-bit values summed in pairs to 32 bits (what one multiply-add
+// instruction does where the processor has it), added to `soma`.
+struct SomaDePares {
+  [[gnu::always_inline]] static inline void f(const v16hi& a, const v16hi& b, v8si& soma) {
+    const v8si pa =
+        __builtin_convertvector(__builtin_shufflevector(a, a, 0, 2, 4, 6, 8, 10, 12, 14), v8si);
+    const v8si ia =
+        __builtin_convertvector(__builtin_shufflevector(a, a, 1, 3, 5, 7, 9, 11, 13, 15), v8si);
+    const v8si pb =
+        __builtin_convertvector(__builtin_shufflevector(b, b, 0, 2, 4, 6, 8, 10, 12, 14), v8si);
+    const v8si ib =
+        __builtin_convertvector(__builtin_shufflevector(b, b, 1, 3, 5, 7, 9, 11, 13, 15), v8si);
+    soma += pa * pb + ia * ib;
+  }
+  // Two rows' sums (32 bits) as 16-bit pairs, the first row's value beside the second's in each
+  // channel, limited to what 16 bits hold.
+  [[gnu::always_inline]] static inline void juntar(const v8si& a, const v8si& b, v16hi& saida) {
+    const v8si menor = {-32768, -32768, -32768, -32768, -32768, -32768, -32768, -32768};
+    const v8si maior = {32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767};
+    const v8hi ca = __builtin_convertvector(a < menor ? menor : (a > maior ? maior : a), v8hi);
+    const v8hi cb = __builtin_convertvector(b < menor ? menor : (b > maior ? maior : b), v8hi);
+    saida = __builtin_shufflevector(ca, cb, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+  }
+};
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same as one instruction; inlined where the whole row is flattened into its AVX2 copy.
+struct SomaDeParesAvx2 {
+  [[gnu::target("avx2")]] static inline void f(const v16hi& a, const v16hi& b, v8si& soma) {
+    soma += __builtin_ia32_pmaddwd256(a, b);
+  }
+  [[gnu::target("avx2")]] static inline void juntar(const v8si& a, const v8si& b, v16hi& saida) {
+    // The pack works within each half of the register: [a0-a3 b0-b3 | a4-a7 b4-b7].
+    const v16hi p = __builtin_ia32_packssdw256(a, b);
+    saida = __builtin_shufflevector(p, p, 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+  }
+};
+#endif
 
 // What every pixel of a row reads.
 struct Linha {
-  const std::int16_t* fonte;  // the design's channels widened to 16 bits
-  std::size_t passo;          // values per design row
+  const std::uint8_t* fonte;  // the design, premultiplied RGBA, stored by pares()
+  std::size_t passo;          // bytes per design row
   const Eixo* ex;
   const Eixo* ey;
   std::int64_t u0, du, v0, dv;  // scaled position of pixel xa, and its step, in 1/2^32 pixel
@@ -161,41 +235,55 @@ struct Linha {
   std::uint8_t* saida;          // pixel xa of the row
 };
 
-// One pixel: 4 channels at a time, two design pixels per step along a design row (each widened
-// to 32 bits as it is loaded). PARES pairs of taps per row when the compiler can unroll them, else
-// -1 and `pares` says.
-template <int PARES>
-[[gnu::always_inline]] inline void fazer_pixel(const std::int16_t* p, std::size_t passo,
-                                               const std::int16_t* kx, int pares,
+// One pixel: along each of the ty design rows, GRUPOS groups of four pixels multiplied by their
+// weights in 16 bits and summed in pairs, then the rows weighted in 32 bits. GRUPOS and TY are the
+// counts when the compiler can unroll them, else -1 and `grupos` and `ty` say.
+template <int GRUPOS, int TY, class Soma>
+[[gnu::always_inline]] inline void fazer_pixel(const std::uint8_t* p, std::size_t passo,
+                                               const std::int16_t* kx, int grupos,
                                                const std::int16_t* ky, int ty, std::uint8_t* d) {
-  if constexpr (PARES >= 0) pares = PARES;
-  v8si wx[MAX_TAPS / 2];
-  for (int t = 0; t < pares; ++t) {
-    const std::int32_t a = kx[2 * t], b = kx[2 * t + 1];
-    wx[t] = v8si{a, a, a, a, b, b, b, b};
-  }
-  v4si soma = {0, 0, 0, 0};
-  for (int j = 0; j < ty; ++j, p += passo) {
-    v8si h = {0, 0, 0, 0, 0, 0, 0, 0};
-    for (int t = 0; t < pares; ++t) {
-      v8hi b;
-      std::memcpy(&b, p + 8 * t, 16);
-      h += __builtin_convertvector(b, v8si) * wx[t];
+  if constexpr (GRUPOS > 0) grupos = GRUPOS;
+  if constexpr (TY > 0) ty = TY;
+  v16hi wx[MAX_TAPS / GRUPO];
+#pragma GCC unroll 4
+  for (int g = 0; g < grupos; ++g) pesos_em_pares(kx + GRUPO * g, wx[g]);
+  v8si soma = {0, 0, 0, 0, 0, 0, 0, 0};
+  // Two rows at a time: their sums along the row, brought to 16 bits, are weighed across the rows
+  // by one more multiply-add.
+#pragma GCC unroll 4
+  for (int j = 0; j < ty; j += 2, p += 2 * passo) {
+    v8si h[2] = {{0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
+#pragma GCC unroll 2
+    for (int r = 0; r < 2; ++r) {
+#pragma GCC unroll 4
+      for (int g = 0; g < grupos; ++g) {
+        v16hi px;
+        em_pares(p + r * passo + 4 * GRUPO * g, px);
+        Soma::f(px, wx[g], h[r]);
+      }
+      h[r] >>= BITS_MEIO;
     }
-    v4si h4 = __builtin_shufflevector(h, h, 0, 1, 2, 3) + __builtin_shufflevector(h, h, 4, 5, 6, 7);
-    h4 = (h4 + (1 << (BITS_MEIO - 1))) >> BITS_MEIO;
-    soma += h4 * static_cast<std::int32_t>(ky[j]);
+    v16hi linhas, wy;
+    Soma::juntar(h[0], h[1], linhas);
+    pesos_de_linhas(ky + j, wy);
+    Soma::f(linhas, wy, soma);
   }
+  v4si s = __builtin_shufflevector(soma, soma, 0, 1, 2, 3) +
+           __builtin_shufflevector(soma, soma, 4, 5, 6, 7);
   constexpr int BITS = 2 * BITS_PESO - BITS_MEIO;
-  soma = (soma + (1 << (BITS - 1))) >> BITS;
-  const int a = std::clamp(soma[3], 0, 255);
+  s = (s + (1 << (BITS - 1))) >> BITS;
   // Both filters overshoot each channel on its own: colour above alpha would be more than full
   // intensity, and blending would wrap it round to dark specks.
-  for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(std::clamp(soma[k], 0, a));
-  d[3] = static_cast<std::uint8_t>(a);
+  const v4si zero = {0, 0, 0, 0}, cheio = {255, 255, 255, 255};
+  s = s > zero ? s : zero;
+  v4si alfa = __builtin_shufflevector(s, s, 3, 3, 3, 3);
+  alfa = alfa < cheio ? alfa : cheio;
+  s = s < alfa ? s : alfa;
+  const v4qu bytes = __builtin_convertvector(s, v4qu);
+  std::memcpy(d, &bytes, 4);
 }
 
-template <int PARES>
+template <int GRUPOS, int TY, class Soma>
 [[gnu::always_inline]] inline void fazer_linha_com(const Linha& l) {
   const int tx = l.ex->taps;
   const int ty = l.ey->taps;
@@ -208,38 +296,40 @@ template <int PARES>
       std::memset(d, 0, 4);
       continue;
     }
-    const std::int16_t* p = l.fonte + static_cast<std::size_t>(l.ey->inicio[ey]) * l.passo +
+    const std::uint8_t* p = l.fonte + static_cast<std::size_t>(l.ey->inicio[ey]) * l.passo +
                             static_cast<std::size_t>(l.ex->inicio[ex]) * 4;
-    fazer_pixel<PARES>(p, l.passo, &l.ex->pesos[static_cast<std::size_t>(ex) * tx], tx / 2,
-                       &l.ey->pesos[static_cast<std::size_t>(ey) * ty], ty, d);
+    fazer_pixel<GRUPOS, TY, Soma>(p, l.passo, &l.ex->pesos[static_cast<std::size_t>(ex) * tx],
+                                  tx / GRUPO, &l.ey->pesos[static_cast<std::size_t>(ey) * ty], ty,
+                                  d);
   }
 }
 
 // One row of the placement, with the usual widths of the filter unrolled. Inlined into each
 // instruction set's copy below.
+template <class Soma>
 [[gnu::always_inline]] inline void fazer_linha(const Linha& l) {
-  switch (l.ex->taps) {
+  const int grupos = l.ex->taps / GRUPO;
+  if (grupos == 2 && l.ey->taps == 6) return fazer_linha_com<2, 6, Soma>(l);
+  switch (grupos) {
+    case 1:
+      return fazer_linha_com<1, -1, Soma>(l);
     case 2:
-      return fazer_linha_com<1>(l);
-    case 4:
-      return fazer_linha_com<2>(l);
-    case 6:
-      return fazer_linha_com<3>(l);
-    case 8:
-      return fazer_linha_com<4>(l);
+      return fazer_linha_com<2, -1, Soma>(l);
+    case 3:
+      return fazer_linha_com<3, -1, Soma>(l);
     default:
-      return fazer_linha_com<-1>(l);
+      return fazer_linha_com<-1, -1, Soma>(l);
   }
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx2")]] void fazer_linha_avx2(const Linha& l) {
-  fazer_linha(l);
+[[gnu::target("avx2"), gnu::flatten]] void fazer_linha_avx2(const Linha& l) {
+  fazer_linha<SomaDeParesAvx2>(l);
 }
 #endif
 
 void fazer_linha_base(const Linha& l) {
-  fazer_linha(l);
+  fazer_linha<SomaDePares>(l);
 }
 
 using FazerLinha = void (*)(const Linha&);
@@ -249,6 +339,36 @@ FazerLinha escolher() {
   if (__builtin_cpu_supports("avx2")) return fazer_linha_avx2;
 #endif
   return fazer_linha_base;
+}
+
+// The design as the filter reads it: each row's pixels in pairs, a pair's channels side by side
+// ([R0 R1 G0 G1 B0 B1 A0 A1], then pixels 2 and 3, ...), so that one widening load gives what the
+// multiply-add takes. `lw` (even) x `lh` pixels, transparent beyond the design's w x h.
+void pares(const std::uint8_t* fonte, int w, int h, int lw, int lh,
+           std::vector<std::uint8_t>& saida) {
+  const std::size_t passo = static_cast<std::size_t>(lw) * 4;
+  if (saida.size() < passo * lh) saida.resize(passo * lh);
+  for (int y = 0; y < lh; ++y) {
+    std::uint8_t* d = saida.data() + passo * y;
+    int x = 0;
+    if (y < h) {
+      const std::uint8_t* o = fonte + static_cast<std::size_t>(y) * w * 4;
+      for (; x + 4 <= w; x += 4) {
+        v16qu b;
+        std::memcpy(&b, o + x * 4, 16);
+        b = __builtin_shufflevector(b, b, 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+        std::memcpy(d + x * 4, &b, 16);
+      }
+      for (; x < w; ++x) {
+        for (int k = 0; k < 4; ++k) d[(x & ~1) * 4 + 2 * k + (x & 1)] = o[x * 4 + k];
+      }
+      if (x % 2 == 1) {
+        for (int k = 0; k < 4; ++k) d[(x - 1) * 4 + 2 * k + 1] = 0;
+        ++x;
+      }
+    }
+    std::memset(d + x * 4, 0, passo - static_cast<std::size_t>(x) * 4);
+  }
 }
 
 // Averages blocks of fator x fator pixels: a design many times larger than its placement is
@@ -324,12 +444,11 @@ TelaDoGiro tela_do_giro(int nw, int nh, double angulo) {
 
 Colocado colocar_em_uma_passada(const PedidoColocacao& pedido) {
   thread_local Eixo eixo_x, eixo_y;
-  thread_local std::vector<std::uint8_t> reduzida, linha;
-  thread_local std::vector<std::int16_t> largos;
+  thread_local std::vector<std::uint8_t> reduzida, em_pares_, linha;
   struct Aparar {
     ~Aparar() {
       if (reduzida.capacity() > MAX_RASCUNHO) std::vector<std::uint8_t>().swap(reduzida);
-      if (largos.capacity() * 2 > 2 * MAX_RASCUNHO) std::vector<std::int16_t>().swap(largos);
+      if (em_pares_.capacity() > MAX_RASCUNHO) std::vector<std::uint8_t>().swap(em_pares_);
     }
   } aparar;
   static const FazerLinha fazer = escolher();
@@ -392,10 +511,15 @@ Colocado colocar_em_uma_passada(const PedidoColocacao& pedido) {
   auto inteiro = [](double v, double lo, double hi) {
     return static_cast<int>(std::floor(std::clamp(v, lo, hi)));
   };
+  // The design as the filter reads it, padded to a whole window each way.
+  const double rx = static_cast<double>(aw) / p.nw, ry = static_cast<double>(ah) / p.nh;
+  const int lw = std::max(aw + aw % 2, (taps_para(rx) + 2 + GRUPO - 1) / GRUPO * GRUPO);
+  const int lh = std::max(ah, taps_para(ry));
   montar(eixo_x, aw, p.nw, inteiro(std::max(u_min - 1, ua), ua, ub),
-         inteiro(std::min(u_max + 1, ub), ua, ub));
+         inteiro(std::min(u_max + 1, ub), ua, ub), lw, true);
   montar(eixo_y, ah, p.nh, inteiro(std::max(v_min - 1, va), va, vb),
-         inteiro(std::min(v_max + 1, vb), va, vb));
+         inteiro(std::min(v_max + 1, vb), va, vb), lh, false);
+  pares(fonte, aw, ah, lw, lh, em_pares_);
 
   // Each row made only between where it enters and leaves the reach of the scaled image.
   std::vector<std::pair<int, int>> faixas(corte.y1 - corte.y0);
@@ -412,18 +536,7 @@ Colocado colocar_em_uma_passada(const PedidoColocacao& pedido) {
     reserva += static_cast<std::size_t>(xb - xa) * 4;
   }
   linha.resize(static_cast<std::size_t>(corte.x1 - corte.x0) * 4);
-  // The design widened to 16 bits once, each row padded with transparent pixels so that the filter
-  // can read a whole window anywhere.
-  const std::size_t passo = static_cast<std::size_t>(aw + eixo_x.taps) * 4;
-  const int linhas_fonte = std::max(ah, eixo_y.taps);
-  if (largos.size() < passo * linhas_fonte) largos.resize(passo * linhas_fonte);
-  for (int y = 0; y < linhas_fonte; ++y) {
-    std::int16_t* d = largos.data() + passo * y;
-    const std::size_t n = y < ah ? static_cast<std::size_t>(aw) * 4 : 0;
-    const std::uint8_t* o = fonte + static_cast<std::size_t>(y) * aw * 4;
-    for (std::size_t k = 0; k < n; ++k) d[k] = o[k];
-    std::fill(d + n, d + passo, std::int16_t{0});
-  }
+  const std::size_t passo = static_cast<std::size_t>(lw) * 4;
   return Colocado(
       p.x, p.y, rw, rh, corte.y0, corte.y1 - corte.y0,
       [&](int i) {
@@ -433,9 +546,9 @@ Colocado colocar_em_uma_passada(const PedidoColocacao& pedido) {
         auto fixo = [](double v) {
           return static_cast<std::int64_t>(std::llround(std::ldexp(v, 32)));
         };
-        fazer(Linha{largos.data(), passo, &eixo_x, &eixo_y, fixo(u0), fixo(c), fixo(v0), fixo(s),
+        fazer(Linha{em_pares_.data(), passo, &eixo_x, &eixo_y, fixo(u0), fixo(c), fixo(v0), fixo(s),
                     xa, xb, linha.data()});
-        return Colocado::Faixa{linha.data(), xa, xb};
+        return Colocado::Faixa{linha.data(), xa, xb, true};
       },
       reserva);
 }

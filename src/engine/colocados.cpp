@@ -40,7 +40,8 @@ std::size_t orcamento_colocados(std::uint64_t memoria_fisica) {
 }
 
 std::shared_ptr<const Colocado> CacheColocados::obter(const std::string& chave,
-                                                      const std::function<Colocado()>& fazer) {
+                                                      const std::function<Colocado()>& fazer,
+                                                      bool guardar) {
   unsigned pedidos = 0;
   {
     std::lock_guard trava(mutex_);
@@ -51,6 +52,7 @@ std::shared_ptr<const Colocado> CacheColocados::obter(const std::string& chave,
     }
   }
   auto novo = std::make_shared<const Colocado>(fazer());
+  if (!guardar) return novo;
   const std::size_t bytes = novo->bytes();
   std::lock_guard trava(mutex_);
   if (auto it = entradas_.find(chave); it != entradas_.end()) return it->second.colocado;

@@ -35,10 +35,12 @@ class CacheColocados {
  public:
   explicit CacheColocados(std::size_t orcamento_bytes) : orcamento_(orcamento_bytes) {}
 
-  // The placed image under `chave`, made with `fazer` (outside the lock) when it is not kept.
+  // The placed image under `chave`, made with `fazer` (outside the lock) when it is not kept;
+  // kept for later only with `guardar` (nothing later asks for what the last photo places).
   // Runs on a pool worker.
   std::shared_ptr<const Colocado> obter(const std::string& chave,
-                                        const std::function<Colocado()>& fazer);
+                                        const std::function<Colocado()>& fazer,
+                                        bool guardar = true);
 
   // Marks the start of a mockup. When the budget is full, entries not used since the last mark
   // make room first, then entries asked for fewer times than the newcomer. A batch walks the

@@ -39,6 +39,7 @@ class Colocado {
   struct Faixa {
     const std::uint8_t* pixels;
     int inicio, fim;
+    bool limitada = false;  // no colour above its alpha already: kept as it is
   };
   // Rows [primeira, primeira + linhas) of a placed image of largura x altura at (x, y), row
   // primeira + i made by `linha(i)` when asked for, top to bottom; `reserva` bytes are set aside

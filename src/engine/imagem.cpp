@@ -128,6 +128,7 @@ void iniciar() {
     vips_block_untrusted_set(TRUE);
     // A batch never repeats an operation, so the operation cache would only grow memory.
     vips_cache_set_max(0);
+    plataforma::reter_memoria_liberada();
     g_iniciada.store(true);
   });
 }

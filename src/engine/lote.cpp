@@ -123,6 +123,9 @@ struct Mockup {
   Imagem base;
   std::unique_ptr<const BlocosJpeg> blocos;
   mutable CamposRealismo campos;  // made on first use; thread-safe
+  // The batch's last photo: what is placed for it is never asked for again, so it is not kept
+  // (its memory goes straight to the next image's placement instead).
+  bool ultimo = false;
 };
 
 // A placed image on its way into an output, with its area's realism field when it has one.
@@ -386,6 +389,7 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(const std::string& caminho, 
   try {
     const ImagemAberta foto = abrir_imagem(caminho, Acesso::sequencial, Uso::foto);
     auto mockup = std::make_shared<Mockup>();
+    mockup->ultimo = caminho == mockups_.back();
     // Copying the photo's blocks stands in for encoding only when the output has the photo's own
     // pixels (not shrunk by the cap) as JPEG, and the photo is at least as fine as asked for.
     // The coefficients are read on a thread of their own while the pixels are decoded here: the
@@ -474,22 +478,27 @@ Resultado Lote::_fazer_um(const Mockup& mockup, int i, const NomeSaida& nome,
       const std::string logo = _logo_para_mockup(area, mockup_nome);
       const auto it = imgs_logos_.find(logo);
       if (it == imgs_logos_.end()) continue;  // a logo that names no file is left out
-      postos.push_back(
-          posto_de(mockup, indice, area, colocados_.obter(chave_colocado(logo, area, w, h), [&] {
-            return colocar(it->second->como_vips(), area, w, h);
-          })));
+      postos.push_back(posto_de(
+          mockup, indice, area,
+          colocados_.obter(
+              chave_colocado(logo, area, w, h),
+              [&] { return colocar(it->second->como_vips(), area, w, h); }, !mockup.ultimo)));
     }
     for (const auto& area : plano_.artes) {
       ++indice;
       const std::string arte = plano_.arte_da_linha(area, i);
-      postos.push_back(
-          posto_de(mockup, indice, area, colocados_.obter(chave_colocado(arte, area, w, h), [&] {
-            const ImagemAberta aberta = abrir_imagem(arte, Acesso::sequencial, Uso::arte);
-            if (aberta.cortada() && primeira_vez_cortada(arte)) {
-              cortes.push_back({nome_arquivo(arte), linhas_faltando(aberta)});
-            }
-            return colocar(aberta.rgba(), area, w, h);
-          })));
+      postos.push_back(posto_de(
+          mockup, indice, area,
+          colocados_.obter(
+              chave_colocado(arte, area, w, h),
+              [&] {
+                const ImagemAberta aberta = abrir_imagem(arte, Acesso::sequencial, Uso::arte);
+                if (aberta.cortada() && primeira_vez_cortada(arte)) {
+                  cortes.push_back({nome_arquivo(arte), linhas_faltando(aberta)});
+                }
+                return colocar(aberta.rgba(), area, w, h);
+              },
+              !mockup.ultimo)));
     }
     // A row's words are kept like an artwork: the next mockup of the same size places them again,
     // and numbers repeat within a team.

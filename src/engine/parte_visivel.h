@@ -33,6 +33,7 @@ class Rascunho {
   // elsewhere. The view returned is valid until the next call on this buffer.
   vips::VImage materializar(const vips::VImage& img, Retangulo onde);
   const std::uint8_t* pixels() const { return bytes_.data(); }
+  std::uint8_t* pixels() { return bytes_.data(); }
   // Gives the memory back when it has grown past what a worker may keep between images.
   void aparar();
 

@@ -1,4 +1,5 @@
-// Platform-dependent pieces: paths, atomic replace of a file, processor count, physical memory.
+// Platform-dependent pieces: paths, atomic replace of a file, processor count, physical memory,
+// how freed memory is kept.
 #include "plataforma/plataforma.h"
 
 #include <thread>
@@ -10,6 +11,9 @@
 #include <shellapi.h>
 #else
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #endif
 
 namespace plataforma {
@@ -93,6 +97,16 @@ std::uint64_t memoria_fisica() {
   const long tamanho = sysconf(_SC_PAGE_SIZE);
   if (paginas <= 0 || tamanho <= 0) return 0;
   return static_cast<std::uint64_t>(paginas) * static_cast<std::uint64_t>(tamanho);
+#endif
+}
+
+void reter_memoria_liberada() {
+#if defined(__GLIBC__)
+  // Blocks up to the largest size the allocator takes from its own pools (32 MB: a placed design,
+  // a decoded artwork, an encoder's buffers) stop being mapped and unmapped one by one, and what is
+  // freed is not trimmed back to the system.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
 #endif
 }
 

@@ -217,13 +217,17 @@ TEST(ColocacaoDireta, DesignsDaLojaPassamDe40dB) {
     static const std::pair<int, int> tamanhos[] = {{375, 375}, {450, 312}, {312, 450}, {500, 275},
                                                    {275, 500}, {400, 350}, {350, 412}, {425, 325}};
     const engine::Imagem arte = design(d, tamanhos[d].first, tamanhos[d].second);
+    double menor_design = 1e9, soma_design = 0;
     for (const Escala& e : ESCALAS) {
       SCOPED_TRACE(std::to_string(d) + " " + e.nome);
       const double db =
           medir(arte, area(0.2, 0.26, 0.8, 0.7, 0.9, e.angulo), e.largura_base, e.altura_base);
       EXPECT_GE(db, 40.0);
       menor = std::min(menor, db), soma += db, ++n;
+      menor_design = std::min(menor_design, db), soma_design += db;
     }
+    std::printf("PSNR do design %d: menor %.1f dB, media %.1f dB\n", d, menor_design,
+                soma_design / std::size(ESCALAS));
   }
   std::printf("PSNR dos designs: menor %.1f dB, media %.1f dB\n", menor, soma / n);
 }

@@ -48,6 +48,29 @@ bool feito_de_novo(CacheColocados& cache, const std::string& chave) {
   return feito;
 }
 
+// The last photo's placements are not kept, but one already kept is still found for it.
+TEST(Colocados, SemGuardarFazMasNaoGuarda) {
+  CacheColocados cache(std::size_t{1} << 20);
+  cache.novo_mockup();
+  EXPECT_TRUE(feito_de_novo(cache, "guardado"));
+  auto sem_guardar = [&](const std::string& chave) {
+    bool feito = false;
+    const auto c = cache.obter(
+        chave,
+        [&] {
+          feito = true;
+          return opaco(16);
+        },
+        false);
+    EXPECT_TRUE(c && c->bytes() > 0);
+    return feito;
+  };
+  EXPECT_FALSE(sem_guardar("guardado"));
+  EXPECT_TRUE(sem_guardar("novo"));
+  EXPECT_TRUE(sem_guardar("novo"));
+  EXPECT_EQ(cache.bytes_em_uso(), opaco(16).bytes());
+}
+
 TEST(Colocados, QuandoNaoCabeGuardaOMaisPedido) {
   const std::size_t um = opaco(16).bytes();
   CacheColocados cache(2 * um + um / 2);  // room for two
