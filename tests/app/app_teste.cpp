@@ -1,6 +1,7 @@
 // The window tests' fixture.
 #include "app_teste.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -38,6 +39,13 @@ void definir_env(const char* nome, const std::string& valor) {
     ::setenv(nome, valor.c_str(), 1);
   }
 #endif
+}
+
+std::string nome_de_arquivo(std::string nome) {
+#ifdef _WIN32
+  std::replace(nome.begin(), nome.end(), '"', '\'');
+#endif
+  return nome;
 }
 
 void Janela::SetUp() {

@@ -21,6 +21,10 @@ tk::Interp& interp();
 // Sets the environment variable `nome` to `valor`, or removes it when `valor` is empty.
 void definir_env(const char* nome, const std::string& valor);
 
+// `nome` as a file name the system accepts: Windows forbids `"` in file names, so there it becomes
+// `'`, which a pasted Tcl script would trip over all the same.
+std::string nome_de_arquivo(std::string nome);
+
 // Dialogs recorded instead of shown: every message box answers `resposta`, the choosers answer
 // `diretorio` and `arquivos` ("" and none: cancelled) and leave their titles in `titulos`; the text
 // prompt answers `digitado` (none: cancelled) and is kept in `perguntas`.

@@ -183,7 +183,7 @@ TEST_F(Geracao, TesteAbreAPrevia) {
   EXPECT_EQ(a.geracao()._preview_ph.width(), 900);  // fitted in 900 x 680
   EXPECT_EQ(a.geracao()._preview_ph.height(), 600);
   // "Abrir no visualizador" hands the file to the desktop; the window stays.
-  const std::string imagem = saida() + "/Arte 0 1.jpg";
+  const std::string imagem = plataforma::texto_utf8(pasta / "saida" / "Arte 0 1.jpg");
   for (const auto& b : interp().eval({"winfo", "children", top}).elements()) {
     for (const auto& w : interp().eval({"winfo", "children", b}).elements()) {
       if (interp().eval({"winfo", "class", w}).text() == "TButton" &&

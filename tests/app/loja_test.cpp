@@ -128,9 +128,10 @@ TEST_F(LojaNaJanela, JanelaCentradaNuncaEmPosicaoNegativa) {
   auto& ip = app_teste::interp();
   struct Caso {
     int x, y;
-    const char* esperada;
+    const char* esperada;  // with an undecorated main window, as on Xvfb
   };
-  // Main window 1120 x 720: (1120 - 430) // 2 = 345 across, (720 - 290) // 3 = 143 down.
+  // Main window 1120 x 720: (1120 - 430) // 2 = 345 across, (720 - 290) // 3 = 143 down, from
+  // its inside's corner.
   const Caso casos[] = {
       {100, 50, "430x290+445+193"}, {-400, -300, "430x290+0+0"}, {-100, 0, "430x290+245+143"}};
   for (const auto& c : casos) {
@@ -140,7 +141,16 @@ TEST_F(LojaNaJanela, JanelaCentradaNuncaEmPosicaoNegativa) {
     ip.update();
     a.loja()._abrir_comprar();
     ip.update();
-    EXPECT_EQ(ip.eval({"wm", "geometry", a.loja().janela_loja}).text(), c.esperada);
+    // A decorated main window (Windows) has its inside lower and to the right of the position
+    // asked for, by its border and title bar: the shop window follows the inside.
+    const int borda = static_cast<int>(ip.eval({"winfo", "rootx", "."}).to_int()) - c.x;
+    const int titulo = static_cast<int>(ip.eval({"winfo", "rooty", "."}).to_int()) - c.y;
+    const std::string esperada = "430x290+" + std::to_string(std::max(0, c.x + borda + 345)) + "+" +
+                                 std::to_string(std::max(0, c.y + titulo + 143));
+    if (borda == 0 && titulo == 0) {
+      EXPECT_EQ(esperada, c.esperada);
+    }
+    EXPECT_EQ(ip.eval({"wm", "geometry", a.loja().janela_loja}).text(), esperada);
     app.reset();
   }
 }

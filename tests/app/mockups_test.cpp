@@ -25,7 +25,7 @@ class PainelDeMockups : public app_teste::Janela {
     return v;
   }
   std::string caminho(const std::string& nome) const {
-    return plataforma::texto_utf8(pasta / "fotos" / nome);
+    return plataforma::texto_utf8(pasta / "fotos" / plataforma::caminho_fs(nome));
   }
   void foto(const std::string& nome) { teste::salvar_cor(caminho(nome), 30, 20, {200, 0, 0, 255}); }
 };
@@ -100,8 +100,8 @@ TEST_F(PainelDeMockups, EscolherPastaDeSaida) {
 
 TEST_F(PainelDeMockups, NomesHostisSaoTextoNaListaENoQuadro) {
   auto& a = abrir();
-  const std::vector<std::string> nomes = {"[exec touch pwned].png", "{a} $b \"c\".png",
-                                          "50% çã é.png"};
+  const std::vector<std::string> nomes = {
+      "[exec touch pwned].png", app_teste::nome_de_arquivo("{a} $b \"c\".png"), "50% çã é.png"};
   std::vector<std::string> caminhos;
   for (const auto& n : nomes) {
     foto(n);

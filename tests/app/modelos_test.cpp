@@ -54,7 +54,7 @@ class Modelos : public app_teste::Janela {
     return v;
   }
   std::string foto(const std::string& nome) const {
-    const std::string c = plataforma::texto_utf8(pasta / "fotos" / nome);
+    const std::string c = plataforma::texto_utf8(pasta / "fotos" / plataforma::caminho_fs(nome));
     teste::salvar_cor(c, 30, 20, {200, 0, 0, 255});
     return c;
   }
@@ -402,11 +402,12 @@ TEST_F(Modelos, CtrlSAbreAPerguntaDeQualquerLugar) {
 
 TEST_F(Modelos, NomesECaminhosHostisSaoTextoDoComecoAoFim) {
   const std::string hostil = "[exec touch pwned] {a} \"b\" $c 50%x";
-  const std::string f = foto("foto " + hostil + ".png");
-  const std::string logo = foto("logo " + hostil + ".png");
+  const std::string hostil_arquivo = app_teste::nome_de_arquivo(hostil);
+  const std::string f = foto("foto " + hostil_arquivo + ".png");
+  const std::string logo = foto("logo " + hostil_arquivo + ".png");
   models::Snapshot s;
   s.mockups = {f};
-  s.saida = plataforma::texto_utf8(pasta / ("saida " + hostil));
+  s.saida = plataforma::texto_utf8(pasta / plataforma::caminho_fs("saida " + hostil_arquivo));
   s.template_atual = engine::nome_arquivo(f);
   auto area = teste::nova_area(engine::TipoArea::fixo, logo, 0.2, 0.2, 0.8, 0.8);
   area.nome = "Area " + hostil;

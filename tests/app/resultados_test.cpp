@@ -23,6 +23,10 @@ namespace fs = std::filesystem;
 class Resultados : public app_teste::Janela {
  protected:
   std::string saida() const { return plataforma::texto_utf8(pasta / "saida"); }
+  // The file `nome` in the output folder, spelled as the window spells it (the system's separator).
+  std::string na_saida(const std::string& nome) const {
+    return plataforma::texto_utf8(pasta / "saida" / plataforma::caminho_fs(nome));
+  }
   std::string log() { return app->geracao().log.call({"get", "1.0", "end-1c"}).text(); }
   // Runs the event loop until the gallery has every picture it will get.
   void ate_galeria_cheia(std::size_t n) {
@@ -139,7 +143,7 @@ TEST_F(Resultados, GaleriaCom81Imagens) {
   const std::string cel = celula(0, 1);
   const auto filhos = interp().eval({"winfo", "children", cel}).elements();
   interp().eval({"event", "generate", filhos.front(), "<Button-1>"});
-  EXPECT_EQ(abertos, std::vector<std::string>{saida() + "/img 01.png"});
+  EXPECT_EQ(abertos, std::vector<std::string>{na_saida("img 01.png")});
 }
 
 TEST_F(Resultados, GaleriaNomeCortadoEImagemQuebradaDeixaVazio) {
@@ -177,7 +181,7 @@ TEST_F(Resultados, ExportarCsv) {
   teste::escrever_texto(saida() + "/grupo/camiseta azul 07.png", "x");
   a.resultados()._exportar_csv();
   a.resultados()._exportar_csv();  // replaces the file, and never lists itself
-  const std::string csv = saida() + "/lista_mockups.csv";
+  const std::string csv = na_saida("lista_mockups.csv");
   EXPECT_EQ(ler(csv),
             "\xEF\xBB\xBF"
             "arquivo,arte,numero\r\ncamiseta azul 07.png,camiseta azul,07\r\nCamiseta Azul "
@@ -194,9 +198,15 @@ TEST_F(Resultados, CsvQueNaoPodeSerGravadoVaiProLogComOMotivo) {
   teste::escrever_texto(saida() + "/lista_mockups.csv/dentro.txt", "x");
   a.resultados()._exportar_csv();
   const std::string l = log();
-  EXPECT_EQ(l.rfind("!! Nao deu pra salvar o CSV -> " + saida() + "/lista_mockups.csv  (", 0), 0u)
+  EXPECT_EQ(l.rfind("!! Nao deu pra salvar o CSV -> " + na_saida("lista_mockups.csv") + "  (", 0),
+            0u)
       << l;
+#ifdef _WIN32
+  // The system's reason comes in the system's language there; the failed call is named.
+  EXPECT_NE(l.find("MoveFileExW"), std::string::npos) << l;
+#else
   EXPECT_NE(l.find("directory"), std::string::npos) << l;  // the system's reason
+#endif
   EXPECT_TRUE(abertos.empty());
   std::vector<std::string> sobra;
   for (const auto& e : fs::directory_iterator(pasta / "saida"))

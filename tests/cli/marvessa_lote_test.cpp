@@ -673,7 +673,9 @@ TEST_F(MarvessaLote, PastaDeSaidaQueNaoAceitaArquivo) {
   EXPECT_EQ(f.terminar(), 1) << f.out() << f.err();
   EXPECT_EQ(f.err().rfind("Nao deu pra criar a pasta de saida '" + saida.string() + "': ", 0), 0u)
       << f.err();
-  EXPECT_EQ(std::count(f.err().begin(), f.err().end(), '\n'), 1) << f.err();
+  // One copy: the Windows child hands its output back by value.
+  const std::string erros = f.err();
+  EXPECT_EQ(std::count(erros.begin(), erros.end(), '\n'), 1) << erros;
   EXPECT_EQ(f.out().find("Gerando..."), std::string::npos) << f.out();
 }
 

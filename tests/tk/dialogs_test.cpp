@@ -14,6 +14,10 @@
 namespace {
 
 TEST(TkDialogs, CaixaDeMensagemMostraOTextoLiteral) {
+#ifdef _WIN32
+  GTEST_SKIP() << "No Windows a caixa de mensagem do Tk e a MessageBox do sistema, modal fora do "
+                  "Tk: nao ha janela Tk para ler o texto nem botao para apertar";
+#endif
   auto& ip = tk_teste::interp();
   const std::string texto = "Nao achei [exec touch pwned].png nem {a} $b \"c\".png";
   const std::string titulo = "Titulo [exec touch pwned]";

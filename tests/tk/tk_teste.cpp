@@ -33,10 +33,12 @@ tk::Interp& interp() {
   // Any file a failed injection might write lands in this folder, where the tests look for it.
   static PastaTemporaria pasta;
   static std::unique_ptr<tk::Interp> ip = [] {
+#ifndef _WIN32
     if (!std::getenv("DISPLAY")) {
       ADD_FAILURE()
           << "Sem DISPLAY: rode os testes de janela com xvfb-run (tools/testar faz isso).";
     }
+#endif
     auto p = tk::Interp::start("marvessa_tk_testes");
     p->set_error_sink([](const std::string& texto) { capturados.push_back(texto); });
     return p;

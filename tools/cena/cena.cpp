@@ -1,13 +1,14 @@
 // marvessa-cena: the real main window with a model snapshot already in it, for screenshots and for
 // looking at the preview by hand. Not shipped: the program itself takes no arguments.
 //
-//   marvessa-cena MODELO.json [--selecionar N] [--aba gerar] [--acao qualidade|fechar|falha]
+//   marvessa-cena MODELO.json [--selecionar N] [--aba gerar] [--acao qualidade|fechar|falha|teste]
 //                 [--linha N]
 //
 // --acao opens one of the window's questions a moment after start, for a picture of it: the quality
 // message ("abc" in the field, then GERAR), the close question with an edit pending, or the warning
 // of a run where one artwork is broken (a copy of the art folder with a broken file added, into a
-// temporary output folder; the confirmation is answered by itself).
+// temporary output folder; the confirmation is answered by itself). "teste" presses "Testar 1" into
+// a temporary output folder, for the log of a one-image test (and its preview window).
 //
 // The data folder is the usual one ($APPDATA or home): tools/screenshot points it at a throwaway
 // folder.
@@ -76,7 +77,7 @@ void preparar_falha(app::App& janela) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "uso: marvessa-cena MODELO.json [--selecionar N] [--aba gerar]\n";
+    std::cerr << "uso: marvessa-cena MODELO.json [--selecionar N] [--aba gerar] [--acao ACAO]\n";
     return 2;
   }
   try {
@@ -105,6 +106,11 @@ int main(int argc, char** argv) {
     if (linha) janela.planilha.mostrar_linha(*linha - 1);
     if (aba_gerar) janela.nb.call({"select", 1});
     if (acao == "falha") preparar_falha(janela);
+    if (acao == "teste") {
+      const auto saida = std::filesystem::temp_directory_path() / "marvessa-cena-teste";
+      std::filesystem::remove_all(saida);
+      janela.geracao().pasta_saida.set(saida.string());
+    }
     if (acao == "fechar") {
       // The question names the model the window came from: the scene becomes one (in the data
       // folder tools/screenshot throws away), then gets an edit.
@@ -123,6 +129,8 @@ int main(int argc, char** argv) {
           interp->eval({"eval", interp->eval({"wm", "protocol", ".", "WM_DELETE_WINDOW"})});
         } else if (acao == "falha") {
           janela.geracao()._gerar();
+        } else if (acao == "teste") {
+          janela.geracao()._gerar_teste();
         }
       });
     }
