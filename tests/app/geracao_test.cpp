@@ -297,8 +297,13 @@ TEST_F(Geracao, FalhaNuncaEChamadaDeSucesso) {
   EXPECT_EQ(texto(a.geracao().lbl_prog), "2 / 2");
 }
 
+// Enough images that a run cannot end between the first counted image and the close, even when
+// the poll that counts it comes late (the Windows timer under load).
+constexpr int kArtesLongas = 100;
+constexpr std::size_t kImagensLongas = 2 * kArtesLongas;
+
 TEST_F(Geracao, FecharNoMeioPerguntaAntes) {
-  auto& a = preparar(2, 12, 1600, 1200);
+  auto& a = preparar(2, kArtesLongas, 1600, 1200);
   a.modelos()._marcar_limpo();
   dialogos->resposta = "ok";
   clicar(a.geracao().btn_gerar);
@@ -312,7 +317,7 @@ TEST_F(Geracao, FecharNoMeioPerguntaAntes) {
   EXPECT_TRUE(a._pode_fechar());
   EXPECT_EQ(botoes()[0], "Cancelando...");
   ate_ficar_ocioso();
-  EXPECT_LT(arquivos_de_saida().size(), 24u);
+  EXPECT_LT(arquivos_de_saida().size(), kImagensLongas);
 }
 
 TEST_F(Geracao, RodadaNaoVeEdicoesDepoisDoInicio) {
@@ -328,7 +333,7 @@ TEST_F(Geracao, RodadaNaoVeEdicoesDepoisDoInicio) {
 }
 
 TEST_F(Geracao, FecharNoMeioNaoDeixaMeiaImagem) {
-  auto& a = preparar(2, 12, 1600, 1200);
+  auto& a = preparar(2, kArtesLongas, 1600, 1200);
   dialogos->resposta = "ok";
   clicar(a.geracao().btn_gerar);
   // Wait for the first counted image, then close the window.
@@ -339,7 +344,7 @@ TEST_F(Geracao, FecharNoMeioNaoDeixaMeiaImagem) {
   app.reset();
   const auto arquivos = arquivos_de_saida();
   EXPECT_FALSE(arquivos.empty());
-  EXPECT_LT(arquivos.size(), 24u);
+  EXPECT_LT(arquivos.size(), kImagensLongas);
   for (const auto& nome : arquivos) {
     EXPECT_TRUE(nome.starts_with("Arte ") && nome.ends_with(".jpg"))
         << nome;  // no temporary file left
