@@ -10,6 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "engine/jpeg/erro_jpeg.h"
 #include "plataforma/arquivos.h"
@@ -151,6 +152,11 @@ void gravar_imagem(const std::filesystem::path& destino, const Codificador& codi
   }
   const std::filesystem::path& temporario = tmp.caminho;
   std::FILE* arquivo = tmp.arquivo;
+  // The encoders hand over 4 KB at a time. Each write that reaches the system costs several times
+  // more on Windows than on Linux, so the file takes them in large pieces. The buffer is the
+  // thread's own: the file is closed before this function returns, on this thread.
+  thread_local std::vector<char> buffer(256 * 1024);
+  std::setvbuf(arquivo, buffer.data(), _IOFBF, buffer.size());
   try {
     codificar(arquivo);
     // A full disk often shows only when the buffers are flushed or the file is closed.
