@@ -155,7 +155,10 @@ class Lote {
   void avisar_planilha() const;
   bool primeira_vez_cortada(const std::string& caminho);
   void avisar_corte(const std::string& caminho, const ImagemAberta& img);
-  std::shared_ptr<const Mockup> carregar_mockup(const std::string& caminho, int imagens);
+  // `imagens`: the mockup's images in this run's part; `so_uma`: a run with a limit makes only
+  // one of them.
+  std::shared_ptr<const Mockup> carregar_mockup(const std::string& caminho, int imagens,
+                                                bool so_uma = false);
   // Position of image i of mockup m in the whole plan, and whether it falls to this run's part.
   long long posicao(std::size_t m, int i) const { return static_cast<long long>(m) * plano_.N + i; }
   bool na_parte(std::size_t m, int i) const { return op_.parte.contem(posicao(m, i)); }
@@ -375,7 +378,8 @@ ContagemLote Lote::rodar() {
 
 // Runs on the generation thread. Null when the photo is missing or broken (and said in the log);
 // its `imagens` are then counted as never made.
-std::shared_ptr<const Mockup> Lote::carregar_mockup(const std::string& caminho, int imagens) {
+std::shared_ptr<const Mockup> Lote::carregar_mockup(const std::string& caminho, int imagens,
+                                                    bool so_uma) {
   if (plataforma::examinar_arquivo(plataforma::caminho_fs(caminho)).tipo ==
       plataforma::TipoArquivo::ausente) {
     avisar(TipoEvento::mockup_ausente, nome_arquivo(caminho));
@@ -393,10 +397,11 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(const std::string& caminho, 
     // Copying the photo's blocks stands in for encoding only when the output has the photo's own
     // pixels (not shrunk by the cap) as JPEG, and the photo is at least as fine as asked for.
     // The coefficients are read on a thread of their own while the pixels are decoded here: the
-    // workers wait for both.
+    // workers wait for both. Reading every coefficient of the photo costs more than encoding one
+    // image whole, so a run that stops after one image of it (the one-image test) encodes whole.
     const bool sem_corte = op_.max_saida_mp <= 0 || foto.pixels() <= op_.max_saida_mp;
     std::future<std::unique_ptr<const BlocosJpeg>> blocos;
-    if (op_.copiar_blocos_jpeg && formato_ == FormatoSaida::jpeg && sem_corte) {
+    if (op_.copiar_blocos_jpeg && formato_ == FormatoSaida::jpeg && sem_corte && !so_uma) {
       blocos = std::async(std::launch::async, [this, caminho] {
         return ler_blocos_jpeg(caminho, op_.qual, op_.cancelar);
       });
@@ -598,7 +603,9 @@ void Lote::caminho_sequencial() {
   for (std::size_t m = 0; m < mockups_.size(); ++m) {
     // A part that has no image of this photo does not decode it.
     if (imagens_do_mockup(m) == 0) continue;
-    const auto base = carregar_mockup(mockups_[m], imagens_do_mockup(m));
+    const bool so_uma = op_.limite && *op_.limite > 0 &&
+                        std::min(imagens_do_mockup(m), *op_.limite - contagem_.contadas()) == 1;
+    const auto base = carregar_mockup(mockups_[m], imagens_do_mockup(m), so_uma);
     if (!base) continue;
     const std::string mockup_nome = nome_curto(mockups_[m]);
     bool primeira = true;

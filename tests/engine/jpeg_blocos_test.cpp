@@ -270,6 +270,30 @@ TEST_F(LoteBlocos, CaminhoEscolhidoPorMockup) {
   }
 }
 
+// Reading all of a photo's coefficients costs more than encoding one image: the one-image test
+// encodes its image whole.
+TEST_F(LoteBlocos, TesteDeUmaImagemRecodifica) {
+  const auto base = teste::salvar_jpeg(foto(96, 80), pasta / "f/base.jpg");
+  const struct {
+    const char* nome;
+    std::optional<int> limite;
+    TipoEvento caminho;
+    int gravadas;
+  } casos[] = {
+      {"teste de uma imagem", 1, TipoEvento::recodificada, 1},
+      {"lote inteiro", std::nullopt, TipoEvento::blocos_copiados, 2},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const fs::path saida = pasta.caminho() / "saida";
+    fs::remove_all(saida);
+    const Rodada r = rodar({base}, area, saida, {.qual = 95, .limite = c.limite});
+    ASSERT_EQ(r.caminhos.size(), 1u);
+    EXPECT_EQ(r.caminhos[0].tipo, c.caminho);
+    EXPECT_EQ(r.contagem.gravadas, c.gravadas);
+  }
+}
+
 // Peak signal to noise ratio of the colour of two images over a rectangle.
 double psnr(const engine::Imagem& a, const engine::Imagem& b, const engine::Retangulo& r) {
   double soma = 0;
