@@ -83,7 +83,7 @@ Colocado colocar_nos_niveis(int aw, int ah, NiveisP& niveis, const Area& area, i
     reserva += static_cast<std::size_t>(b - a) * 4;
   }
   if (x0 >= x1) return Colocado(0, 0, 0, 0, 0, 0, {}, 0);
-  niveis.nivel(0);
+  niveis.nivel(0);  // something lands on the base: the design is read now
 
   // The bend undone through a table over u', in single precision as the rows read it.
   std::vector<float> curva;
@@ -107,7 +107,7 @@ Colocado colocar_nos_niveis(int aw, int ah, NiveisP& niveis, const Area& area, i
       linha.saida = pixels.data();
       fazer_linha_perspectiva(linha, niveis);
     }
-    return Colocado::Faixa{pixels.data(), a - x0, std::max(a, b) - x0, true};
+    return Colocado::Faixa{pixels.data(), a - x0, b - x0, true};
   };
   return Colocado(x0, y0, x1 - x0, y1 - y0, 0, y1 - y0, fazer_linha, reserva);
 }

@@ -23,7 +23,7 @@ using namespace vetores;
 constexpr int ANTES = 1;   // border pixels before a level's first row and column
 constexpr int DEPOIS = 2;  // and after its last
 constexpr int LANES = 8;   // pixels of a row traced and filtered together
-constexpr auto LANES_ = std::make_integer_sequence<int, LANES>();
+constexpr auto TODAS_AS_LANES = std::make_integer_sequence<int, LANES>();  // 0 to LANES - 1
 // Samples along one direction of a pixel at most; a pixel that spans more of the design reads a
 // reduced level of it.
 constexpr int MAX_AMOSTRAS = 4;
@@ -191,7 +191,7 @@ template <class Soma>
     v8sf u = u_linha, v = v_linha;
     // The undone bend's slopes du/du' and d(sag)/du', which the filter needs.
     v8sf du = v8sf{} + 1, dq = v8sf{};
-    if (l.curva) desdobrar(l.curva, u_linha, u, v, du, dq, LANES_);
+    if (l.curva) desdobrar(l.curva, u_linha, u, v, du, dq, TODAS_AS_LANES);
     v8sf ax = u * au + bu;
     const v8sf ay = v * av + bv;
     ax = visto ? ax : v8sf{} + nan;
@@ -212,7 +212,7 @@ template <class Soma>
 
     v4si r[LANES];
     if (f.nx == 1 && f.ny == 1 && f.fr == 0) {
-      ler<Soma>(niveis.nivel(0), ax - 0.5f, ay - 0.5f, r, LANES_);
+      ler<Soma>(niveis.nivel(0), ax - 0.5f, ay - 0.5f, r, TODAS_AS_LANES);
       for (int k = 0; k < n; ++k) {
         guardar_pixel((r[k] + (1 << (BITS_TAPS - 1))) >> BITS_TAPS, saida + 4 * k);
       }
@@ -230,7 +230,7 @@ template <class Soma>
           const float ox = (i + 0.5f) / f.nx - 0.5f;
           const v8sf sx = (ax + (f.jxx * ox + f.jyx * oy)) * e - 0.5f;
           const v8sf sy = (ay + (f.jxy * ox + f.jyy * oy)) * e - 0.5f;
-          ler<Soma>(nv, sx, sy, r, LANES_);
+          ler<Soma>(nv, sx, sy, r, TODAS_AS_LANES);
           for (int k = 0; k < n; ++k) {
             soma[k] += ((r[k] + (1 << (BITS_TAPS - 9))) >> (BITS_TAPS - 8)) * peso;
           }
