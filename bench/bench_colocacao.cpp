@@ -20,7 +20,6 @@
 #include "bench/dados_reais.h"
 #include "engine/colocacao_biblioteca.h"
 #include "engine/encaixe.h"
-#include "engine/perspectiva.h"
 
 namespace {
 
@@ -85,12 +84,7 @@ void salvar_recorte(const engine::Colocado& antes, const engine::Colocado& novo,
 // edge a tenth shorter), and bent as well: a quadrilateral of about the turned placement's size.
 void medir_perspectiva(const vips::VImage& arte, engine::Area area, int rodadas,
                        double cpu_girada) {
-  engine::Cantos c = engine::cantos_do_giro(area, LARGURA, ALTURA);
-  for (int k : {1, 2}) {
-    const int outro = k == 1 ? 2 : 1;
-    c[k][1] += (c[outro][1] - c[k][1]) * 0.05;
-  }
-  area.cantos = c;
+  em_perspectiva_leve(area, LARGURA, ALTURA);
   const Tempos plana = medir(rodadas, [&] { return engine::colocar(arte, area, LARGURA, ALTURA); });
   area.curvatura = 0.6;
   const Tempos curva = medir(rodadas, [&] { return engine::colocar(arte, area, LARGURA, ALTURA); });

@@ -6,7 +6,7 @@
 // Builds a deterministic, photo-like data set once (6 mockups of about 20 MP as JPEG, 24 RGBA
 // artworks of 1500 x 1500 as PNG, a logo), then runs the batch and the floor in fresh child
 // processes (so each peak memory is that run's own), best of `repeticoes` for each. With
-// MARVESSA_BENCH_PERSPECTIVA set (see em_perspectiva), the art area is in perspective.
+// MARVESSA_BENCH_PERSPECTIVA set (see perspectiva_do_ambiente), the art area is in perspective.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,7 +21,6 @@
 #include "engine/imagem.h"
 #include "engine/jpeg/gravacao.h"
 #include "engine/lote.h"
-#include "engine/perspectiva.h"
 #include "engine/pool.h"
 
 namespace {
@@ -41,19 +40,6 @@ struct Dados {
   std::vector<std::string> artes;
 };
 
-// MARVESSA_BENCH_PERSPECTIVA=1 puts the chest area in mild perspective (its turned box's corners,
-// the right edge a tenth shorter); =curva bends it by 0.6 as well. The same batch otherwise, to
-// compare with a run without it.
-void em_perspectiva(engine::Area& a) {
-  const char* modo = std::getenv("MARVESSA_BENCH_PERSPECTIVA");
-  if (!modo || !*modo) return;
-  engine::Cantos c = engine::cantos_do_giro(a, LARGURA, ALTURA);
-  c[1][1] += (c[2][1] - c[1][1]) * 0.05;
-  c[2][1] += (c[1][1] - c[2][1]) * 0.05;
-  a.cantos = c;
-  if (std::strcmp(modo, "curva") == 0) a.curvatura = 0.6;
-}
-
 Dados dados_em(const fs::path& pasta) {
   Dados d;
   for (int i = 0; i < MOCKUPS; ++i) {
@@ -71,7 +57,7 @@ Dados dados_em(const fs::path& pasta) {
   peito.nome = "Peito";
   peito.caminho = (pasta / "artes").string();
   peito.x0 = 0.37, peito.y0 = 0.3, peito.x1 = 0.63, peito.y1 = 0.7, peito.angulo = 12.5;
-  em_perspectiva(peito);
+  perspectiva_do_ambiente(peito, LARGURA, ALTURA);
   d.areas = {logo, peito};
   return d;
 }

@@ -2,7 +2,8 @@
 // and gerar_lote copying the JPEG photos' blocks, against their floor in the same run; the time of
 // each phase of one image, the peak memory against its bound, how close the two ways are inside the
 // areas, and (with --escala) how the time per image follows the number of designs and the photo's
-// size, or (with --realismo) what a realism of 0.6 on the art area costs.
+// size, or (with --realismo) what a realism of 0.6 on the art area costs. With
+// MARVESSA_BENCH_PERSPECTIVA set (see perspectiva_do_ambiente), the art area is in perspective.
 //
 //   bench_lote_real [pasta-de-dados] [repeticoes] [--escala | --realismo]
 //
@@ -101,6 +102,7 @@ Dados dados_em(const fs::path& pasta) {
   }
   d.logo = (pasta / "logo.png").string();
   d.areas = areas_representativas(d.logo, (pasta / "designs").string());
+  perspectiva_do_ambiente(d.areas[1], d.c.largura, d.c.altura);
   return d;
 }
 

@@ -11,11 +11,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 #include <vips/vips8>
+
+#include "engine/area.h"
+#include "engine/perspectiva.h"
 
 extern char** environ;
 
@@ -23,6 +27,25 @@ namespace bench {
 
 namespace fs = std::filesystem;
 using Relogio = std::chrono::steady_clock;
+
+// The area in mild perspective, of about the turned placement's size: its turned box's corners on
+// a photo of largura x altura, the right edge a tenth shorter; bent by `curvatura` as well.
+inline void em_perspectiva_leve(engine::Area& a, double largura, double altura,
+                                double curvatura = 0) {
+  engine::Cantos c = engine::cantos_do_giro(a, largura, altura);
+  c[1][1] += (c[2][1] - c[1][1]) * 0.05;
+  c[2][1] += (c[1][1] - c[2][1]) * 0.05;
+  a.cantos = c;
+  a.curvatura = curvatura;
+}
+
+// What MARVESSA_BENCH_PERSPECTIVA asks of a batch's art area, to compare with a run without it:
+// =1 mild perspective (em_perspectiva_leve), =curva bent by 0.6 as well.
+inline void perspectiva_do_ambiente(engine::Area& a, double largura, double altura) {
+  const char* modo = std::getenv("MARVESSA_BENCH_PERSPECTIVA");
+  if (!modo || !*modo) return;
+  em_perspectiva_leve(a, largura, altura, std::strcmp(modo, "curva") == 0 ? 0.6 : 0.0);
+}
 
 // A deterministic pseudo-random band: photos have grain, which is what makes JPEG work hard.
 inline vips::VImage grao(int w, int h, unsigned semente, double sigma) {

@@ -28,6 +28,7 @@ void PainelAreas::_slider(const tk::Widget& pai, const std::string& rotulo, tk::
 
   auto linha = pai.child("ttk::frame");
   linha.pack({"-fill", "x", "-pady", 2});
+  r.linha = linha;
   linha.child("ttk::label", {"-text", rotulo, "-width", 9}).pack({"-side", "left"});
   r.escala =
       linha.child("ttk::scale", {"-from", mn, "-to", mx, "-orient", "horizontal", "-variable", var,
@@ -62,14 +63,24 @@ void PainelAreas::_slider(const tk::Widget& pai, const std::string& rotulo, tk::
 }
 
 void PainelAreas::_atualiza_editor_estado() {
-  const bool ativo = areas_.selecionada() != nullptr;
-  for (const auto& w : ui::descendentes(ctx_.interp, box)) {
-    const std::string classe = ctx_.interp.eval({"winfo", "class", w}).text();
-    // Themed widgets all share the state command; classic ones take -state where they have it.
-    if (!classe.empty() && classe.front() == 'T') {
-      ctx_.interp.try_eval({w, "state", ativo ? "!disabled" : "disabled"});
-    } else {
-      ctx_.interp.try_eval({w, "configure", "-state", ativo ? "normal" : "disabled"});
+  const auto* selecionada = areas_.selecionada();
+  const bool ativo = selecionada != nullptr;
+  auto ligar = [this](const tk::TclObj& raiz, bool ligado) {
+    for (const auto& w : ui::descendentes(ctx_.interp, raiz)) {
+      const std::string classe = ctx_.interp.eval({"winfo", "class", w}).text();
+      // Themed widgets all share the state command; classic ones take -state where they have it.
+      if (!classe.empty() && classe.front() == 'T') {
+        ctx_.interp.try_eval({w, "state", ligado ? "!disabled" : "disabled"});
+      } else {
+        ctx_.interp.try_eval({w, "configure", "-state", ligado ? "normal" : "disabled"});
+      }
+    }
+  };
+  ligar(box, ativo);
+  // With corners the turn is theirs: a new angle would change nothing on the photo.
+  if (ativo && selecionada->cantos) {
+    for (const auto& s : _sliders) {
+      if (s->campo == logica::CampoArea::angulo) ligar(s->linha, false);
     }
   }
   if (ativo) {

@@ -29,6 +29,7 @@ struct Slider {
   tk::Var
       texto;  // what the entry shows: a variable, so it follows even while the editor is disabled
   tk::Widget escala, entrada;
+  tk::Widget linha;  // the row that holds the label, the scale, the entry and the buttons
 };
 
 // Shows the shared area list and asks it for the edits: adds, duplicates, removes, undoes, and
@@ -50,7 +51,7 @@ class PainelAreas {
   // Fills the editor from the selected record; edits are ignored while it does.
   void _carregar_editor();
   // Enables every widget of the editor, at any depth, when an area is selected; disables them
-  // otherwise.
+  // otherwise. "Angulo" stays disabled while the selected area has corners, which hold its turn.
   void _atualiza_editor_estado();
   void _toggle_fino();
   // Writes one field of the selected area through the list (which merges quick edits into one undo

@@ -9,9 +9,13 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/vetores.h"
+
 namespace engine {
 
 namespace {
+
+using namespace vetores;
 
 constexpr int FASES = 32;       // positions per pixel the kernels are tabulated at (2^5)
 constexpr int BITS_PESO = 14;   // weights in 1/16384
@@ -153,13 +157,6 @@ void montar(Eixo& e, int n, int n_esc, int p_min, int p_max, int limite, bool em
   }
 }
 
-using v16qu = std::uint8_t __attribute__((vector_size(16)));
-using v16hi = std::int16_t __attribute__((vector_size(32)));
-using v8hi = std::int16_t __attribute__((vector_size(16)));
-using v8si = std::int32_t __attribute__((vector_size(32)));
-using v4si = std::int32_t __attribute__((vector_size(16)));
-using v4qu = std::uint8_t __attribute__((vector_size(4)));
-
 // Two pairs of RGBA pixels, stored as pares() stores them, widened to 16 bits:
 // [R0 R1 G0 G1 B0 B1 A0 A1 | R2 R3 G2 G3 B2 B3 A2 A3].
 // (Vectors of 32 bytes go in and out by reference: passed by value they change the calling
@@ -184,45 +181,6 @@ using v4qu = std::uint8_t __attribute__((vector_size(4)));
   std::memcpy(&b, w + 2, 4);
   saida = reinterpret_cast<v16hi>(v8si{a, a, a, a, b, b, b, b});
 }
-
-// Products of neighbouring 16-bit values summed in pairs to 32 bits (what one multiply-add
-// instruction does where the processor has it), added to `soma`.
-struct SomaDePares {
-  [[gnu::always_inline]] static inline void f(const v16hi& a, const v16hi& b, v8si& soma) {
-    const v8si pa =
-        __builtin_convertvector(__builtin_shufflevector(a, a, 0, 2, 4, 6, 8, 10, 12, 14), v8si);
-    const v8si ia =
-        __builtin_convertvector(__builtin_shufflevector(a, a, 1, 3, 5, 7, 9, 11, 13, 15), v8si);
-    const v8si pb =
-        __builtin_convertvector(__builtin_shufflevector(b, b, 0, 2, 4, 6, 8, 10, 12, 14), v8si);
-    const v8si ib =
-        __builtin_convertvector(__builtin_shufflevector(b, b, 1, 3, 5, 7, 9, 11, 13, 15), v8si);
-    soma += pa * pb + ia * ib;
-  }
-  // Two rows' sums (32 bits) as 16-bit pairs, the first row's value beside the second's in each
-  // channel, limited to what 16 bits hold.
-  [[gnu::always_inline]] static inline void juntar(const v8si& a, const v8si& b, v16hi& saida) {
-    const v8si menor = {-32768, -32768, -32768, -32768, -32768, -32768, -32768, -32768};
-    const v8si maior = {32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767};
-    const v8hi ca = __builtin_convertvector(a < menor ? menor : (a > maior ? maior : a), v8hi);
-    const v8hi cb = __builtin_convertvector(b < menor ? menor : (b > maior ? maior : b), v8hi);
-    saida = __builtin_shufflevector(ca, cb, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
-  }
-};
-
-#if defined(__x86_64__) || defined(__i386__)
-// The same as one instruction; inlined where the whole row is flattened into its AVX2 copy.
-struct SomaDeParesAvx2 {
-  [[gnu::target("avx2")]] static inline void f(const v16hi& a, const v16hi& b, v8si& soma) {
-    soma += __builtin_ia32_pmaddwd256(a, b);
-  }
-  [[gnu::target("avx2")]] static inline void juntar(const v8si& a, const v8si& b, v16hi& saida) {
-    // The pack works within each half of the register: [a0-a3 b0-b3 | a4-a7 b4-b7].
-    const v16hi p = __builtin_ia32_packssdw256(a, b);
-    saida = __builtin_shufflevector(p, p, 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-  }
-};
-#endif
 
 // What every pixel of a row reads.
 struct Linha {
@@ -271,16 +229,8 @@ template <int GRUPOS, int TY, class Soma>
   v4si s = __builtin_shufflevector(soma, soma, 0, 1, 2, 3) +
            __builtin_shufflevector(soma, soma, 4, 5, 6, 7);
   constexpr int BITS = 2 * BITS_PESO - BITS_MEIO;
-  s = (s + (1 << (BITS - 1))) >> BITS;
-  // Both filters overshoot each channel on its own: colour above alpha would be more than full
-  // intensity, and blending would wrap it round to dark specks.
-  const v4si zero = {0, 0, 0, 0}, cheio = {255, 255, 255, 255};
-  s = s > zero ? s : zero;
-  v4si alfa = __builtin_shufflevector(s, s, 3, 3, 3, 3);
-  alfa = alfa < cheio ? alfa : cheio;
-  s = s < alfa ? s : alfa;
-  const v4qu bytes = __builtin_convertvector(s, v4qu);
-  std::memcpy(d, &bytes, 4);
+  // Both filters overshoot each channel on its own.
+  guardar_pixel((s + (1 << (BITS - 1))) >> BITS, d);
 }
 
 template <int GRUPOS, int TY, class Soma>
@@ -322,7 +272,7 @@ template <class Soma>
   }
 }
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(MARVESSA_COPIA_AVX2)
 [[gnu::target("avx2"), gnu::flatten]] void fazer_linha_avx2(const Linha& l) {
   fazer_linha<SomaDeParesAvx2>(l);
 }
@@ -335,10 +285,11 @@ void fazer_linha_base(const Linha& l) {
 using FazerLinha = void (*)(const Linha&);
 
 FazerLinha escolher() {
-#if defined(__x86_64__) || defined(__i386__)
-  if (__builtin_cpu_supports("avx2")) return fazer_linha_avx2;
-#endif
+#if defined(MARVESSA_COPIA_AVX2)
+  return vetores::por_processador<FazerLinha>(fazer_linha_avx2, fazer_linha_base);
+#else
   return fazer_linha_base;
+#endif
 }
 
 // The design as the filter reads it: each row's pixels in pairs, a pair's channels side by side

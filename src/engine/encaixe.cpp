@@ -59,29 +59,6 @@ inline void misturar(std::uint8_t* d, const std::uint8_t* s) {
   d[3] = static_cast<std::uint8_t>(std::lround(oa * 255.0));
 }
 
-// Colour multiplied by alpha in place, rounded to the nearest level, over n RGBA pixels.
-void premultiplicar(std::uint8_t* p, std::size_t n) {
-  using v16qu = std::uint8_t __attribute__((vector_size(16)));
-  using v16hu = std::uint16_t __attribute__((vector_size(32)));
-  std::size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    v16qu b;
-    std::memcpy(&b, p + i * 4, 16);
-    // Each pixel's alpha under its colour, and 255 under the alpha itself.
-    v16qu a = __builtin_shufflevector(b, b, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
-    const v16qu so_alfa = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
-    a |= so_alfa;
-    v16hu v = __builtin_convertvector(b, v16hu) * __builtin_convertvector(a, v16hu) + 128;
-    v = (v + (v >> 8)) >> 8;
-    b = __builtin_convertvector(v, v16qu);
-    std::memcpy(p + i * 4, &b, 16);
-  }
-  for (; i < n; ++i) {
-    std::uint8_t* q = p + i * 4;
-    for (int k = 0; k < 3; ++k) q[k] = static_cast<std::uint8_t>(div255(q[k] * q[3]));
-  }
-}
-
 }  // namespace
 
 std::pair<int, int> Geometria::canto(int rw, int rh) const {

@@ -19,6 +19,9 @@ struct Retangulo {
 // The smallest rectangle holding every pixel that is not all zero of largura x altura RGBA pixels.
 Retangulo caixa_nao_nula(const std::uint8_t* pixels, int largura, int altura);
 
+// Colour multiplied by alpha in place, rounded to the nearest level, over n RGBA pixels.
+void premultiplicar(std::uint8_t* rgba, std::size_t n);
+
 // Where resizing an image of largura x altura to nova_largura x nova_altura can give a pixel that
 // is not all zero, when only `nao_nula` of the source is: resampling all-zero neighbours gives
 // zero, so the rest is known without computing it. Generous by a few pixels on every side.

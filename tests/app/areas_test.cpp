@@ -254,9 +254,23 @@ TEST_F(Areas, PerspectivaMarcadaCantoArrastadoECurvatura) {
   ASSERT_EQ(areas.slots.size(), 1u);
   const auto desenhada = areas.slots[0];
 
+  // "Angulo" is disabled while the selected area has corners (they hold its turn).
+  auto angulo_desligado = [&] {
+    for (const auto& s : a.areas()._sliders) {
+      if (s->rotulo != "Angulo") continue;
+      const bool escala = s->escala.call({"instate", "disabled"}).to_bool();
+      EXPECT_EQ(s->entrada.call({"instate", "disabled"}).to_bool(), escala);
+      return escala;
+    }
+    ADD_FAILURE() << "sem o slider Angulo";
+    return false;
+  };
+  EXPECT_FALSE(angulo_desligado());
+
   // Ticked: the corners start on the box's corners, nothing else changes.
   a.areas().chk_perspectiva.call({"invoke"});
   ASSERT_TRUE(areas.slots[0].cantos);
+  EXPECT_TRUE(angulo_desligado());
   const engine::Cantos c = *areas.slots[0].cantos;
   EXPECT_NEAR(c[2][0], desenhada.x1, 1e-4);
   EXPECT_NEAR(c[2][1], desenhada.y1, 1e-4);
@@ -290,10 +304,19 @@ TEST_F(Areas, PerspectivaMarcadaCantoArrastadoECurvatura) {
   }
   EXPECT_TRUE(linha_curva);
 
+  // Another area, without corners, chosen and back.
+  a.areas()._novo_modo();
+  arrastar(ponto(0.02, 0.02), ponto(0.12, 0.12));
+  ASSERT_EQ(areas.slots.size(), 2u);
+  EXPECT_FALSE(angulo_desligado());
+  areas.selecionar(0);
+  EXPECT_TRUE(angulo_desligado());
+
   // Unticked: the upright box round the corners.
   a.areas().chk_perspectiva.call({"invoke"});
   EXPECT_FALSE(areas.slots[0].cantos);
   EXPECT_NEAR(areas.slots[0].x1, 0.8, 0.01);
+  EXPECT_FALSE(angulo_desligado());
 }
 
 }  // namespace
