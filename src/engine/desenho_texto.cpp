@@ -40,8 +40,9 @@ constexpr int DPI_MEDIDA = 600;
 // One lock for every use of Pango and fontconfig here. The text operation of the libvips this
 // program is built against (8.14.1) registers font files under its own lock but lays out and draws
 // on each thread's own Pango font map, over the process's one fontconfig configuration; two pool
-// workers drawing names at once crashed inside GLib in a 1,000-image batch. Drawing a name takes a
-// few milliseconds, so doing it one at a time costs the batch little.
+// workers drawing names at once crashed inside GLib in a 1,000-image batch. It is held only while
+// the text operation lays out and draws (a few milliseconds a name); the outline, colours and
+// placement run in parallel.
 std::mutex& trava_de_fontes() {
   static std::mutex m;
   return m;
@@ -164,15 +165,16 @@ std::vector<float> espalhar(const std::uint8_t* m, int w, int h, double raio) {
   };
   const std::vector<Amostra> ax = amostras(w, pw), ay = amostras(h, ph);
   std::vector<float> cheia(static_cast<std::size_t>(w) * h);
+  std::vector<float> linha(static_cast<std::size_t>(pw));
   for (int y = 0; y < h; ++y) {
     const Amostra& b = ay[static_cast<std::size_t>(y)];
     const float* l0 = &pequena[static_cast<std::size_t>(b.i0) * pw];
     const float* l1 = &pequena[static_cast<std::size_t>(b.i1) * pw];
+    for (int x = 0; x < pw; ++x) linha[static_cast<std::size_t>(x)] = l0[x] + (l1[x] - l0[x]) * b.t;
+    float* destino = &cheia[static_cast<std::size_t>(y) * w];
     for (int x = 0; x < w; ++x) {
       const Amostra& a = ax[static_cast<std::size_t>(x)];
-      const float c0 = l0[a.i0] + (l0[a.i1] - l0[a.i0]) * a.t;
-      const float c1 = l1[a.i0] + (l1[a.i1] - l1[a.i0]) * a.t;
-      cheia[static_cast<std::size_t>(y) * w + x] = c0 + (c1 - c0) * b.t;
+      destino[x] = linha[a.i0] + (linha[a.i1] - linha[a.i0]) * a.t;
     }
   }
   return cheia;
@@ -190,6 +192,13 @@ std::uint8_t alfa_do_contorno(float e, std::uint8_t m) {
 // outline), the usual "over" of two layers, so the outline shows only where the text's ink fades.
 void pixel_sobre(std::uint8_t* d, const std::vector<double>& cor, std::uint8_t m,
                  const std::vector<double>& cor_contorno, std::uint8_t g) {
+  // Most pixels are plain text, plain outline or clear.
+  const auto por = [d](const std::vector<double>& c, std::uint8_t a) {
+    for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(c[k]);
+    d[3] = a;
+  };
+  if (m == 255) return por(cor, 255);
+  if (m == 0) return por(cor_contorno, g);
   const double at = m / 255.0, ac = g / 255.0 * (1.0 - at);
   const double a = at + ac;
   if (a <= 0) {
@@ -285,19 +294,26 @@ std::optional<VImage> desenhar_texto(const Area& area, std::string_view texto, i
   const float* e = raio > 0 ? espalhada.data() : nullptr;
   const std::vector<double> cor = cor_de(t.cor);
   const std::vector<double> cor_contorno = cor_de(t.cor_contorno);
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(largura) * alto * 4, 0);
+  // The pixels are handed to the image, which frees them when it goes.
+  const std::size_t bytes = static_cast<std::size_t>(largura) * alto * 4;
+  auto* rgba = static_cast<std::uint8_t*>(g_malloc0(bytes));
   for (int y = 0; y < alto; ++y) {
     for (int i = 0; i < tw; ++i) {
       const std::size_t k = static_cast<std::size_t>(y) * tw + i;
       const std::uint8_t g = e ? alfa_do_contorno(e[k], m[k]) : 0;
-      pixel_sobre(&rgba[(static_cast<std::size_t>(y) * largura + x + i) * 4], cor, m[k],
+      if ((m[k] | g) == 0) continue;  // left clear
+      pixel_sobre(rgba + (static_cast<std::size_t>(y) * largura + x + i) * 4, cor, m[k],
                   cor_contorno, g);
     }
   }
-  VipsImage* copia = vips_image_new_from_memory_copy(rgba.data(), rgba.size(), largura, alto, 4,
-                                                     VIPS_FORMAT_UCHAR);
-  if (!copia) throw vips::VError();
-  return VImage(copia).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+  VipsImage* imagem = vips_image_new_from_memory(rgba, bytes, largura, alto, 4, VIPS_FORMAT_UCHAR);
+  if (!imagem) {
+    g_free(rgba);
+    throw vips::VError();
+  }
+  g_signal_connect(imagem, "postclose",
+                   G_CALLBACK(+[](VipsImage*, gpointer dados) { g_free(dados); }), rgba);
+  return VImage(imagem).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
 
 }  // namespace engine
