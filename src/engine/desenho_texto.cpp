@@ -103,8 +103,8 @@ std::vector<float> pesos_gauss(double sigma) {
   return p;
 }
 
-// One pass of a separable blur along rows (passo 1) or columns (passo = width) of a w x h image,
-// the edges repeated.
+// One pass of a separable blur of a w x h image, along its rows or its columns, the edges
+// repeated.
 void borrar(const std::vector<float>& de, std::vector<float>& para, int w, int h, bool colunas,
             const std::vector<float>& pesos) {
   const int r = static_cast<int>(pesos.size() / 2);
