@@ -216,14 +216,27 @@ void pixel_sobre(std::uint8_t* d, const std::vector<double>& cor, std::uint8_t m
 // size) drawn at `dpi`.
 VImage desenhar_mascara(const char* marcado, const TextoArea& t, const std::string& fonte,
                         int dpi) {
-  auto opcoes = VImage::option()
-                    ->set("font", fonte.c_str())
-                    ->set("dpi", dpi)
-                    ->set("wrap", VIPS_TEXT_WRAP_NONE);
-  if (eh_arquivo_de_fonte(t.fonte)) opcoes->set("fontfile", t.fonte.c_str());
-  // Held only while the text is laid out and drawn; everything after works on plain pixels.
   std::lock_guard trava(trava_de_fontes());
-  return VImage::text(marcado, opcoes).copy_memory();
+  // Built here rather than through the library's operation cache: a cached text operation keeps
+  // its Pango layout, and when the cache let it go from another thread (any image operation can
+  // evict it) that layout was freed outside this lock, while a worker was drawing: the same
+  // crash inside GLib. Made and let go here, everything of Pango's is touched under the lock.
+  VipsOperation* op = vips_operation_new("text");
+  if (!op) throw vips::VError();
+  std::unique_ptr<VipsOperation, decltype(&g_object_unref)> dono(op, &g_object_unref);
+  vips_object_set(VIPS_OBJECT(op), "text", marcado, "font", fonte.c_str(), "dpi", dpi, "wrap",
+                  VIPS_TEXT_WRAP_NONE, nullptr);
+  if (eh_arquivo_de_fonte(t.fonte))
+    vips_object_set(VIPS_OBJECT(op), "fontfile", t.fonte.c_str(), nullptr);
+  if (vips_object_build(VIPS_OBJECT(op))) {
+    vips_object_unref_outputs(VIPS_OBJECT(op));
+    throw vips::VError();
+  }
+  VipsImage* saida = nullptr;
+  g_object_get(op, "out", &saida, nullptr);
+  vips_object_unref_outputs(VIPS_OBJECT(op));
+  if (!saida) throw vips::VError();
+  return VImage(saida).copy_memory();
 }
 
 }  // namespace
