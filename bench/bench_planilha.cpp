@@ -1,6 +1,6 @@
 // Spreadsheet benchmarks: a batch whose rows fill a name and a number area, against the same batch
-// with two fixed logos in their place (text drawing must not dominate an image); the time to draw
-// one name; reading a CSV of 100,000 rows (time and peak memory).
+// with two fixed logos in their place (text drawing must not dominate an image); the times to draw
+// and to place one name and one number; reading a CSV of 100,000 rows (time and peak memory).
 //
 //   bench_planilha [pasta-de-dados] [repeticoes] [linhas]
 //
