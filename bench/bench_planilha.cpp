@@ -1,6 +1,6 @@
 // Spreadsheet benchmarks: a batch whose rows fill a name and a number area, against the same batch
-// with two fixed logos in their place (text drawing must not dominate an image); the time to draw
-// one name; reading a CSV of 100,000 rows (time and peak memory).
+// with two fixed logos in their place (text drawing must not dominate an image); the times to draw
+// and to place one name and one number; reading a CSV of 100,000 rows (time and peak memory).
 //
 //   bench_planilha [pasta-de-dados] [repeticoes] [linhas]
 //
@@ -134,20 +134,29 @@ int filho(const std::string& modo, const fs::path& pasta, int linhas) {
   return 0;
 }
 
-// Median time of drawing and placing one name on the 20 MP photo, in this process.
-double um_nome() {
-  const engine::Area a = texto("Nome", "nome", 0.22, 0.3);
-  std::vector<double> tempos;
+// Median times of drawing one text of `area` on the 20 MP photo and of placing it, in this
+// process; `texto(i)` gives the i-th text.
+std::pair<double, double> um_texto(const engine::Area& a, std::string (*texto)(int)) {
+  std::vector<double> desenhos, colocacoes;
   for (int i = 0; i < tamanho(41, 3); ++i) {
-    const std::string nome = std::string(PRENOMES[i % 15]) + " " + SOBRENOMES[i % 10];
     const auto t0 = Relogio::now();
-    const auto desenho = engine::desenhar_texto(a, nome, LARGURA, ALTURA);
+    const auto desenho = engine::desenhar_texto(a, texto(i), LARGURA, ALTURA);
+    desenhos.push_back(segundos_desde(t0));
+    const auto t1 = Relogio::now();
     const engine::Colocado c = engine::colocar(*desenho, a, LARGURA, ALTURA);
-    tempos.push_back(segundos_desde(t0));
-    if (c.largura() <= 0) falhar("nome sem largura");
+    colocacoes.push_back(segundos_desde(t1));
+    if (c.largura() <= 0) falhar("texto sem largura");
   }
-  std::sort(tempos.begin(), tempos.end());
-  return tempos[tempos.size() / 2];
+  std::sort(desenhos.begin(), desenhos.end());
+  std::sort(colocacoes.begin(), colocacoes.end());
+  return {desenhos[desenhos.size() / 2], colocacoes[colocacoes.size() / 2]};
+}
+
+std::string nome_de(int i) {
+  return std::string(PRENOMES[i % 15]) + " " + SOBRENOMES[i % 10];
+}
+std::string numero_de(int i) {
+  return std::to_string(i % 99 + 1);
 }
 
 }  // namespace
@@ -177,7 +186,8 @@ int main(int argc, char** argv) {
   const Medida texto_m = melhor("texto", 2 * linhas);
   const Medida logos_m = melhor("logos", 2 * linhas);
   const Medida csv = melhor("csv", LINHAS_CSV_GRANDE);
-  const double nome = um_nome();
+  const auto [nome_d, nome_c] = um_texto(texto("Nome", "nome", 0.22, 0.3), nome_de);
+  const auto [numero_d, numero_c] = um_texto(texto("Numero", "numero", 0.33, 0.62), numero_de);
   const double por_texto = texto_m.segundos / texto_m.imagens;
   const double por_logos = logos_m.segundos / logos_m.imagens;
   std::printf("lote %d linhas x 2 mockups de %.1f MP\n", linhas, LARGURA * ALTURA / 1e6);
@@ -186,7 +196,10 @@ int main(int argc, char** argv) {
   std::printf("  dois logos fixos + escudo:      %.3f s por imagem, pico %ld MB\n", por_logos,
               logos_m.pico_kb / 1024);
   std::printf("  razao texto / logos: %.3f\n", por_texto / por_logos);
-  std::printf("um nome desenhado e colocado (mediana): %.1f ms\n", nome * 1000);
+  std::printf("um nome (mediana): desenhado %.1f ms, colocado %.1f ms\n", nome_d * 1000,
+              nome_c * 1000);
+  std::printf("um numero (mediana): desenhado %.1f ms, colocado %.1f ms\n", numero_d * 1000,
+              numero_c * 1000);
   std::printf("planilha de %d linhas: %.3f s, pico %ld MB\n", csv.imagens, csv.segundos,
               csv.pico_kb / 1024);
   return 0;

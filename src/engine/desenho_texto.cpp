@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "engine/face_da_fonte.h"
 #include "engine/texto.h"
@@ -25,15 +27,22 @@ namespace {
 
 using vips::VImage;
 
-// The point size the font description names; the text operation then picks the resolution that
-// makes the text fit, so only the ratio matters.
+// The point size the font description names; the resolution then sets the size in pixels.
 constexpr const char* TAMANHO_PONTOS = " 12";
+
+// The resolution a text is first drawn at to measure it: 12 points at 600 dpi are 100 pixels,
+// enough for its width to scale within a pixel or two to any size. Text of one line scales with
+// the resolution, so one small drawing tells the size that fits, and the text is drawn once more
+// at that size. Asking the text operation to fit the box itself lays the text out and draws it
+// over and over while it searches, and that search was most of a name's cost.
+constexpr int DPI_MEDIDA = 600;
 
 // One lock for every use of Pango and fontconfig here. The text operation of the libvips this
 // program is built against (8.14.1) registers font files under its own lock but lays out and draws
 // on each thread's own Pango font map, over the process's one fontconfig configuration; two pool
-// workers drawing names at once crashed inside GLib in a 1,000-image batch. Drawing a name takes a
-// few milliseconds, so doing it one at a time costs the batch little.
+// workers drawing names at once crashed inside GLib in a 1,000-image batch. It is held only while
+// the text operation lays out and draws (a few milliseconds a name); the outline, colours and
+// placement run in parallel.
 std::mutex& trava_de_fontes() {
   static std::mutex m;
   return m;
@@ -79,36 +88,155 @@ std::vector<double> cor_de(const std::string& cor) {
   return {0, 0, 0};
 }
 
-// An RGBA image of one colour over the alpha `mascara`.
-VImage pintar(const VImage& mascara, const std::vector<double>& rgb) {
-  const VImage cor = (mascara.new_from_image(rgb))
-                         .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-  return VImage::bandjoin({cor.cast(VIPS_FORMAT_UCHAR), mascara})
-      .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+// Weights of a Gaussian blur as the image library makes them: cut where they fall below a fifth
+// of the peak, summing to one.
+std::vector<float> pesos_gauss(double sigma) {
+  int n = 0;
+  while (n < 5000 && std::exp(-(n * n) / (2.0 * sigma * sigma)) >= 0.2) ++n;
+  const int r = std::max(0, n - 1);
+  std::vector<float> p;
+  double soma = 0;
+  for (int x = -r; x <= r; ++x) soma += std::exp(-(x * x) / (2.0 * sigma * sigma));
+  for (int x = -r; x <= r; ++x) {
+    p.push_back(static_cast<float>(std::exp(-(x * x) / (2.0 * sigma * sigma)) / soma));
+  }
+  return p;
 }
 
-// The mask grown by about `raio` pixels on every side, with a soft edge: a blur spreads the ink and
-// a steep ramp over its faint tail makes the new border. A true round dilation costs the square of
-// the radius per pixel; this costs the radius.
-VImage engrossar(const VImage& mascara, double raio) {
-  const double sigma = std::max(0.5, raio / 2.0);
-  // The blur is smooth, so it is made on a copy shrunk until sigma is about 2 pixels and enlarged
-  // back: at full size a thick outline on a big number cost a quarter of a second.
-  const int f = std::max(1, static_cast<int>(sigma / 2));
-  const VImage base = f > 1 ? mascara.shrink(f, f) : mascara;
-  VImage espalhada =
-      base.gaussblur(sigma / f, VImage::option()->set("precision", VIPS_PRECISION_FLOAT));
-  if (f > 1) {
-    espalhada = espalhada.resize(f, VImage::option()->set("kernel", VIPS_KERNEL_LINEAR))
-                    .embed(0, 0, mascara.width(), mascara.height(),
-                           VImage::option()->set("extend", VIPS_EXTEND_COPY));
+// One pass of a separable blur of a w x h image, along its rows or its columns, the edges
+// repeated.
+void borrar(const std::vector<float>& de, std::vector<float>& para, int w, int h, bool colunas,
+            const std::vector<float>& pesos) {
+  const int r = static_cast<int>(pesos.size() / 2);
+  para.assign(de.size(), 0.0f);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      float v = 0;
+      for (int k = -r; k <= r; ++k) {
+        const int xx = colunas ? x : std::clamp(x + k, 0, w - 1);
+        const int yy = colunas ? std::clamp(y + k, 0, h - 1) : y;
+        v += pesos[static_cast<std::size_t>(k + r)] * de[static_cast<std::size_t>(yy) * w + xx];
+      }
+      para[static_cast<std::size_t>(y) * w + x] = v;
+    }
   }
-  // 2.3% of full ink lies two sigmas out from a wide edge.
-  const VImage borda = (espalhada - 2.0) * (255.0 / 8.0);
-  const VImage limitada =
-      (borda < 0).ifthenelse(0.0, (borda > 255).ifthenelse(255.0, borda)).cast(VIPS_FORMAT_UCHAR);
-  // The outline covers the text's own ink too (the larger of the two at each pixel).
-  return (limitada > mascara).ifthenelse(limitada, mascara);
+}
+
+// How far the ink of mask `m` (w x h) spreads when grown by about `raio` pixels on every side: a
+// blur of it, whose faint tail a steep ramp turns into the new border. A true round dilation costs
+// the square of the radius per pixel; this costs the radius. The blur is smooth, so it is made on a
+// copy shrunk until sigma is about 2 pixels and enlarged back with a linear filter: at full size a
+// thick outline on a big number cost a quarter of a second.
+std::vector<float> espalhar(const std::uint8_t* m, int w, int h, double raio) {
+  const double sigma = std::max(0.5, raio / 2.0);
+  const int f = std::max(1, static_cast<int>(sigma / 2));
+  const int pw = (w + f - 1) / f, ph = (h + f - 1) / f;
+  std::vector<float> pequena(static_cast<std::size_t>(pw) * ph, 0.0f);
+  for (int y = 0; y < ph; ++y) {
+    for (int x = 0; x < pw; ++x) {
+      int soma = 0, n = 0;
+      for (int yy = y * f; yy < std::min(h, (y + 1) * f); ++yy) {
+        for (int xx = x * f; xx < std::min(w, (x + 1) * f); ++xx, ++n) {
+          soma += m[static_cast<std::size_t>(yy) * w + xx];
+        }
+      }
+      pequena[static_cast<std::size_t>(y) * pw + x] = static_cast<float>(soma) / n;
+    }
+  }
+  const std::vector<float> pesos = pesos_gauss(sigma / f);
+  std::vector<float> meio;
+  borrar(pequena, meio, pw, ph, false, pesos);
+  borrar(meio, pequena, pw, ph, true, pesos);
+  if (f == 1) return pequena;
+  // Full-size pixel X reads the shrunk copy at X / f - 0.5, as the library's linear enlargement
+  // does, so the outline lands where it always has.
+  struct Amostra {
+    int i0, i1;
+    float t;
+  };
+  auto amostras = [f](int n, int pn) {
+    std::vector<Amostra> a(static_cast<std::size_t>(n));
+    for (int X = 0; X < n; ++X) {
+      const double u = std::clamp(static_cast<double>(X) / f - 0.5, 0.0, pn - 1.0);
+      const int i0 = static_cast<int>(u);
+      a[static_cast<std::size_t>(X)] = {i0, std::min(i0 + 1, pn - 1), static_cast<float>(u - i0)};
+    }
+    return a;
+  };
+  const std::vector<Amostra> ax = amostras(w, pw), ay = amostras(h, ph);
+  std::vector<float> cheia(static_cast<std::size_t>(w) * h);
+  std::vector<float> linha(static_cast<std::size_t>(pw));
+  for (int y = 0; y < h; ++y) {
+    const Amostra& b = ay[static_cast<std::size_t>(y)];
+    const float* l0 = &pequena[static_cast<std::size_t>(b.i0) * pw];
+    const float* l1 = &pequena[static_cast<std::size_t>(b.i1) * pw];
+    for (int x = 0; x < pw; ++x) linha[static_cast<std::size_t>(x)] = l0[x] + (l1[x] - l0[x]) * b.t;
+    float* destino = &cheia[static_cast<std::size_t>(y) * w];
+    for (int x = 0; x < w; ++x) {
+      const Amostra& a = ax[static_cast<std::size_t>(x)];
+      destino[x] = linha[a.i0] + (linha[a.i1] - linha[a.i0]) * a.t;
+    }
+  }
+  return cheia;
+}
+
+// The outline's alpha at one pixel from the spread ink `e` and the text's own alpha `m`: 2.3% of
+// full ink lies two sigmas out from a wide edge, where the ramp starts; the outline covers the
+// text's own ink too (the larger of the two).
+std::uint8_t alfa_do_contorno(float e, std::uint8_t m) {
+  const double borda = std::clamp((e - 2.0) * (255.0 / 8.0), 0.0, 255.0);
+  return std::max(static_cast<std::uint8_t>(borda), m);
+}
+
+// One RGBA pixel: the text's colour at alpha `m` over the outline's at alpha `g` (0 without an
+// outline), the usual "over" of two layers, so the outline shows only where the text's ink fades.
+void pixel_sobre(std::uint8_t* d, const std::vector<double>& cor, std::uint8_t m,
+                 const std::vector<double>& cor_contorno, std::uint8_t g) {
+  // Most pixels are plain text, plain outline or clear.
+  const auto por = [d](const std::vector<double>& c, std::uint8_t a) {
+    for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(c[k]);
+    d[3] = a;
+  };
+  if (m == 255) return por(cor, 255);
+  if (m == 0) return por(cor_contorno, g);
+  const double at = m / 255.0, ac = g / 255.0 * (1.0 - at);
+  const double a = at + ac;
+  if (a <= 0) {
+    d[0] = d[1] = d[2] = d[3] = 0;
+    return;
+  }
+  for (int k = 0; k < 3; ++k) {
+    d[k] =
+        static_cast<std::uint8_t>(std::clamp((cor[k] * at + cor_contorno[k] * ac) / a, 0.0, 255.0));
+  }
+  d[3] = static_cast<std::uint8_t>(std::clamp(a * 255.0, 0.0, 255.0));
+}
+
+// The mask of the Pango markup `marcado` in the font `fonte` of `t` (a description with its point
+// size) drawn at `dpi`.
+VImage desenhar_mascara(const char* marcado, const TextoArea& t, const std::string& fonte,
+                        int dpi) {
+  std::lock_guard trava(trava_de_fontes());
+  // Built here rather than through the library's operation cache: a cached text operation keeps
+  // its Pango layout, and when the cache let it go from another thread (any image operation can
+  // evict it) that layout was freed outside this lock, while a worker was drawing: the same
+  // crash inside GLib. Made and let go here, everything of Pango's is touched under the lock.
+  VipsOperation* op = vips_operation_new("text");
+  if (!op) throw vips::VError();
+  std::unique_ptr<VipsOperation, decltype(&g_object_unref)> dono(op, &g_object_unref);
+  vips_object_set(VIPS_OBJECT(op), "text", marcado, "font", fonte.c_str(), "dpi", dpi, "wrap",
+                  VIPS_TEXT_WRAP_NONE, nullptr);
+  if (eh_arquivo_de_fonte(t.fonte))
+    vips_object_set(VIPS_OBJECT(op), "fontfile", t.fonte.c_str(), nullptr);
+  if (vips_object_build(VIPS_OBJECT(op))) {
+    vips_object_unref_outputs(VIPS_OBJECT(op));
+    throw vips::VError();
+  }
+  VipsImage* saida = nullptr;
+  g_object_get(op, "out", &saida, nullptr);
+  vips_object_unref_outputs(VIPS_OBJECT(op));
+  if (!saida) throw vips::VError();
+  return VImage(saida).copy_memory();
 }
 
 }  // namespace
@@ -148,37 +276,57 @@ std::optional<VImage> desenhar_texto(const Area& area, std::string_view texto, i
 
   std::unique_ptr<gchar, decltype(&g_free)> marcado(
       g_markup_escape_text(texto.data(), static_cast<gssize>(texto.size())), &g_free);
-  auto opcoes = VImage::option()
-                    ->set("font", (descricao_da_fonte(t) + TAMANHO_PONTOS).c_str())
-                    ->set("width", cabe_l)
-                    ->set("height", cabe_a)
-                    ->set("wrap", VIPS_TEXT_WRAP_NONE);
-  if (eh_arquivo_de_fonte(t.fonte)) opcoes->set("fontfile", t.fonte.c_str());
-  VImage mascara;
-  {
-    std::lock_guard trava(trava_de_fontes());
-    mascara = VImage::text(marcado.get(), opcoes).copy_memory();
-  }
-  // The fit is the text operation's; a line it could not bring within the box is shrunk here.
+  const std::string fonte = descricao_da_fonte(t) + TAMANHO_PONTOS;
+  const VImage medida = desenhar_mascara(marcado.get(), t, fonte, DPI_MEDIDA);
+  const double cabe = std::min(static_cast<double>(cabe_l) / std::max(1, medida.width()),
+                               static_cast<double>(cabe_a) / std::max(1, medida.height()));
+  const int dpi = std::max(1, static_cast<int>(DPI_MEDIDA * cabe));
+  VImage mascara = dpi == DPI_MEDIDA ? medida : desenhar_mascara(marcado.get(), t, fonte, dpi);
+  // Glyphs do not scale exactly with the resolution; a line that came out past the box is shrunk.
   if (mascara.width() > cabe_l || mascara.height() > cabe_a) {
     const double esc = std::min(static_cast<double>(cabe_l) / mascara.width(),
                                 static_cast<double>(cabe_a) / mascara.height());
     mascara = mascara.resize(esc, VImage::option()->set("kernel", VIPS_KERNEL_LANCZOS3))
-                  .cast(VIPS_FORMAT_UCHAR);
+                  .cast(VIPS_FORMAT_UCHAR)
+                  .copy_memory();
   }
   const int alto = mascara.height() + 2 * raio;
   const int folga = largura - (mascara.width() + 2 * raio);
   const int x = t.alinhamento == Alinhamento::esquerda  ? 0
                 : t.alinhamento == Alinhamento::direita ? std::max(0, folga)
                                                         : std::max(0, folga / 2);
-  const VImage posta =
-      mascara.embed(x + raio, raio, largura, alto, VImage::option()->set("extend", "black"));
-  VImage desenho = pintar(posta, cor_de(t.cor));
-  if (raio > 0) {
-    const VImage contorno = pintar(engrossar(posta, raio), cor_de(t.cor_contorno));
-    desenho = contorno.composite2(desenho, VIPS_BLEND_MODE_OVER).cast(VIPS_FORMAT_UCHAR);
+  // Outline and colours are worked out only over the text and its outline's margin, in one pass
+  // over plain pixels, and that part is then set into the box's width.
+  const int tw = std::min(largura - x, mascara.width() + 2 * raio);
+  const VImage justa = mascara.embed(raio, raio, tw, alto, VImage::option()->set("extend", "black"))
+                           .cast(VIPS_FORMAT_UCHAR)
+                           .copy_memory();
+  const auto* m = static_cast<const std::uint8_t*>(justa.data());
+  const std::vector<float> espalhada =
+      raio > 0 ? espalhar(m, tw, alto, raio) : std::vector<float>();
+  const float* e = raio > 0 ? espalhada.data() : nullptr;
+  const std::vector<double> cor = cor_de(t.cor);
+  const std::vector<double> cor_contorno = cor_de(t.cor_contorno);
+  // The pixels are handed to the image, which frees them when it goes.
+  const std::size_t bytes = static_cast<std::size_t>(largura) * alto * 4;
+  auto* rgba = static_cast<std::uint8_t*>(g_malloc0(bytes));
+  for (int y = 0; y < alto; ++y) {
+    for (int i = 0; i < tw; ++i) {
+      const std::size_t k = static_cast<std::size_t>(y) * tw + i;
+      const std::uint8_t g = e ? alfa_do_contorno(e[k], m[k]) : 0;
+      if ((m[k] | g) == 0) continue;  // left clear
+      pixel_sobre(rgba + (static_cast<std::size_t>(y) * largura + x + i) * 4, cor, m[k],
+                  cor_contorno, g);
+    }
   }
-  return desenho.copy_memory();
+  VipsImage* imagem = vips_image_new_from_memory(rgba, bytes, largura, alto, 4, VIPS_FORMAT_UCHAR);
+  if (!imagem) {
+    g_free(rgba);
+    throw vips::VError();
+  }
+  g_signal_connect(imagem, "postclose",
+                   G_CALLBACK(+[](VipsImage*, gpointer dados) { g_free(dados); }), rgba);
+  return VImage(imagem).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
 
 }  // namespace engine

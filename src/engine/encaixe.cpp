@@ -106,6 +106,28 @@ Colocado colocar(const vips::VImage& arte, const Area& area, int largura_base, i
   if (static_cast<std::int64_t>(nw) * nh > static_cast<std::int64_t>(largura_base) * altura_base) {
     recorte = {-px, -py, largura_base - px, altura_base - py};
   }
+  // Drawn at its placed size and not turned (a text area's words): the resize and turn would give
+  // back the same pixels, so they are kept as they are.
+  if (nw == aw && nh == ah && rw == nw && rh == nh && std::fmod(angulo, 360.0) == 0.0 &&
+      recorte.x0 == 0 && recorte.y0 == 0 && recorte.x1 == rw && recorte.y1 == rh) {
+    const std::uint8_t* pixels = rascunho_fonte.pixels();
+    const std::size_t passo = static_cast<std::size_t>(aw) * 4;
+    // Only the visible runs are kept: room for those alone.
+    std::size_t reserva = 0;
+    for (int y = 0; y < ah; ++y) {
+      const std::uint8_t* l = pixels + y * passo;
+      int a = 0, b = aw;
+      while (a < b && l[a * 4 + 3] == 0) ++a;
+      while (b > a && l[(b - 1) * 4 + 3] == 0) --b;
+      reserva += static_cast<std::size_t>(b - a) * 4;
+    }
+    return Colocado(
+        px, py, aw, ah, 0, ah,
+        [&](int i) {
+          return Colocado::Faixa{pixels + i * passo, 0, aw, true};
+        },
+        reserva);
+  }
   PedidoColocacao pedido;
   pedido.fonte = rascunho_fonte.pixels();
   pedido.largura = aw;

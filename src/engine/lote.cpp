@@ -512,10 +512,11 @@ Resultado Lote::_fazer_um(const Mockup& mockup, int i, const NomeSaida& nome,
       const std::string texto = plano_.texto_da_linha(area, i);
       if (texto.empty()) continue;
       const std::string chave = "\ntexto " + std::to_string(indice) + "\n" + texto;
-      postos.push_back(
-          posto_de(mockup, indice, area, colocados_.obter(chave_colocado(chave, area, w, h), [&] {
-            return colocar_texto(plano_, area, i, w, h).value();
-          })));
+      postos.push_back(posto_de(
+          mockup, indice, area,
+          colocados_.obter(
+              chave_colocado(chave, area, w, h),
+              [&] { return colocar_texto(plano_, area, i, w, h).value(); }, !mockup.ultimo)));
     }
     std::vector<std::uint8_t> linha(static_cast<std::size_t>(w) * 4);
     const FonteLinhas fonte = [&](int y) { return linha_composta(base, postos, y, linha); };
