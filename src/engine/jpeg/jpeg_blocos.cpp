@@ -458,13 +458,27 @@ void escrever_varredura(Escrita& e, EscritorBits& saida) {
   saida.terminar();
 }
 
+// The largest output buffer a worker keeps between images.
+constexpr std::size_t MAX_GUARDADO = std::size_t{64} << 20;
+
 // The output as the photo's header and a scan made of its bits; false when a remade block needs a
 // code the photo's tables lack (tables made for that photo alone), and then nothing is written.
 bool gravar_bits(Escrita& e, std::FILE* arquivo) {
   const VarreduraJpeg& v = *e.foto->varredura;
+  // The file is made whole in memory, as large as the photo's: each worker keeps that buffer for
+  // its next image. Made afresh, it took new pages from the system for every image on Windows,
+  // whose heap hands blocks this large straight back: the batch ran a fifth slower there for it.
+  thread_local std::vector<std::uint8_t> guardado;
   EscritorBits saida;
+  saida.bytes().swap(guardado);
+  struct Devolver {
+    std::vector<std::uint8_t>& bytes;
+    ~Devolver() {
+      if (bytes.capacity() <= MAX_GUARDADO) guardado.swap(bytes);
+    }
+  } devolver{saida.bytes()};
   saida.bytes().reserve(v.cabecalho.size() + v.bits.size() + v.bits.size() / 8);
-  saida.bytes() = v.cabecalho;
+  saida.bytes().assign(v.cabecalho.begin(), v.cabecalho.end());
   try {
     escrever_varredura(e, saida);
   } catch (const SimboloSemCodigo&) {
