@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string>
+#include <system_error>
 
 namespace {
 
@@ -14,15 +17,20 @@ namespace fs = std::filesystem;
 class PlanilhaJanelaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pasta_ = fs::temp_directory_path() / "marvessa_planilha_janela";
-    fs::remove_all(pasta_);
+    // A folder of this test's own: ctest runs the cases side by side, and on Windows one case
+    // cannot remove a folder another still has a file open in.
+    pasta_ = fs::temp_directory_path() /
+             ("marvessa_planilha_janela-" + std::to_string(std::random_device{}()));
     fs::create_directories(pasta_);
     escrever("times.csv", "nome;numero\nAna;7\nBia;10\n\nCris;9\n");
     escrever("vazia.csv", "");
     escrever("aspas.csv", "nome\n\"Ana\n");
     p_.mudou.ouvir([this] { ++avisos_; });
   }
-  void TearDown() override { fs::remove_all(pasta_); }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(pasta_, ec);
+  }
 
   std::string escrever(const std::string& nome, const std::string& conteudo) {
     std::ofstream(pasta_ / nome, std::ios::binary) << conteudo;
