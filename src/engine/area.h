@@ -53,7 +53,7 @@ struct Area {
   double angulo = 0;    // degrees, counter-clockwise on screen
   double realismo = 0;  // how much the artwork takes of the photo's folds and light, 0 to 1
   std::optional<LogosPorMockup> por_mockup;
-  // Perspective (see perspectiva.h): the corners the box is seen on, which then hold the turn in
+  // Perspective (see mapa_cantos.h): the corners the box is seen on, which then hold the turn in
   // place of `angulo`, and the bend of a box wrapped round an upright cylinder, -1 to 1 (0 flat).
   std::optional<Cantos> cantos;
   double curvatura = 0;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/perspectiva.h"
+#include "engine/mapa_cantos.h"
 
 namespace engine {
 

@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/colocacao_cantos.h"
 #include "engine/colocacao_direta.h"
-#include "engine/colocacao_perspectiva.h"
-#include "engine/perspectiva.h"
+#include "engine/mapa_cantos.h"
 
 namespace engine {
 

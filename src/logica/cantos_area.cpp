@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/perspectiva.h"
+#include "engine/mapa_cantos.h"
 #include "logica/numeros.h"
 
 namespace logica {

@@ -7,8 +7,8 @@
 #include <set>
 
 #include "engine/desenho_texto.h"
+#include "engine/mapa_cantos.h"
 #include "engine/miniatura.h"
-#include "engine/perspectiva.h"
 #include "logica/planilha_janela.h"
 #include "logica/vista.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/area.h"
-#include "engine/colocacao_perspectiva.h"
+#include "engine/colocacao_cantos.h"
 #include "engine/encaixe.h"
 #include "engine/imagem.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/perspectiva.h"
+#include "engine/mapa_cantos.h"
 
 namespace models {
 

@@ -1,6 +1,6 @@
 // The perspective mapping (corners, bend, inverse), the corner check, and the placement through it
 // against a 4 x 4 supersampled reference and against the turned placement.
-#include "engine/perspectiva.h"
+#include "engine/mapa_cantos.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/colocacao_perspectiva.h"
+#include "engine/colocacao_cantos.h"
 #include "engine/encaixe.h"
 #include "tests/engine/fixtures.h"
 

@@ -14,7 +14,7 @@ namespace engine {
 
 // Fits `arte` (any image; read only) into the flat box of `area` as a turned placement would
 // (width share, anchor, aspect kept), and places it through the area's mapping (see
-// perspectiva.h) on a base of largura_base x altura_base: each pixel is the mean of 1 to 4 samples
+// mapa_cantos.h) on a base of largura_base x altura_base: each pixel is the mean of 1 to 4 samples
 // along each of its axes (as many as it spans design pixels), each read bilinearly from the level
 // of a pyramid of halvings that matches the spacing of the samples, so that a reduced design does
 // not alias and an enlarged one stays smooth. Outside the design counts as transparent, which

@@ -3,7 +3,7 @@
 // denominator of the homography step by constants along a row, one vector divide per eight), and
 // the four bilinear taps of a sample as one 16-bit multiply-add. Built once for AVX2 and once for
 // the baseline processor.
-#include "engine/linha_perspectiva.h"
+#include "engine/linha_cantos.h"
 
 #include <algorithm>
 #include <cmath>

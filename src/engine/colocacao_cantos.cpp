@@ -1,16 +1,16 @@
 // Perspective placement: every base pixel the design can reach traced back into it, filtered by
 // the local scale of the mapping over a pyramid of halvings of the design (the row itself is
 // linha_perspectiva's).
-#include "engine/colocacao_perspectiva.h"
+#include "engine/colocacao_cantos.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#include "engine/linha_perspectiva.h"
+#include "engine/linha_cantos.h"
+#include "engine/mapa_cantos.h"
 #include "engine/parte_visivel.h"
-#include "engine/perspectiva.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // The mapping of an area in perspective: cylinder bend in the flat box, then the homography.
-#include "engine/perspectiva.h"
+#include "engine/mapa_cantos.h"
 
 #include <algorithm>
 #include <cmath>
