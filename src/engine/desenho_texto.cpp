@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/face_da_fonte.h"
+#include "engine/fio_das_fontes.h"
 #include "engine/texto.h"
 #include "plataforma/arquivos.h"
 #include "plataforma/falha.h"
@@ -37,21 +38,11 @@ constexpr const char* TAMANHO_PONTOS = " 12";
 // over and over while it searches, and that search was most of a name's cost.
 constexpr int DPI_MEDIDA = 600;
 
-// One lock for every use of Pango and fontconfig here. The text operation of the libvips this
-// program is built against (8.14.1) registers font files under its own lock but lays out and draws
-// on each thread's own Pango font map, over the process's one fontconfig configuration; two pool
-// workers drawing names at once crashed inside GLib in a 1,000-image batch. It is held only while
-// the text operation lays out and draws (a few milliseconds a name); the outline, colours and
-// placement run in parallel.
-std::mutex& trava_de_fontes() {
-  static std::mutex m;
-  return m;
-}
-
 // Family and style inside a font file, read once per file.
 const FaceDaFonte& face_do_arquivo(const std::string& caminho) {
+  static std::mutex mutex;
   static std::map<std::string, FaceDaFonte> lidas;
-  std::lock_guard trava(trava_de_fontes());
+  std::lock_guard trava(mutex);
   if (const auto it = lidas.find(caminho); it != lidas.end()) return it->second;
   std::ifstream arquivo(plataforma::caminho_fs(caminho), std::ios::binary);
   const std::string dados((std::istreambuf_iterator<char>(arquivo)),
@@ -216,27 +207,28 @@ void pixel_sobre(std::uint8_t* d, const std::vector<double>& cor, std::uint8_t m
 // size) drawn at `dpi`.
 VImage desenhar_mascara(const char* marcado, const TextoArea& t, const std::string& fonte,
                         int dpi) {
-  std::lock_guard trava(trava_de_fontes());
-  // Built here rather than through the library's operation cache: a cached text operation keeps
-  // its Pango layout, and when the cache let it go from another thread (any image operation can
-  // evict it) that layout was freed outside this lock, while a worker was drawing: the same
-  // crash inside GLib. Made and let go here, everything of Pango's is touched under the lock.
-  VipsOperation* op = vips_operation_new("text");
-  if (!op) throw vips::VError();
-  std::unique_ptr<VipsOperation, decltype(&g_object_unref)> dono(op, &g_object_unref);
-  vips_object_set(VIPS_OBJECT(op), "text", marcado, "font", fonte.c_str(), "dpi", dpi, "wrap",
-                  VIPS_TEXT_WRAP_NONE, nullptr);
-  if (eh_arquivo_de_fonte(t.fonte))
-    vips_object_set(VIPS_OBJECT(op), "fontfile", t.fonte.c_str(), nullptr);
-  if (vips_object_build(VIPS_OBJECT(op))) {
+  VImage mascara;
+  no_fio_das_fontes([&] {
+    // Built here rather than through the library's operation cache: a cached text operation keeps
+    // its Pango layout, and the cache lets it go from whichever thread evicts it.
+    VipsOperation* op = vips_operation_new("text");
+    if (!op) throw vips::VError();
+    std::unique_ptr<VipsOperation, decltype(&g_object_unref)> dono(op, &g_object_unref);
+    vips_object_set(VIPS_OBJECT(op), "text", marcado, "font", fonte.c_str(), "dpi", dpi, "wrap",
+                    VIPS_TEXT_WRAP_NONE, nullptr);
+    if (eh_arquivo_de_fonte(t.fonte))
+      vips_object_set(VIPS_OBJECT(op), "fontfile", t.fonte.c_str(), nullptr);
+    if (vips_object_build(VIPS_OBJECT(op))) {
+      vips_object_unref_outputs(VIPS_OBJECT(op));
+      throw vips::VError();
+    }
+    VipsImage* saida = nullptr;
+    g_object_get(op, "out", &saida, nullptr);
     vips_object_unref_outputs(VIPS_OBJECT(op));
-    throw vips::VError();
-  }
-  VipsImage* saida = nullptr;
-  g_object_get(op, "out", &saida, nullptr);
-  vips_object_unref_outputs(VIPS_OBJECT(op));
-  if (!saida) throw vips::VError();
-  return VImage(saida).copy_memory();
+    if (!saida) throw vips::VError();
+    mascara = VImage(saida).copy_memory();
+  });
+  return mascara;
 }
 
 }  // namespace
@@ -258,8 +250,10 @@ bool eh_arquivo_de_fonte(std::string_view fonte) {
 std::string familia_da_fonte(const TextoArea& t) {
   if (eh_arquivo_de_fonte(t.fonte)) return face_do_arquivo(t.fonte).familia;
   const std::string nome = aparar(t.fonte).empty() ? std::string("Sans") : aparar(t.fonte);
-  std::lock_guard trava(trava_de_fontes());
-  return plataforma::familia_instalada(nome);
+  // On the thread that draws, so that fontconfig is asked from one thread only.
+  std::string familia;
+  no_fio_das_fontes([&] { familia = plataforma::familia_instalada(nome); });
+  return familia;
 }
 
 std::optional<VImage> desenhar_texto(const Area& area, std::string_view texto, int largura_base,

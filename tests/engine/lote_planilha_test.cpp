@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "engine/desenho_texto.h"
 #include "engine/lote.h"
@@ -42,6 +44,15 @@ std::array<int, 4> tinta(const vips::VImage& rgba) {
   return {l, t, w, h};
 }
 
+std::vector<std::uint8_t> bytes_de(const vips::VImage& img) {
+  std::size_t n = 0;
+  void* dados = img.write_to_memory(&n);
+  std::vector<std::uint8_t> v(static_cast<std::uint8_t*>(dados),
+                              static_cast<std::uint8_t*>(dados) + n);
+  g_free(dados);
+  return v;
+}
+
 TEST(TextoDaArea, NomeCurtoELongoNaMesmaCaixa) {
   // A box of 800 x 100 on a 1000 x 1000 photo.
   const Area a = area_de_texto("nome", 0.4, 0.5);
@@ -69,6 +80,34 @@ TEST(TextoDaArea, NomeCurtoELongoNaMesmaCaixa) {
   // Nothing for an empty cell; glyphs the font lacks come from another font, never a crash.
   EXPECT_FALSE(engine::desenhar_texto(a, "  ", 1000, 1000));
   EXPECT_TRUE(engine::desenhar_texto(a, "\xE4\xB8\xAD \xF0\x9F\x98\x80 <&>", 1000, 1000));
+}
+
+// Pool workers draw names and end when their batch does; the drawing is the same on any of them
+// as on one thread, however many threads came and went.
+TEST(TextoDaArea, MesmoDesenhoEmThreadsQueAcabam) {
+  const Area a = area_de_texto("nome", 0.4, 0.5);
+  const std::vector<std::string> nomes = {"ANA", "JO\xC3\x83O PEDRO", "SEBASTI\xC3\x83O", "10"};
+  std::vector<std::vector<std::uint8_t>> esperados;
+  for (const auto& n : nomes) {
+    const auto d = engine::desenhar_texto(a, n, 1000, 1000);
+    ASSERT_TRUE(d);
+    esperados.push_back(bytes_de(*d));
+  }
+  for (int rodada = 0; rodada < 8; ++rodada) {
+    std::vector<std::thread> workers;
+    std::vector<int> diferentes(3, 0);
+    for (int w = 0; w < 3; ++w) {
+      workers.emplace_back([&, w] {
+        for (int k = 0; k <= w; ++k) {
+          const std::size_t i = static_cast<std::size_t>(rodada + w + k) % nomes.size();
+          const auto d = engine::desenhar_texto(a, nomes[i], 1000, 1000);
+          if (!d || bytes_de(*d) != esperados[i]) ++diferentes[static_cast<std::size_t>(w)];
+        }
+      });
+    }
+    for (auto& t : workers) t.join();
+    EXPECT_EQ(diferentes, std::vector<int>(3, 0)) << "rodada " << rodada;
+  }
 }
 
 TEST(TextoDaArea, MaiusculasComAcentos) {
