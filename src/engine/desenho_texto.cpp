@@ -5,13 +5,16 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "engine/face_da_fonte.h"
@@ -117,64 +120,83 @@ void borrar(const std::vector<float>& de, std::vector<float>& para, int w, int h
 // blur of it, whose faint tail a steep ramp turns into the new border. A true round dilation costs
 // the square of the radius per pixel; this costs the radius. The blur is smooth, so it is made on a
 // copy shrunk until sigma is about 2 pixels and enlarged back with a linear filter: at full size a
-// thick outline on a big number cost a quarter of a second.
-std::vector<float> espalhar(const std::uint8_t* m, int w, int h, double raio) {
-  const double sigma = std::max(0.5, raio / 2.0);
-  const int f = std::max(1, static_cast<int>(sigma / 2));
-  const int pw = (w + f - 1) / f, ph = (h + f - 1) / f;
-  std::vector<float> pequena(static_cast<std::size_t>(pw) * ph, 0.0f);
-  for (int y = 0; y < ph; ++y) {
-    for (int x = 0; x < pw; ++x) {
-      int soma = 0, n = 0;
-      for (int yy = y * f; yy < std::min(h, (y + 1) * f); ++yy) {
-        for (int xx = x * f; xx < std::min(w, (x + 1) * f); ++xx, ++n) {
-          soma += m[static_cast<std::size_t>(yy) * w + xx];
+// thick outline on a big number cost a quarter of a second. The enlarged spread is handed out a row
+// at a time: held whole, a big number's took 6 MB of fresh pages per drawing.
+class Espalhamento {
+ public:
+  Espalhamento(const std::uint8_t* m, int w, int h, double raio) : w_(w) {
+    const double sigma = std::max(0.5, raio / 2.0);
+    f_ = std::max(1, static_cast<int>(sigma / 2));
+    pw_ = (w + f_ - 1) / f_;
+    ph_ = (h + f_ - 1) / f_;
+    pequena_.assign(static_cast<std::size_t>(pw_) * ph_, 0.0f);
+    for (int y = 0; y < ph_; ++y) {
+      for (int x = 0; x < pw_; ++x) {
+        int soma = 0, n = 0;
+        for (int yy = y * f_; yy < std::min(h, (y + 1) * f_); ++yy) {
+          for (int xx = x * f_; xx < std::min(w, (x + 1) * f_); ++xx, ++n) {
+            soma += m[static_cast<std::size_t>(yy) * w + xx];
+          }
         }
+        pequena_[static_cast<std::size_t>(y) * pw_ + x] = static_cast<float>(soma) / n;
       }
-      pequena[static_cast<std::size_t>(y) * pw + x] = static_cast<float>(soma) / n;
     }
+    const std::vector<float> pesos = pesos_gauss(sigma / f_);
+    std::vector<float> meio;
+    borrar(pequena_, meio, pw_, ph_, false, pesos);
+    borrar(meio, pequena_, pw_, ph_, true, pesos);
+    if (f_ == 1) return;
+    // Full-size pixel X reads the shrunk copy at X / f - 0.5, as the library's linear enlargement
+    // does, so the outline lands where it always has.
+    ax_ = amostras(w, pw_);
+    ay_ = amostras(h, ph_);
+    linha_pequena_.resize(static_cast<std::size_t>(pw_));
+    linha_.resize(static_cast<std::size_t>(w));
   }
-  const std::vector<float> pesos = pesos_gauss(sigma / f);
-  std::vector<float> meio;
-  borrar(pequena, meio, pw, ph, false, pesos);
-  borrar(meio, pequena, pw, ph, true, pesos);
-  if (f == 1) return pequena;
-  // Full-size pixel X reads the shrunk copy at X / f - 0.5, as the library's linear enlargement
-  // does, so the outline lands where it always has.
+
+  // Row y of the spread ink: w values.
+  const float* linha(int y) {
+    if (f_ == 1) return &pequena_[static_cast<std::size_t>(y) * w_];
+    const Amostra& b = ay_[static_cast<std::size_t>(y)];
+    const float* l0 = &pequena_[static_cast<std::size_t>(b.i0) * pw_];
+    const float* l1 = &pequena_[static_cast<std::size_t>(b.i1) * pw_];
+    for (int x = 0; x < pw_; ++x)
+      linha_pequena_[static_cast<std::size_t>(x)] = l0[x] + (l1[x] - l0[x]) * b.t;
+    for (int x = 0; x < w_; ++x) {
+      const Amostra& a = ax_[static_cast<std::size_t>(x)];
+      linha_[static_cast<std::size_t>(x)] =
+          linha_pequena_[a.i0] + (linha_pequena_[a.i1] - linha_pequena_[a.i0]) * a.t;
+    }
+    return linha_.data();
+  }
+
+ private:
   struct Amostra {
     int i0, i1;
     float t;
   };
-  auto amostras = [f](int n, int pn) {
+  std::vector<Amostra> amostras(int n, int pn) const {
     std::vector<Amostra> a(static_cast<std::size_t>(n));
     for (int X = 0; X < n; ++X) {
-      const double u = std::clamp(static_cast<double>(X) / f - 0.5, 0.0, pn - 1.0);
+      const double u = std::clamp(static_cast<double>(X) / f_ - 0.5, 0.0, pn - 1.0);
       const int i0 = static_cast<int>(u);
       a[static_cast<std::size_t>(X)] = {i0, std::min(i0 + 1, pn - 1), static_cast<float>(u - i0)};
     }
     return a;
-  };
-  const std::vector<Amostra> ax = amostras(w, pw), ay = amostras(h, ph);
-  std::vector<float> cheia(static_cast<std::size_t>(w) * h);
-  std::vector<float> linha(static_cast<std::size_t>(pw));
-  for (int y = 0; y < h; ++y) {
-    const Amostra& b = ay[static_cast<std::size_t>(y)];
-    const float* l0 = &pequena[static_cast<std::size_t>(b.i0) * pw];
-    const float* l1 = &pequena[static_cast<std::size_t>(b.i1) * pw];
-    for (int x = 0; x < pw; ++x) linha[static_cast<std::size_t>(x)] = l0[x] + (l1[x] - l0[x]) * b.t;
-    float* destino = &cheia[static_cast<std::size_t>(y) * w];
-    for (int x = 0; x < w; ++x) {
-      const Amostra& a = ax[static_cast<std::size_t>(x)];
-      destino[x] = linha[a.i0] + (linha[a.i1] - linha[a.i0]) * a.t;
-    }
   }
-  return cheia;
-}
+
+  int w_, f_ = 1, pw_ = 0, ph_ = 0;
+  std::vector<float> pequena_, linha_pequena_, linha_;
+  std::vector<Amostra> ax_, ay_;
+};
 
 // The outline's alpha at one pixel from the spread ink `e` and the text's own alpha `m`: 2.3% of
 // full ink lies two sigmas out from a wide edge, where the ramp starts; the outline covers the
 // text's own ink too (the larger of the two).
 std::uint8_t alfa_do_contorno(float e, std::uint8_t m) {
+  // Most pixels lie before the ramp or past it.
+  if (e <= 2.0f) return m;
+  if (e >= 10.0f) return 255;
   const double borda = std::clamp((e - 2.0) * (255.0 / 8.0), 0.0, 255.0);
   return std::max(static_cast<std::uint8_t>(borda), m);
 }
@@ -296,21 +318,40 @@ std::optional<VImage> desenhar_texto(const Area& area, std::string_view texto, i
                            .cast(VIPS_FORMAT_UCHAR)
                            .copy_memory();
   const auto* m = static_cast<const std::uint8_t*>(justa.data());
-  const std::vector<float> espalhada =
-      raio > 0 ? espalhar(m, tw, alto, raio) : std::vector<float>();
-  const float* e = raio > 0 ? espalhada.data() : nullptr;
+  std::optional<Espalhamento> espalhada;
+  if (raio > 0) espalhada.emplace(m, tw, alto, raio);
   const std::vector<double> cor = cor_de(t.cor);
   const std::vector<double> cor_contorno = cor_de(t.cor_contorno);
-  // The pixels are handed to the image, which frees them when it goes.
+  // The two plain cases of pixel_sobre, worked out once.
+  std::array<std::uint8_t, 4> so_texto{0, 0, 0, 255}, so_contorno{};
+  pixel_sobre(so_texto.data(), cor, 255, cor_contorno, 0);
+  pixel_sobre(so_contorno.data(), cor, 0, cor_contorno, 255);
+  // The pixels are handed to the image, which frees them when it goes. Every byte is written below,
+  // so they start unset: zeroing megabytes first cost as much as the drawing.
   const std::size_t bytes = static_cast<std::size_t>(largura) * alto * 4;
-  auto* rgba = static_cast<std::uint8_t*>(g_malloc0(bytes));
+  auto* rgba = static_cast<std::uint8_t*>(g_malloc(bytes));
   for (int y = 0; y < alto; ++y) {
+    std::uint8_t* saida = rgba + static_cast<std::size_t>(y) * largura * 4;
+    std::memset(saida, 0, static_cast<std::size_t>(x) * 4);
+    std::memset(saida + static_cast<std::size_t>(x + tw) * 4, 0,
+                static_cast<std::size_t>(largura - x - tw) * 4);
+    const std::uint8_t* mm = m + static_cast<std::size_t>(y) * tw;
+    const float* e = espalhada ? espalhada->linha(y) : nullptr;
     for (int i = 0; i < tw; ++i) {
-      const std::size_t k = static_cast<std::size_t>(y) * tw + i;
-      const std::uint8_t g = e ? alfa_do_contorno(e[k], m[k]) : 0;
-      if ((m[k] | g) == 0) continue;  // left clear
-      pixel_sobre(rgba + (static_cast<std::size_t>(y) * largura + x + i) * 4, cor, m[k],
-                  cor_contorno, g);
+      const std::uint8_t g = e ? alfa_do_contorno(e[i], mm[i]) : 0;
+      std::uint8_t* d = saida + static_cast<std::size_t>(x + i) * 4;
+      if (mm[i] == 255) {
+        std::memcpy(d, so_texto.data(), 4);
+      } else if (mm[i] == 0) {
+        if (g == 0) {
+          std::memset(d, 0, 4);  // left clear
+        } else {
+          std::memcpy(d, so_contorno.data(), 3);
+          d[3] = g;
+        }
+      } else {
+        pixel_sobre(d, cor, mm[i], cor_contorno, g);
+      }
     }
   }
   VipsImage* imagem = vips_image_new_from_memory(rgba, bytes, largura, alto, 4, VIPS_FORMAT_UCHAR);
