@@ -4,9 +4,11 @@
 //
 //   bench_planilha [pasta-de-dados] [repeticoes] [linhas]
 //
-// Builds a deterministic data set once (2 mockups of about 20 MP as JPEG, a crest, two logos of
-// the text boxes' size, a CSV of `linhas` rows, default 500), then runs each batch in a fresh child
-// process (so each peak memory is that run's own), best of `repeticoes`.
+// Builds a deterministic data set once (2 mockups of about 20 MP as JPEG, a crest, two logos that
+// are a name and a number drawn once in the text boxes, a CSV of `linhas` rows, default 500), then
+// runs each batch in a fresh child process (so each peak memory is that run's own), best of
+// `repeticoes`. The logos cover what the texts cover, so the two batches composite and encode the
+// same pixels and differ by the drawing of each row's words.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -87,10 +89,18 @@ Dados preparar(const fs::path& pasta, int linhas) {
     d.mockups.push_back(m.string());
   }
   if (!fs::exists(pasta / "escudo.png")) fazer_arte(pasta / "escudo.png", 1, tamanho(600, 60));
-  if (!fs::exists(pasta / "logo-nome.png"))
-    fazer_arte(pasta / "logo-nome.png", 2, tamanho(1500, 150));
-  if (!fs::exists(pasta / "logo-numero.png"))
-    fazer_arte(pasta / "logo-numero.png", 3, tamanho(1500, 150));
+  // A name and a number as logos: drawn once, the size the text areas draw theirs.
+  if (!fs::exists(pasta / "marca-nome.png")) {
+    engine::desenhar_texto(texto("Nome", "nome", 0.22, 0.3),
+                           "MARIA GON\xC3\x87"
+                           "ALVES",
+                           LARGURA, ALTURA)
+        ->pngsave((pasta / "marca-nome.png").c_str());
+  }
+  if (!fs::exists(pasta / "marca-numero.png")) {
+    engine::desenhar_texto(texto("Numero", "numero", 0.33, 0.62), "10", LARGURA, ALTURA)
+        ->pngsave((pasta / "marca-numero.png").c_str());
+  }
   escrever_csv(pasta / ("times-" + std::to_string(linhas) + ".csv"), linhas);
   if (!fs::exists(pasta / "grande.csv")) escrever_csv(pasta / "grande.csv", LINHAS_CSV_GRANDE);
   return d;
@@ -113,8 +123,8 @@ int filho(const std::string& modo, const fs::path& pasta, int linhas) {
     areas.push_back(texto("Nome", "nome", 0.22, 0.3));
     areas.push_back(texto("Numero", "numero", 0.33, 0.62));
   } else {
-    areas.push_back(logo("Nome", (pasta / "logo-nome.png").string(), 0.22, 0.3));
-    areas.push_back(logo("Numero", (pasta / "logo-numero.png").string(), 0.33, 0.62));
+    areas.push_back(logo("Nome", (pasta / "marca-nome.png").string(), 0.22, 0.3));
+    areas.push_back(logo("Numero", (pasta / "marca-numero.png").string(), 0.33, 0.62));
   }
   std::vector<std::string> mockups;
   for (int i = 0; i < 2; ++i)
@@ -191,9 +201,9 @@ int main(int argc, char** argv) {
   const double por_texto = texto_m.segundos / texto_m.imagens;
   const double por_logos = logos_m.segundos / logos_m.imagens;
   std::printf("lote %d linhas x 2 mockups de %.1f MP\n", linhas, LARGURA * ALTURA / 1e6);
-  std::printf("  nome + numero (texto) + escudo: %.3f s por imagem, pico %ld MB\n", por_texto,
+  std::printf("  nome + numero (texto) + escudo: %.4f s por imagem, pico %ld MB\n", por_texto,
               texto_m.pico_kb / 1024);
-  std::printf("  dois logos fixos + escudo:      %.3f s por imagem, pico %ld MB\n", por_logos,
+  std::printf("  dois logos fixos + escudo:      %.4f s por imagem, pico %ld MB\n", por_logos,
               logos_m.pico_kb / 1024);
   std::printf("  razao texto / logos: %.3f\n", por_texto / por_logos);
   std::printf("um nome (mediana): desenhado %.1f ms, colocado %.1f ms\n", nome_d * 1000,
