@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -31,15 +32,19 @@ namespace {
 
 using vips::VImage;
 
-// The point size the font description names; the resolution then sets the size in pixels.
-constexpr const char* TAMANHO_PONTOS = " 12";
+// The resolution every text is drawn at. Its size is set by the font description's point size
+// instead: changing the resolution of Pango's font map clears its font caches, and Pango matches
+// fonts on threads of its own, one of which, ending while a clearing rebuilt the caches, crashed
+// inside GLib about one batch of 500 names in fifteen. Kept fixed, the caches also serve the next
+// name.
+constexpr int DPI = 600;
 
-// The resolution a text is first drawn at to measure it: 12 points at 600 dpi are 100 pixels,
+// The point size a text is first drawn at to measure it: 12 points at 600 dpi are 100 pixels,
 // enough for its width to scale within a pixel or two to any size. Text of one line scales with
-// the resolution, so one small drawing tells the size that fits, and the text is drawn once more
-// at that size. Asking the text operation to fit the box itself lays the text out and draws it
-// over and over while it searches, and that search was most of a name's cost.
-constexpr int DPI_MEDIDA = 600;
+// its size, so one small drawing tells the size that fits, and the text is drawn once more at that
+// size. Asking the text operation to fit the box itself lays the text out and draws it over and
+// over while it searches, and that search was most of a name's cost.
+constexpr double PONTOS_MEDIDA = 12;
 
 // Family and style inside a font file, read once per file.
 const FaceDaFonte& face_do_arquivo(const std::string& caminho) {
@@ -225,10 +230,26 @@ void pixel_sobre(std::uint8_t* d, const std::vector<double>& cor, std::uint8_t m
   d[3] = static_cast<std::uint8_t>(std::clamp(a * 255.0, 0.0, 255.0));
 }
 
-// The mask of the Pango markup `marcado` in the font `fonte` of `t` (a description with its point
-// size) drawn at `dpi`.
-VImage desenhar_mascara(const char* marcado, const TextoArea& t, const std::string& fonte,
-                        int dpi) {
+// The text operation of the libvips this program is built against (8.14) notes which font files
+// it has handed to fontconfig in a table keyed by the operation's own copy of the path, which goes
+// with the operation. Now and then the next operation with that file missed it, added the file to
+// fontconfig again (its font list grew each time) and cleared Pango's font caches, with the risk
+// told at DPI. The first operation of each file is kept for the life of the program, so its key
+// stays valid and the file is added once. Font thread only.
+void manter_primeira_do_arquivo(const std::string& arquivo, VipsOperation* op) {
+  static std::map<std::string, VipsOperation*> primeiras;
+  if (primeiras.emplace(arquivo, op).second) g_object_ref(op);
+}
+
+// The mask of the Pango markup `marcado` in the font `familia` of `t` (a description without
+// size) at `pontos` points.
+VImage desenhar_mascara(const char* marcado, const TextoArea& t, const std::string& familia,
+                        double pontos) {
+  // Written without the locale's decimal comma, the way Pango reads it.
+  char tamanho[32];
+  const auto fim =
+      std::to_chars(tamanho, tamanho + sizeof tamanho, pontos, std::chars_format::fixed, 3);
+  const std::string fonte = familia + " " + std::string(tamanho, fim.ptr);
   VImage mascara;
   no_fio_das_fontes([&] {
     // Built here rather than through the library's operation cache: a cached text operation keeps
@@ -236,11 +257,13 @@ VImage desenhar_mascara(const char* marcado, const TextoArea& t, const std::stri
     VipsOperation* op = vips_operation_new("text");
     if (!op) throw vips::VError();
     std::unique_ptr<VipsOperation, decltype(&g_object_unref)> dono(op, &g_object_unref);
-    vips_object_set(VIPS_OBJECT(op), "text", marcado, "font", fonte.c_str(), "dpi", dpi, "wrap",
+    vips_object_set(VIPS_OBJECT(op), "text", marcado, "font", fonte.c_str(), "dpi", DPI, "wrap",
                     VIPS_TEXT_WRAP_NONE, nullptr);
     if (eh_arquivo_de_fonte(t.fonte))
       vips_object_set(VIPS_OBJECT(op), "fontfile", t.fonte.c_str(), nullptr);
-    if (vips_object_build(VIPS_OBJECT(op))) {
+    const bool construida = vips_object_build(VIPS_OBJECT(op)) == 0;
+    if (eh_arquivo_de_fonte(t.fonte)) manter_primeira_do_arquivo(t.fonte, op);
+    if (!construida) {
       vips_object_unref_outputs(VIPS_OBJECT(op));
       throw vips::VError();
     }
@@ -292,12 +315,14 @@ std::optional<VImage> desenhar_texto(const Area& area, std::string_view texto, i
 
   std::unique_ptr<gchar, decltype(&g_free)> marcado(
       g_markup_escape_text(texto.data(), static_cast<gssize>(texto.size())), &g_free);
-  const std::string fonte = descricao_da_fonte(t) + TAMANHO_PONTOS;
-  const VImage medida = desenhar_mascara(marcado.get(), t, fonte, DPI_MEDIDA);
+  const std::string familia = descricao_da_fonte(t);
+  const VImage medida = desenhar_mascara(marcado.get(), t, familia, PONTOS_MEDIDA);
   const double cabe = std::min(static_cast<double>(cabe_l) / std::max(1, medida.width()),
                                static_cast<double>(cabe_a) / std::max(1, medida.height()));
-  const int dpi = std::max(1, static_cast<int>(DPI_MEDIDA * cabe));
-  VImage mascara = dpi == DPI_MEDIDA ? medida : desenhar_mascara(marcado.get(), t, fonte, dpi);
+  // In whole 600ths of the measuring size, as when the resolution set the size.
+  const double pontos = PONTOS_MEDIDA * std::max(1, static_cast<int>(DPI * cabe)) / DPI;
+  VImage mascara =
+      pontos == PONTOS_MEDIDA ? medida : desenhar_mascara(marcado.get(), t, familia, pontos);
   // Glyphs do not scale exactly with the resolution; a line that came out past the box is shrunk.
   if (mascara.width() > cabe_l || mascara.height() > cabe_a) {
     const double esc = std::min(static_cast<double>(cabe_l) / mascara.width(),
