@@ -259,10 +259,10 @@ VImage desenhar_mascara(const char* marcado, const TextoArea& t, const std::stri
     std::unique_ptr<VipsOperation, decltype(&g_object_unref)> dono(op, &g_object_unref);
     vips_object_set(VIPS_OBJECT(op), "text", marcado, "font", fonte.c_str(), "dpi", DPI, "wrap",
                     VIPS_TEXT_WRAP_NONE, nullptr);
-    if (eh_arquivo_de_fonte(t.fonte))
-      vips_object_set(VIPS_OBJECT(op), "fontfile", t.fonte.c_str(), nullptr);
+    const bool de_arquivo = eh_arquivo_de_fonte(t.fonte);
+    if (de_arquivo) vips_object_set(VIPS_OBJECT(op), "fontfile", t.fonte.c_str(), nullptr);
     const bool construida = vips_object_build(VIPS_OBJECT(op)) == 0;
-    if (eh_arquivo_de_fonte(t.fonte)) manter_primeira_do_arquivo(t.fonte, op);
+    if (de_arquivo) manter_primeira_do_arquivo(t.fonte, op);
     if (!construida) {
       vips_object_unref_outputs(VIPS_OBJECT(op));
       throw vips::VError();
