@@ -17,6 +17,7 @@
 #include "engine/desenho_texto.h"
 #include "engine/encaixe.h"
 #include "engine/integridade.h"
+#include "engine/jpeg/faixas_jpeg.h"
 #include "engine/jpeg/gravacao.h"
 #include "engine/jpeg/jpeg_blocos.h"
 #include "engine/lote_planilha.h"
@@ -122,6 +123,8 @@ struct Resultado {
 struct Mockup {
   Imagem base;
   std::unique_ptr<const BlocosJpeg> blocos;
+  // JPEG outputs encoded whole keep the rows no placed image reaches for the next output.
+  std::unique_ptr<const FaixasJpeg> faixas;
   mutable CamposRealismo campos;  // made on first use; thread-safe
   // The batch's last photo: what is placed for it is never asked for again, so it is not kept
   // (its memory goes straight to the next image's placement instead).
@@ -412,6 +415,10 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(const std::string& caminho, 
                            mockup->blocos->altura() != mockup->base.altura())) {
       mockup->blocos.reset();
     }
+    if (formato_ == FormatoSaida::jpeg) {
+      mockup->faixas =
+          std::make_unique<FaixasJpeg>(mockup->base.largura(), mockup->base.altura(), op_.qual);
+    }
     colocados_.novo_mockup();
     return mockup;
   } catch (const std::exception& e) {
@@ -521,7 +528,14 @@ Resultado Lote::_fazer_um(const Mockup& mockup, int i, const NomeSaida& nome,
     std::vector<std::uint8_t> linha(static_cast<std::size_t>(w) * 4);
     const FonteLinhas fonte = [&](int y) { return linha_composta(base, postos, y, linha); };
     if (!mockup.blocos || !gravar_por_blocos(nome.caminho, mockup, postos, fonte)) {
-      gravar_imagem(nome.caminho, formato_, w, h, fonte, op_.qual);
+      if (mockup.faixas) {
+        FaixasDeLinhas tocadas;
+        for (const auto& [c, campo] : postos) tocadas.push_back(c->linhas(h, campo.get()));
+        gravar_imagem(nome.caminho,
+                      [&](std::FILE* arquivo) { mockup.faixas->gravar(arquivo, tocadas, fonte); });
+      } else {
+        gravar_imagem(nome.caminho, formato_, w, h, fonte, op_.qual);
+      }
     }
   } catch (const std::exception& e) {
     return {Status::erro, nome.arquivo, plataforma::falha_de(e), nome.numero, std::move(cortes)};

@@ -2,6 +2,8 @@
 #include "engine/jpeg/gravacao.h"
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 #include <png.h>
 
 #include <cerrno>
@@ -24,11 +26,19 @@ namespace {
 // False when libjpeg failed (message in erro). Plain C style on purpose (see ErroJpeg).
 // The row source is called between libjpeg calls, never from inside them, so an exception it
 // throws unwinds only our own frames; jpeg_destroy_compress then runs in the caller's catch.
-bool jpeg_codificar(jpeg_compress_struct* cinfo, ErroJpeg* erro, std::FILE* arquivo, int largura,
-                    int altura, const FonteLinhas* fonte, int qualidade, int* linha_atual) {
+// Writes to `arquivo`, or to `memoria` when that is given. With `reinicio_por_linha`, a restart
+// marker follows every row of MCUs.
+bool jpeg_codificar(jpeg_compress_struct* cinfo, ErroJpeg* erro, std::FILE* arquivo,
+                    jpeg_destination_mgr* memoria, int largura, int altura,
+                    const FonteLinhas* fonte, int qualidade, bool reinicio_por_linha,
+                    int* linha_atual) {
   if (setjmp(erro->volta)) return false;
   jpeg_create_compress(cinfo);
-  jpeg_stdio_dest(cinfo, arquivo);
+  if (memoria) {
+    cinfo->dest = memoria;
+  } else {
+    jpeg_stdio_dest(cinfo, arquivo);
+  }
   cinfo->image_width = static_cast<JDIMENSION>(largura);
   cinfo->image_height = static_cast<JDIMENSION>(altura);
   cinfo->input_components = 4;
@@ -47,6 +57,7 @@ bool jpeg_codificar(jpeg_compress_struct* cinfo, ErroJpeg* erro, std::FILE* arqu
     cinfo->comp_info[0].h_samp_factor = 1;
     cinfo->comp_info[0].v_samp_factor = 1;
   }
+  if (reinicio_por_linha) cinfo->restart_in_rows = 1;
   jpeg_start_compress(cinfo, TRUE);
   while (cinfo->next_scanline < cinfo->image_height) {
     *linha_atual = static_cast<int>(cinfo->next_scanline);
@@ -56,6 +67,46 @@ bool jpeg_codificar(jpeg_compress_struct* cinfo, ErroJpeg* erro, std::FILE* arqu
   jpeg_finish_compress(cinfo);
   return true;
 }
+
+// libjpeg's output into a vector that only grows: its bytes are kept from one image to the next,
+// so a worker does not touch fresh pages for every file. `usados` says how many are the file's.
+struct DestinoMemoria {
+  jpeg_destination_mgr mgr;  // first, so that the library's pointer is also ours
+  std::vector<std::uint8_t>* bytes;
+  std::size_t usados;
+
+  explicit DestinoMemoria(std::vector<std::uint8_t>& saida) : mgr{}, bytes(&saida), usados(0) {
+    mgr.init_destination = [](j_compress_ptr cinfo) {
+      auto* d = reinterpret_cast<DestinoMemoria*>(cinfo->dest);
+      if (d->bytes->size() < 64 * 1024) crescer(cinfo, 64 * 1024);
+      d->mgr.next_output_byte = d->bytes->data();
+      d->mgr.free_in_buffer = d->bytes->size();
+    };
+    mgr.empty_output_buffer = [](j_compress_ptr cinfo) -> boolean {
+      auto* d = reinterpret_cast<DestinoMemoria*>(cinfo->dest);
+      const std::size_t cheio = d->bytes->size();
+      crescer(cinfo, 2 * cheio);
+      d->mgr.next_output_byte = d->bytes->data() + cheio;
+      d->mgr.free_in_buffer = d->bytes->size() - cheio;
+      return TRUE;
+    };
+    mgr.term_destination = [](j_compress_ptr cinfo) {
+      auto* d = reinterpret_cast<DestinoMemoria*>(cinfo->dest);
+      d->usados = d->bytes->size() - d->mgr.free_in_buffer;
+    };
+  }
+
+  // Called from inside the library: a failure to grow leaves through its own error path.
+  static void crescer(j_compress_ptr cinfo, std::size_t tamanho) {
+    auto* d = reinterpret_cast<DestinoMemoria*>(cinfo->dest);
+    try {
+      d->bytes->resize(tamanho);
+    } catch (const std::bad_alloc&) {
+      cinfo->err->msg_code = JERR_OUT_OF_MEMORY;
+      (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
+    }
+  }
+};
 
 struct ErroPng {
   std::jmp_buf volta;
@@ -104,13 +155,34 @@ void gravar_jpeg(std::FILE* arquivo, int largura, int altura, const FonteLinhas&
   int linha = 0;
   bool ok = false;
   try {
-    ok = jpeg_codificar(&cinfo, &erro, arquivo, largura, altura, &fonte, qualidade, &linha);
+    ok = jpeg_codificar(&cinfo, &erro, arquivo, nullptr, largura, altura, &fonte, qualidade, false,
+                        &linha);
   } catch (...) {
     jpeg_destroy_compress(&cinfo);
     throw;
   }
   jpeg_destroy_compress(&cinfo);
   if (!ok) throw plataforma::ErroFalha(plataforma::TipoFalha::gravar_jpeg, "", erro.mensagem);
+}
+
+std::size_t codificar_jpeg_em_faixas(std::vector<std::uint8_t>& saida, int largura, int altura,
+                                     const FonteLinhas& fonte, int qualidade) {
+  jpeg_compress_struct cinfo{};
+  ErroJpeg erro{};
+  cinfo.err = preparar_erro_jpeg(erro);
+  DestinoMemoria destino(saida);
+  int linha = 0;
+  bool ok = false;
+  try {
+    ok = jpeg_codificar(&cinfo, &erro, nullptr, &destino.mgr, largura, altura, &fonte, qualidade,
+                        true, &linha);
+  } catch (...) {
+    jpeg_destroy_compress(&cinfo);
+    throw;
+  }
+  jpeg_destroy_compress(&cinfo);
+  if (!ok) throw plataforma::ErroFalha(plataforma::TipoFalha::gravar_jpeg, "", erro.mensagem);
+  return destino.usados;
 }
 
 void gravar_png(std::FILE* arquivo, int largura, int altura, const FonteLinhas& fonte) {
