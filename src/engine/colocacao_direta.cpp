@@ -157,17 +157,6 @@ void montar(Eixo& e, int n, int n_esc, int p_min, int p_max, int limite, bool em
   }
 }
 
-// Two pairs of RGBA pixels, stored as pares() stores them, widened to 16 bits:
-// [R0 R1 G0 G1 B0 B1 A0 A1 | R2 R3 G2 G3 B2 B3 A2 A3].
-// (Vectors of 32 bytes go in and out by reference: passed by value they change the calling
-// convention between the instruction sets' copies.)
-[[gnu::always_inline]] inline void em_pares(const std::uint8_t* p, v16hi& saida) {
-  v16qu b;
-  std::memcpy(&b, p, 16);
-  saida = __builtin_convertvector(b, v16hi);
-}
-
-// Four weights laid out as em_pares lays out the pixels: [w0 w1 w0 w1 ... | w2 w3 w2 w3 ...].
 // The weights of two rows, side by side in every 32 bits.
 [[gnu::always_inline]] inline void pesos_de_linhas(const std::int16_t* w, v16hi& saida) {
   std::int32_t a;
@@ -175,6 +164,8 @@ void montar(Eixo& e, int n, int n_esc, int p_min, int p_max, int limite, bool em
   saida = reinterpret_cast<v16hi>(v8si{a, a, a, a, a, a, a, a});
 }
 
+// Four weights laid out as two pairs of pixels stored by pares() are once widened to 16 bits
+// ([R0 R1 G0 G1 B0 B1 A0 A1 | R2 R3 G2 G3 B2 B3 A2 A3]): [w0 w1 w0 w1 ... | w2 w3 w2 w3 ...].
 [[gnu::always_inline]] inline void pesos_em_pares(const std::int16_t* w, v16hi& saida) {
   std::int32_t a, b;
   std::memcpy(&a, w, 4);
@@ -216,7 +207,7 @@ template <int GRUPOS, int TY, class Soma>
 #pragma GCC unroll 4
       for (int g = 0; g < grupos; ++g) {
         v16hi px;
-        em_pares(p + r * passo + 4 * GRUPO * g, px);
+        Soma::alargar(p + r * passo + 4 * GRUPO * g, px);
         Soma::f(px, wx[g], h[r]);
       }
       h[r] >>= BITS_MEIO;

@@ -9,6 +9,7 @@
 namespace engine::vetores {
 
 using v16qu = std::uint8_t __attribute__((vector_size(16)));
+using v16qi = char __attribute__((vector_size(16)));
 using v16hi = std::int16_t __attribute__((vector_size(32)));
 using v8hi = std::int16_t __attribute__((vector_size(16)));
 using v8si = std::int32_t __attribute__((vector_size(32)));
@@ -64,6 +65,12 @@ struct SomaDePares {
     return __builtin_shufflevector(s, s, 0, 1, 2, 3) + __builtin_shufflevector(s, s, 4, 5, 6, 7);
 #endif
   }
+  // Sixteen bytes widened to 16 bits.
+  [[gnu::always_inline]] static inline void alargar(const std::uint8_t* p, v16hi& saida) {
+    v16qu b;
+    __builtin_memcpy(&b, p, 16);
+    saida = __builtin_convertvector(b, v16hi);
+  }
   // Two rows' sums (32 bits) as 16-bit pairs, the first row's value beside the second's in each
   // channel, limited to what 16 bits hold.
   [[gnu::always_inline]] static inline void juntar(const v8si& a, const v8si& b, v16hi& saida) {
@@ -88,6 +95,12 @@ struct SomaDeParesAvx2 {
         __builtin_shufflevector(pa, pb, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
     return __builtin_shufflevector(s, s, 0, 1, 2, 3) + __builtin_shufflevector(s, s, 4, 5, 6, 7);
   }
+  // One instruction, where the compiler would widen each half apart.
+  [[gnu::target("avx2")]] static inline void alargar(const std::uint8_t* p, v16hi& saida) {
+    v16qu b;
+    __builtin_memcpy(&b, p, 16);
+    saida = reinterpret_cast<v16hi>(__builtin_ia32_pmovzxbw256(reinterpret_cast<v16qi>(b)));
+  }
   [[gnu::target("avx2")]] static inline void juntar(const v8si& a, const v8si& b, v16hi& saida) {
     // The pack works within each half of the register: [a0-a3 b0-b3 | a4-a7 b4-b7].
     const v16hi p = __builtin_ia32_packssdw256(a, b);
@@ -100,6 +113,16 @@ struct SomaDeParesAvx2 {
 // at most its alpha, which filters that overshoot each channel on its own could pass (colour
 // above alpha would be more than full intensity, and blending would wrap it round to dark specks).
 [[gnu::always_inline]] inline void guardar_pixel(v4si s, std::uint8_t* d) {
+#if defined(__SSE2__)
+  // Packed with saturation (negatives to 0, beyond 255 to 255), then the colour limited to the
+  // alpha byte: the same result as limiting the 32-bit sums, in a few instructions.
+  const v8hi curtos = __builtin_ia32_packssdw128(s, s);
+  const v16qu bytes = reinterpret_cast<v16qu>(__builtin_ia32_packuswb128(curtos, curtos));
+  const v16qu alfa =
+      __builtin_shufflevector(bytes, bytes, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3);
+  const v16qu limitados = bytes < alfa ? bytes : alfa;
+  __builtin_memcpy(d, &limitados, 4);
+#else
   const v4si zero = {0, 0, 0, 0}, cheio = {255, 255, 255, 255};
   s = s > zero ? s : zero;
   v4si alfa = __builtin_shufflevector(s, s, 3, 3, 3, 3);
@@ -107,6 +130,7 @@ struct SomaDeParesAvx2 {
   s = s < alfa ? s : alfa;
   const v4qu bytes = __builtin_convertvector(s, v4qu);
   __builtin_memcpy(d, &bytes, 4);
+#endif
 }
 
 // A loop's AVX2 copy where this processor runs it, else its baseline copy (`avx2` may be null
