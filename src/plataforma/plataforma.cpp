@@ -107,6 +107,14 @@ void reter_memoria_liberada() {
   // freed is not trimmed back to the system.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  // Larger blocks (a decoded photo, a JPEG photo's coefficients: 40 to 120 MB) come from the same
+  // pools instead of a mapping of their own, which the allocator cannot keep once freed: the next
+  // photo of a batch, or of the next one-image test, then reuses the last one's pages. Measured on
+  // a 20 MP JPEG, decoding and reading its coefficients went from 750 to 440 ms, most of the
+  // difference in page faults. (Handing the memory back after each batch cost a one-image test
+  // 170 ms of its 400, the next test taking fresh pages again, so it is kept as smaller blocks
+  // always were.)
+  mallopt(M_MMAP_MAX, 0);
 #endif
 }
 
