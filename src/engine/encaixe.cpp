@@ -59,6 +59,35 @@ inline void misturar(std::uint8_t* d, const std::uint8_t* s) {
   d[3] = static_cast<std::uint8_t>(std::lround(oa * 255.0));
 }
 
+// misturar over a row of n pixels. Over an opaque base the blend's one formula also gives what the
+// opaque and the transparent source pixels get (a premultiplied pixel's colour is at most its
+// alpha), so four pixels go at a time without a branch each; a see-through base pixel among them
+// takes the general form.
+void misturar_linha(std::uint8_t* d, const std::uint8_t* s, int n) {
+  using v16qu = std::uint8_t __attribute__((vector_size(16)));
+  using v16hu = std::uint16_t __attribute__((vector_size(32)));
+  int i = 0;
+  for (; i + 4 <= n; i += 4, d += 16, s += 16) {
+    v16qu base, fonte;
+    std::memcpy(&base, d, 16);
+    if ((base[3] & base[7] & base[11] & base[15]) != 255) {
+      for (int k = 0; k < 16; k += 4) misturar(d + k, s + k);
+      continue;
+    }
+    std::memcpy(&fonte, s, 16);
+    const v16hu b = __builtin_convertvector(base, v16hu);
+    const v16hu f = __builtin_convertvector(fonte, v16hu);
+    const v16hu alfa =
+        __builtin_shufflevector(f, f, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    // div255 of b x (255 - alfa), at most 255 x 255 + 128 + 254: within 16 bits.
+    v16hu t = b * (255 - alfa) + 128;
+    t = (t + (t >> 8)) >> 8;
+    const v16qu saida = __builtin_convertvector(f + t, v16qu);
+    std::memcpy(d, &saida, 16);
+  }
+  for (; i < n; ++i, d += 4, s += 4) misturar(d, s);
+}
+
 }  // namespace
 
 std::pair<int, int> Geometria::canto(int rw, int rh) const {
@@ -270,7 +299,7 @@ void Colocado::compor_linha(std::uint8_t* linha, int y, int largura_base) const 
   // before its start.
   const std::uint8_t* s =
       dados_.data() + t.deslocamento + static_cast<std::size_t>(x_ini - x_ - t.inicio) * 4;
-  for (int x = x_ini; x < x_fim; ++x, s += 4) misturar(linha + static_cast<std::size_t>(x) * 4, s);
+  misturar_linha(linha + static_cast<std::size_t>(x_ini) * 4, s, x_fim - x_ini);
 }
 
 void Colocado::compor_linha(std::uint8_t* linha, int y, int largura_base,
