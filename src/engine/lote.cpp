@@ -123,7 +123,7 @@ struct Resultado {
 struct Mockup {
   Imagem base;
   std::unique_ptr<const BlocosJpeg> blocos;
-  // JPEG outputs encoded whole keep the rows no placed image reaches for the next output.
+  // JPEG outputs encoded whole keep what no placed image reaches for the next output.
   std::unique_ptr<const FaixasJpeg> faixas;
   mutable CamposRealismo campos;  // made on first use; thread-safe
   // The batch's last photo: what is placed for it is never asked for again, so it is not kept
@@ -258,11 +258,8 @@ void preparar_pasta_de_saida(const fs::path& saida) {
   }
 }
 
-// Writes the output from the photo's blocks, remaking those under the placed images. False when
-// that failed: the caller then encodes the whole image, so that trying the shortcut never costs an
-// image (a failure of the disk shows again there, with its own message).
-bool gravar_por_blocos(const fs::path& destino, const Mockup& mockup, const Postos& postos,
-                       const FonteLinhas& fonte) {
+// The rectangles of an output that its placed images can change.
+std::vector<Retangulo> tocados_por(const Postos& postos) {
   std::vector<Retangulo> tocados;
   for (const auto& [c, campo] : postos) {
     // Folds can move ink out of the placed rectangle by up to their reach.
@@ -270,6 +267,15 @@ bool gravar_por_blocos(const fs::path& destino, const Mockup& mockup, const Post
     tocados.push_back(
         {c->x() - a, c->y() - a, c->x() + c->largura() + a, c->y() + c->altura() + a});
   }
+  return tocados;
+}
+
+// Writes the output from the photo's blocks, remaking those under the placed images. False when
+// that failed: the caller then encodes the whole image, so that trying the shortcut never costs an
+// image (a failure of the disk shows again there, with its own message).
+bool gravar_por_blocos(const fs::path& destino, const Mockup& mockup, const Postos& postos,
+                       const FonteLinhas& fonte) {
+  const std::vector<Retangulo> tocados = tocados_por(postos);
   try {
     gravar_imagem(destino, [&](std::FILE* arquivo) {
       gravar_jpeg_blocos(arquivo, *mockup.blocos, mockup.base, tocados, fonte);
@@ -529,10 +535,9 @@ Resultado Lote::_fazer_um(const Mockup& mockup, int i, const NomeSaida& nome,
     const FonteLinhas fonte = [&](int y) { return linha_composta(base, postos, y, linha); };
     if (!mockup.blocos || !gravar_por_blocos(nome.caminho, mockup, postos, fonte)) {
       if (mockup.faixas) {
-        FaixasDeLinhas tocadas;
-        for (const auto& [c, campo] : postos) tocadas.push_back(c->linhas(h, campo.get()));
+        const std::vector<Retangulo> tocados = tocados_por(postos);
         gravar_imagem(nome.caminho,
-                      [&](std::FILE* arquivo) { mockup.faixas->gravar(arquivo, tocadas, fonte); });
+                      [&](std::FILE* arquivo) { mockup.faixas->gravar(arquivo, tocados, fonte); });
       } else {
         gravar_imagem(nome.caminho, formato_, w, h, fonte, op_.qual);
       }

@@ -1,4 +1,4 @@
-// Outputs put together from kept rows of MCUs against the encoder's own file of the whole image.
+// Outputs put together from kept pieces against the encoder's own file of the whole image.
 #include "engine/jpeg/faixas_jpeg.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The photo with output `n`'s ink over the rows of `tocadas` (a different colour for each output).
-engine::Imagem composta(const engine::Imagem& base, const engine::FaixasDeLinhas& tocadas, int n) {
+using Tocados = std::vector<engine::Retangulo>;
+
+// The photo with output `n`'s ink over `tocados` (a different colour for each output).
+engine::Imagem composta(const engine::Imagem& base, const Tocados& tocados, int n) {
   engine::Imagem img = engine::materializar(base.como_vips());
-  for (const auto& [y0, y1] : tocadas) {
-    for (int y = std::max(0, y0); y < std::min(img.altura(), y1); ++y) {
-      for (int x = n % 5; x < img.largura(); x += 3) {
+  for (const auto& t : tocados) {
+    for (int y = std::max(0, t.y0); y < std::min(img.altura(), t.y1); ++y) {
+      for (int x = std::max(0, t.x0) + n % 3; x < std::min(img.largura(), t.x1); x += 2) {
         img.linha(y)[x * 4] = static_cast<std::uint8_t>(40 * n);
         img.linha(y)[x * 4 + 2] = static_cast<std::uint8_t>(255 - 30 * n);
       }
@@ -31,31 +33,38 @@ engine::Imagem composta(const engine::Imagem& base, const engine::FaixasDeLinhas
 }
 
 std::string pelas_faixas(const engine::FaixasJpeg& faixas, const engine::Imagem& img,
-                         const engine::FaixasDeLinhas& tocadas, const fs::path& destino) {
+                         const Tocados& tocados, const fs::path& destino) {
   engine::gravar_imagem(destino, [&](std::FILE* arquivo) {
-    faixas.gravar(arquivo, tocadas, [&img](int y) { return img.linha(y); });
+    faixas.gravar(arquivo, tocados, [&img](int y) { return img.linha(y); });
   });
   return teste::ler_bytes(destino);
 }
 
 std::string inteira(const engine::Imagem& img, int qualidade) {
   std::vector<std::uint8_t> bytes;
-  const std::size_t n = engine::codificar_jpeg_em_faixas(
-      bytes, img.largura(), img.altura(), [&img](int y) { return img.linha(y); }, qualidade);
+  const std::size_t n = engine::codificar_jpeg_com_reinicios(
+      bytes, img.largura(), img.altura(), [&img](int y) { return img.linha(y); }, qualidade,
+      engine::mcus_por_reinicio(img.largura(), qualidade));
   return {reinterpret_cast<const char*>(bytes.data()), n};
 }
 
-// Rows touched by successive outputs of one photo: nothing, a band inside, both ends, a single row,
-// almost everything, then nothing again (every row kept by then).
-const std::vector<engine::FaixasDeLinhas> SEQUENCIA = {
-    {}, {{10, 20}}, {{0, 3}, {45, 53}}, {{30, 31}}, {{-5, 4}, {5, 60}}, {}};
+// Rectangles touched by successive outputs of one photo: nothing, a box inside, both corners, a
+// single pixel, beyond every edge, then nothing again (every piece kept by then).
+const std::vector<Tocados> SEQUENCIA = {{},
+                                        {{30, 10, 90, 20}},
+                                        {{0, 0, 3, 3}, {150, 45, 203, 53}},
+                                        {{60, 30, 61, 31}},
+                                        {{-5, -5, 4, 4}, {5, 5, 300, 60}},
+                                        {}};
 
 TEST(FaixasJpeg, CadaSaidaEOArquivoDoCodificadorByteAByte) {
   teste::PastaTemp pasta;
-  const engine::Imagem base = engine::materializar(teste::detalhe(37, 53, 4));
-  for (int q : {92, 75}) {  // rows of MCUs of 8 and of 16 pixels; the last one cut short
-    SCOPED_TRACE(q);
-    const engine::FaixasJpeg faixas(37, 53, q);
+  // Widths whose rows of MCUs split into pieces of 1, 5 and 13 MCUs (the last MCU cut short), at
+  // 4:4:4 (MCUs of 8 pixels) and 4:2:0 (16); heights that cut the last row of MCUs short.
+  for (const auto& [w, q] : {std::pair{37, 92}, {197, 92}, {203, 75}}) {
+    SCOPED_TRACE(std::to_string(w) + " " + std::to_string(q));
+    const engine::Imagem base = engine::materializar(teste::detalhe(w, 53, 4));
+    const engine::FaixasJpeg faixas(w, 53, q);
     for (std::size_t n = 0; n < SEQUENCIA.size(); ++n) {
       SCOPED_TRACE(n);
       const engine::Imagem img = composta(base, SEQUENCIA[n], static_cast<int>(n));
@@ -71,7 +80,7 @@ TEST(FaixasJpeg, MesmosPixelsQueOArquivoSemMarcadores) {
   const engine::Imagem img = engine::materializar(teste::detalhe(40, 33, 4));
   const fs::path a = pasta.caminho() / "faixas.jpg", b = pasta.caminho() / "inteira.jpg";
   const engine::FaixasJpeg faixas(40, 33, 92);
-  pelas_faixas(faixas, img, {{0, 33}}, a);
+  pelas_faixas(faixas, img, {{0, 0, 40, 33}}, a);
   engine::gravar_imagem(
       b, engine::FormatoSaida::jpeg, 40, 33, [&img](int y) { return img.linha(y); }, 92);
   const auto x = engine::abrir_imagem(a.string()).decodificar();
@@ -91,11 +100,11 @@ TEST(FaixasJpeg, TrabalhosAoMesmoTempo) {
   for (int t = 0; t < 2; ++t) {
     fios.emplace_back([&, t] {
       for (int n = 0; n < 6; ++n) {
-        const engine::FaixasDeLinhas tocadas = {
-            {(n * 37 + t * 50) % 180, (n * 37 + t * 50) % 180 + 20}};
-        const engine::Imagem img = composta(base, tocadas, n + t);
+        const int y = (n * 37 + t * 50) % 180;
+        const Tocados tocados = {{n * 9 % 40, y, n * 9 % 40 + 20, y + 20}};
+        const engine::Imagem img = composta(base, tocados, n + t);
         const fs::path destino = pasta.caminho() / ("t" + std::to_string(t) + ".jpg");
-        if (pelas_faixas(faixas, img, tocadas, destino) != inteira(img, 92)) {
+        if (pelas_faixas(faixas, img, tocados, destino) != inteira(img, 92)) {
           erros[t] += " saida " + std::to_string(n);
         }
       }

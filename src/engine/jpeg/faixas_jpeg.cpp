@@ -1,5 +1,6 @@
-// Outputs put together from rows of MCUs: the rows a job must code are coded as one smaller image
-// with the same markers, its file cut at the markers, and the pieces laid in among the kept ones.
+// Outputs put together from pieces between restart markers: the pieces a job must code are coded
+// as smaller images with the same markers (one per run of rows of MCUs, as wide as the columns of
+// pieces they need), those files cut at the markers, and the pieces laid in among the kept ones.
 #include "engine/jpeg/faixas_jpeg.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ namespace {
 }
 
 // Where the scan's coded bytes start: just after the SOS segment. `sof` gets the position of the
-// frame header's height.
+// frame header's height (its width follows).
 std::size_t fim_do_cabecalho(const std::uint8_t* b, std::size_t n, std::size_t& sof) {
   std::size_t i = 2;  // after SOI
   sof = 0;
@@ -27,7 +28,7 @@ std::size_t fim_do_cabecalho(const std::uint8_t* b, std::size_t n, std::size_t& 
     if (b[i] != 0xFF) arquivo_inesperado();
     const std::uint8_t marcador = b[i + 1];
     const std::size_t tamanho = std::size_t{b[i + 2]} << 8 | b[i + 3];
-    if (marcador == 0xC0 && tamanho >= 7) sof = i + 5;
+    if (marcador == 0xC0 && tamanho >= 9) sof = i + 5;
     i += 2 + tamanho;
     if (marcador == 0xDA) {
       if (sof == 0 || i > n) arquivo_inesperado();
@@ -37,13 +38,13 @@ std::size_t fim_do_cabecalho(const std::uint8_t* b, std::size_t n, std::size_t& 
   arquivo_inesperado();
 }
 
-// The coded bytes of each row of MCUs in b[inicio, n): the pieces between restart markers, up to
-// the end-of-image marker. (Inside coded bytes a 0xFF is followed by a stuffed zero or by a
+// The coded bytes between the restart markers of the scan in b[inicio, n), up to the end-of-image
+// marker, appended to `saida`. (Inside coded bytes a 0xFF is followed by a stuffed zero or by a
 // marker.)
-std::vector<std::string_view> pedacos(const std::uint8_t* b, std::size_t inicio, std::size_t n) {
-  std::vector<std::string_view> saida;
-  std::size_t comeco = inicio, i = inicio;
+void pedacos(const std::uint8_t* b, std::size_t inicio, std::size_t n,
+             std::vector<std::string_view>& saida) {
   const auto* texto = reinterpret_cast<const char*>(b);
+  std::size_t comeco = inicio, i = inicio;
   while (true) {
     const void* ff = i < n ? std::memchr(b + i, 0xFF, n - i) : nullptr;
     if (!ff || static_cast<const std::uint8_t*>(ff) + 1 >= b + n) arquivo_inesperado();
@@ -55,91 +56,136 @@ std::vector<std::string_view> pedacos(const std::uint8_t* b, std::size_t inicio,
     }
     if ((m & 0xF8) != 0xD0 && m != 0xD9) arquivo_inesperado();
     saida.emplace_back(texto + comeco, i - comeco);
-    if (m == 0xD9) return saida;
+    if (m == 0xD9) return;
     i += 2;
     comeco = i;
   }
 }
 
+void por_16_bits(std::string& s, std::size_t i, int v) {
+  s[i] = static_cast<char>(v >> 8);
+  s[i + 1] = static_cast<char>(v & 0xFF);
+}
+
 }  // namespace
+
+int mcus_por_reinicio(int largura, int qualidade) {
+  const int lado = lado_mcu(qualidade);
+  const int mcus = std::max(1, (largura + lado - 1) / lado);
+  int d = (mcus + 7) / 8;
+  while (mcus % d != 0) ++d;
+  return d;
+}
 
 FaixasJpeg::FaixasJpeg(int largura, int altura, int qualidade)
     : largura_(largura),
       altura_(altura),
       qualidade_(qualidade),
-      altura_mcu_(altura_mcu(qualidade)),
-      linhas_mcu_((altura + altura_mcu_ - 1) / altura_mcu_),
-      faixas_(static_cast<std::size_t>(linhas_mcu_)) {}
+      lado_mcu_(lado_mcu(qualidade)),
+      linhas_mcu_((altura + lado_mcu_ - 1) / lado_mcu_),
+      largura_pedaco_(mcus_por_reinicio(largura, qualidade) * lado_mcu_),
+      pedacos_na_linha_((largura + largura_pedaco_ - 1) / largura_pedaco_),
+      pedacos_(static_cast<std::size_t>(linhas_mcu_) * pedacos_na_linha_) {}
 
-void FaixasJpeg::gravar(std::FILE* arquivo, const FaixasDeLinhas& tocadas,
+void FaixasJpeg::gravar(std::FILE* arquivo, const std::vector<Retangulo>& tocados,
                         const FonteLinhas& fonte) const {
-  std::vector<bool> tocada(static_cast<std::size_t>(linhas_mcu_));
-  for (const auto& [y0, y1] : tocadas) {
-    const int a = std::max(0, y0), b = std::min(altura_, y1);
-    for (int r = a / altura_mcu_; a < b && r <= (b - 1) / altura_mcu_; ++r) tocada[r] = true;
+  const int P = pedacos_na_linha_;
+  const std::size_t total = pedacos_.size();
+  std::vector<char> tocado(total);
+  for (const Retangulo& t : tocados) {
+    const Retangulo r{std::max(0, t.x0), std::max(0, t.y0), std::min(largura_, t.x1),
+                      std::min(altura_, t.y1)};
+    if (r.vazio()) continue;
+    for (int l = r.y0 / lado_mcu_; l <= (r.y1 - 1) / lado_mcu_; ++l) {
+      for (int p = r.x0 / largura_pedaco_; p <= (r.x1 - 1) / largura_pedaco_; ++p) {
+        tocado[static_cast<std::size_t>(l) * P + p] = 1;
+      }
+    }
   }
-  // The rows of MCUs this output codes: the touched ones and those no output has coded yet.
-  std::vector<int> codificar;
-  std::vector<const std::string*> guardadas(static_cast<std::size_t>(linhas_mcu_));
+  // The pieces this output codes: the touched ones and those no output has coded yet.
+  std::vector<const std::string*> guardados(total);
   bool tem_cabecalho;
   {
     std::lock_guard trava(mutex_);
-    for (int r = 0; r < linhas_mcu_; ++r) {
-      if (!tocada[r] && !faixas_[r].empty()) {
-        guardadas[r] = &faixas_[r];
-      } else {
-        codificar.push_back(r);
-      }
+    for (std::size_t k = 0; k < total; ++k) {
+      if (!tocado[k] && !pedacos_[k].empty()) guardados[k] = &pedacos_[k];
     }
     tem_cabecalho = !cabecalho_.empty();
   }
 
-  // Those rows as one image: the last row of MCUs, when it is among them, keeps its own height, so
-  // the encoder pads it as it pads the whole image's.
-  thread_local std::vector<std::uint8_t> bytes;
-  std::vector<std::string_view> novos;
+  // Each run of rows of MCUs with a piece to code is coded as one image over the columns of pieces
+  // it needs. The last row of MCUs and the last column of pieces keep their own size, so the
+  // encoder pads them as it pads the whole image's.
+  thread_local std::vector<std::vector<std::uint8_t>> arquivos;
+  std::vector<std::string_view> novos(total);
   std::string cabecalho_novo;
-  if (!codificar.empty()) {
-    std::vector<int> linha_real;
-    for (int r : codificar) {
-      for (int y = r * altura_mcu_; y < std::min(altura_, (r + 1) * altura_mcu_); ++y) {
-        linha_real.push_back(y);
+  std::size_t usados = 0;
+  std::vector<std::string_view> cortados;
+  for (int l0 = 0; l0 < linhas_mcu_;) {
+    auto precisa = [&](int l, int p) { return !guardados[static_cast<std::size_t>(l) * P + p]; };
+    auto alguma = [&](int l) {
+      for (int p = 0; p < P; ++p) {
+        if (precisa(l, p)) return true;
+      }
+      return false;
+    };
+    if (!alguma(l0)) {
+      ++l0;
+      continue;
+    }
+    int l1 = l0, pa = P, pb = 0;
+    for (; l1 < linhas_mcu_ && alguma(l1); ++l1) {
+      for (int p = 0; p < P; ++p) {
+        if (precisa(l1, p)) pa = std::min(pa, p), pb = std::max(pb, p + 1);
       }
     }
-    const std::size_t n = codificar_jpeg_em_faixas(
-        bytes, largura_, static_cast<int>(linha_real.size()),
-        [&](int y) { return fonte(linha_real[static_cast<std::size_t>(y)]); }, qualidade_);
+    const int x0 = pa * largura_pedaco_;
+    const int largura = std::min(largura_, pb * largura_pedaco_) - x0;
+    const int y0 = l0 * lado_mcu_;
+    const int altura = std::min(altura_, l1 * lado_mcu_) - y0;
+    if (arquivos.size() <= usados) arquivos.emplace_back();
+    std::vector<std::uint8_t>& bytes = arquivos[usados++];
+    const std::size_t n = codificar_jpeg_com_reinicios(
+        bytes, largura, altura, [&](int y) { return fonte(y0 + y) + std::size_t{4} * x0; },
+        qualidade_, largura_pedaco_ / lado_mcu_);
     std::size_t sof = 0;
     const std::size_t inicio = fim_do_cabecalho(bytes.data(), n, sof);
-    novos = pedacos(bytes.data(), inicio, n);
-    if (novos.size() != codificar.size()) arquivo_inesperado();
-    if (!tem_cabecalho) {
-      cabecalho_novo.assign(reinterpret_cast<const char*>(bytes.data()), inicio);
-      cabecalho_novo[sof] = static_cast<char>(altura_ >> 8);
-      cabecalho_novo[sof + 1] = static_cast<char>(altura_ & 0xFF);
+    cortados.clear();
+    pedacos(bytes.data(), inicio, n, cortados);
+    if (cortados.size() != static_cast<std::size_t>(l1 - l0) * (pb - pa)) arquivo_inesperado();
+    for (int l = l0; l < l1; ++l) {
+      for (int p = pa; p < pb; ++p) {
+        novos[static_cast<std::size_t>(l) * P + p] =
+            cortados[static_cast<std::size_t>(l - l0) * (pb - pa) + (p - pa)];
+      }
     }
+    if (!tem_cabecalho && cabecalho_novo.empty()) {
+      cabecalho_novo.assign(reinterpret_cast<const char*>(bytes.data()), inicio);
+      por_16_bits(cabecalho_novo, sof, altura_);
+      por_16_bits(cabecalho_novo, sof + 2, largura_);
+    }
+    l0 = l1;
+  }
+  if (usados > 0) {
     std::lock_guard trava(mutex_);
     if (cabecalho_.empty()) cabecalho_ = cabecalho_novo;
-    for (std::size_t k = 0; k < codificar.size(); ++k) {
-      const int r = codificar[k];
-      if (!tocada[r] && faixas_[r].empty()) faixas_[r].assign(novos[k]);
+    for (std::size_t k = 0; k < total; ++k) {
+      if (!guardados[k] && !tocado[k] && pedacos_[k].empty()) pedacos_[k].assign(novos[k]);
     }
   }
 
-  // Every row of MCUs in order, each but the last followed by its restart marker (numbered 0 to 7
-  // over and over), then the end of the image.
-  std::size_t k = 0;
+  // Every piece in order, each but the last followed by its restart marker (numbered 0 to 7 over
+  // and over), then the end of the image.
   auto escrever = [arquivo](const void* p, std::size_t n) { std::fwrite(p, 1, n, arquivo); };
   escrever(cabecalho_.data(), cabecalho_.size());
-  for (int r = 0; r < linhas_mcu_; ++r) {
-    if (guardadas[r]) {
-      escrever(guardadas[r]->data(), guardadas[r]->size());
+  for (std::size_t k = 0; k < total; ++k) {
+    if (guardados[k]) {
+      escrever(guardados[k]->data(), guardados[k]->size());
     } else {
       escrever(novos[k].data(), novos[k].size());
-      ++k;
     }
     const std::uint8_t marcador[2] = {
-        0xFF, static_cast<std::uint8_t>(r + 1 < linhas_mcu_ ? 0xD0 + r % 8 : 0xD9)};
+        0xFF, static_cast<std::uint8_t>(k + 1 < total ? 0xD0 + k % 8 : 0xD9)};
     escrever(marcador, 2);
   }
 }

@@ -26,12 +26,11 @@ namespace {
 // False when libjpeg failed (message in erro). Plain C style on purpose (see ErroJpeg).
 // The row source is called between libjpeg calls, never from inside them, so an exception it
 // throws unwinds only our own frames; jpeg_destroy_compress then runs in the caller's catch.
-// Writes to `arquivo`, or to `memoria` when that is given. With `reinicio_por_linha`, a restart
-// marker follows every row of MCUs.
+// Writes to `arquivo`, or to `memoria` when that is given. With `reinicio` above 0, a restart
+// marker follows every `reinicio` MCUs.
 bool jpeg_codificar(jpeg_compress_struct* cinfo, ErroJpeg* erro, std::FILE* arquivo,
                     jpeg_destination_mgr* memoria, int largura, int altura,
-                    const FonteLinhas* fonte, int qualidade, bool reinicio_por_linha,
-                    int* linha_atual) {
+                    const FonteLinhas* fonte, int qualidade, int reinicio, int* linha_atual) {
   if (setjmp(erro->volta)) return false;
   jpeg_create_compress(cinfo);
   if (memoria) {
@@ -57,7 +56,7 @@ bool jpeg_codificar(jpeg_compress_struct* cinfo, ErroJpeg* erro, std::FILE* arqu
     cinfo->comp_info[0].h_samp_factor = 1;
     cinfo->comp_info[0].v_samp_factor = 1;
   }
-  if (reinicio_por_linha) cinfo->restart_in_rows = 1;
+  if (reinicio > 0) cinfo->restart_interval = static_cast<unsigned int>(reinicio);
   jpeg_start_compress(cinfo, TRUE);
   while (cinfo->next_scanline < cinfo->image_height) {
     *linha_atual = static_cast<int>(cinfo->next_scanline);
@@ -155,7 +154,7 @@ void gravar_jpeg(std::FILE* arquivo, int largura, int altura, const FonteLinhas&
   int linha = 0;
   bool ok = false;
   try {
-    ok = jpeg_codificar(&cinfo, &erro, arquivo, nullptr, largura, altura, &fonte, qualidade, false,
+    ok = jpeg_codificar(&cinfo, &erro, arquivo, nullptr, largura, altura, &fonte, qualidade, 0,
                         &linha);
   } catch (...) {
     jpeg_destroy_compress(&cinfo);
@@ -165,8 +164,9 @@ void gravar_jpeg(std::FILE* arquivo, int largura, int altura, const FonteLinhas&
   if (!ok) throw plataforma::ErroFalha(plataforma::TipoFalha::gravar_jpeg, "", erro.mensagem);
 }
 
-std::size_t codificar_jpeg_em_faixas(std::vector<std::uint8_t>& saida, int largura, int altura,
-                                     const FonteLinhas& fonte, int qualidade) {
+std::size_t codificar_jpeg_com_reinicios(std::vector<std::uint8_t>& saida, int largura, int altura,
+                                         const FonteLinhas& fonte, int qualidade,
+                                         int mcus_por_reinicio) {
   jpeg_compress_struct cinfo{};
   ErroJpeg erro{};
   cinfo.err = preparar_erro_jpeg(erro);
@@ -175,7 +175,7 @@ std::size_t codificar_jpeg_em_faixas(std::vector<std::uint8_t>& saida, int largu
   bool ok = false;
   try {
     ok = jpeg_codificar(&cinfo, &erro, nullptr, &destino.mgr, largura, altura, &fonte, qualidade,
-                        true, &linha);
+                        mcus_por_reinicio, &linha);
   } catch (...) {
     jpeg_destroy_compress(&cinfo);
     throw;

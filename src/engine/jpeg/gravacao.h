@@ -27,17 +27,18 @@ constexpr bool croma_cheia(int qualidade) {
 void gravar_jpeg(std::FILE* arquivo, int largura, int altura, const FonteLinhas& fonte,
                  int qualidade);
 
-// Rows of pixels in one row of JPEG MCUs at `qualidade`.
-constexpr int altura_mcu(int qualidade) {
+// Pixels of a JPEG MCU at `qualidade`, each way.
+constexpr int lado_mcu(int qualidade) {
   return croma_cheia(qualidade) ? 8 : 16;
 }
 
-// Encodes as gravar_jpeg does, with a restart marker after every row of MCUs, into the first bytes
-// of `saida` (grown when needed, never shrunk) and returns how many. Each row of MCUs is then coded
-// on its own, so its bytes depend on its pixels only. Throws plataforma::ErroFalha with the
-// encoder's message.
-std::size_t codificar_jpeg_em_faixas(std::vector<std::uint8_t>& saida, int largura, int altura,
-                                     const FonteLinhas& fonte, int qualidade);
+// Encodes as gravar_jpeg does, with a restart marker every `mcus_por_reinicio` MCUs, into the first
+// bytes of `saida` (grown when needed, never shrunk) and returns how many. Each piece between two
+// markers is then coded on its own, so its bytes depend on its pixels only. Throws
+// plataforma::ErroFalha with the encoder's message.
+std::size_t codificar_jpeg_com_reinicios(std::vector<std::uint8_t>& saida, int largura, int altura,
+                                         const FonteLinhas& fonte, int qualidade,
+                                         int mcus_por_reinicio);
 
 // PNG with its alpha channel. Runs on a pool worker.
 void gravar_png(std::FILE* arquivo, int largura, int altura, const FonteLinhas& fonte);
