@@ -111,6 +111,12 @@ void montar(Eixo& e, int n, int n_esc, int p_min, int p_max, int limite, bool em
   const int alcance = static_cast<int>(std::ceil(3 * f + 2 * r)) + 4;
   const int largura_d = 2 * alcance + 1;
   std::vector<double> denso(largura_d);
+  // The turn's weight of scaled pixel p0 - 1 + j at each tabulated position: u - p is the same for
+  // every whole part of u.
+  double cubicos[FASES][4];
+  for (int q = 0; q < FASES; ++q) {
+    for (int j = 0; j < 4; ++j) cubicos[q][j] = bicubico(static_cast<double>(q) / FASES + 1 - j);
+  }
   for (int p0 = p_min; p0 <= p_max; ++p0) {
     for (int q = 0; q < FASES; ++q) {
       const double u = p0 + static_cast<double>(q) / FASES;
@@ -119,12 +125,19 @@ void montar(Eixo& e, int n, int n_esc, int p_min, int p_max, int limite, bool em
       std::fill(denso.begin(), denso.end(), 0.0);
       double total = 0;
       for (int p = std::max(pa, p0 - 1); p <= std::min(pb, p0 + 2); ++p) {
-        const double b = bicubico(u - p);
+        const double b = cubicos[q][p - p0 + 1];
         if (b == 0) continue;
         total += b;
         const double* w = &lanczos[static_cast<std::size_t>(p - pa) * largura_l];
+        const int ini = lanczos_ini[p - pa];
+        const int i0 = ini - base;
+        if (ini >= 0 && ini + largura_l <= n && i0 >= 0 && i0 + largura_l <= largura_d) {
+          // Inside the design and the window: no pixel repeated, none left out.
+          for (int k = 0; k < largura_l; ++k) denso[i0 + k] += b * w[k];
+          continue;
+        }
         for (int k = 0; k < largura_l; ++k) {
-          const int i = std::clamp(lanczos_ini[p - pa] + k, 0, n - 1) - base;
+          const int i = std::clamp(ini + k, 0, n - 1) - base;
           if (i >= 0 && i < largura_d) denso[i] += b * w[k];
         }
       }
@@ -143,13 +156,14 @@ void montar(Eixo& e, int n, int n_esc, int p_min, int p_max, int limite, bool em
       const std::size_t ent = static_cast<std::size_t>(p0 - p_min) * FASES + q;
       e.inicio[ent] = melhor;
       std::int16_t* saida = &e.pesos[ent * taps];
-      int soma = 0, maior = 0;
+      int soma = 0, maior = 0, maior_valor = -1;  // the first weight of the largest magnitude
       for (int k = 0; k < taps; ++k) {
         const int i = melhor + k - base;
         const double w = i >= 0 && i < largura_d ? denso[i] * ajuste : 0.0;
-        saida[k] = static_cast<std::int16_t>(arredondar(w * (1 << BITS_PESO)));
+        const int v = arredondar(w * (1 << BITS_PESO));
+        saida[k] = static_cast<std::int16_t>(v);
         soma += saida[k];
-        if (std::abs(saida[k]) > std::abs(saida[maior])) maior = k;
+        if (std::abs(saida[k]) > maior_valor) maior = k, maior_valor = std::abs(saida[k]);
       }
       saida[maior] =
           static_cast<std::int16_t>(saida[maior] + arredondar(total * (1 << BITS_PESO)) - soma);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <numbers>
 
+#include "engine/vetores.h"
+
 namespace engine {
 
 namespace {
@@ -24,7 +26,9 @@ constexpr std::size_t MAX_RASCUNHO = std::size_t{32} << 20;
 
 }  // namespace
 
-void premultiplicar(std::uint8_t* p, std::size_t n) {
+namespace {
+
+[[gnu::always_inline]] inline void premultiplicar_com(std::uint8_t* p, std::size_t n) {
   using v16qu = std::uint8_t __attribute__((vector_size(16)));
   using v16hu = std::uint16_t __attribute__((vector_size(32)));
   std::size_t i = 0;
@@ -44,6 +48,28 @@ void premultiplicar(std::uint8_t* p, std::size_t n) {
     std::uint8_t* q = p + i * 4;
     for (int k = 0; k < 3; ++k) q[k] = static_cast<std::uint8_t>((q[k] * q[3] + 127) / 255);
   }
+}
+
+#if defined(MARVESSA_COPIA_AVX2)
+// A design is premultiplied once per placement: in the AVX2 copy each 16-bit step takes one
+// instruction instead of two.
+[[gnu::target("avx2"), gnu::flatten]] void premultiplicar_avx2(std::uint8_t* p, std::size_t n) {
+  premultiplicar_com(p, n);
+}
+#else
+constexpr void (*premultiplicar_avx2)(std::uint8_t*, std::size_t) = nullptr;
+#endif
+
+void premultiplicar_base(std::uint8_t* p, std::size_t n) {
+  premultiplicar_com(p, n);
+}
+
+}  // namespace
+
+void premultiplicar(std::uint8_t* p, std::size_t n) {
+  static const auto copia = vetores::por_processador<void (*)(std::uint8_t*, std::size_t)>(
+      premultiplicar_avx2, premultiplicar_base);
+  copia(p, n);
 }
 
 Retangulo caixa_nao_nula(const std::uint8_t* pixels, int largura, int altura) {
