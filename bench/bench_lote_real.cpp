@@ -432,7 +432,7 @@ int main(int argc, char** argv) {
               1000 * r.piso.segundos / r.piso.imagens);
   std::printf("gerar_lote (blocos):  %.2f s, %.0f ms/imagem\n", r.blocos.segundos,
               1000 * r.blocos.segundos / r.blocos.imagens);
-  std::printf("razao lote/piso:      %.2f (meta <= 1.3)\n", r.lote.segundos / r.piso.segundos);
+  std::printf("razao lote/piso:      %.2f (meta <= 1.15)\n", r.lote.segundos / r.piso.segundos);
   std::printf("razao blocos/piso:    %.2f (meta <= 0.6)\n", r.blocos.segundos / r.piso.segundos);
   std::printf("PSNR blocos x lote na area: menor %.1f dB, media %.1f dB (meta >= 40)\n", psnr_menor,
               psnr_media);
