@@ -113,7 +113,8 @@ void reter_memoria_liberada() {
   // a 20 MP JPEG, decoding and reading its coefficients went from 750 to 440 ms, most of the
   // difference in page faults. (Handing the memory back after each batch cost a one-image test
   // 170 ms of its 400, the next test taking fresh pages again, so it is kept as smaller blocks
-  // always were.)
+  // always were.) The main thread's pool takes blocks of any size; another thread's pool holds at
+  // most 64 MB, and the allocator still maps a larger block of such a thread on its own.
   mallopt(M_MMAP_MAX, 0);
 #endif
 }

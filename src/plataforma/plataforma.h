@@ -40,7 +40,7 @@ int processadores_logicos();
 // Physical memory of the machine in bytes, or 0 when it cannot be found.
 std::uint64_t memoria_fisica();
 
-// Keeps blocks of memory the program frees (whatever their size) for its next ones instead
+// Keeps blocks of memory the program frees (large ones too) for its next ones instead
 // of handing them back to the system: a batch takes and frees blocks of the same sizes image after
 // image, and memory fresh from the system costs a page fault every 4 KB on first touch. Nothing
 // where the C library has no such setting.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,9 +60,9 @@ const std::vector<Tocados> SEQUENCIA = {{},
 
 TEST(FaixasJpeg, CadaSaidaEOArquivoDoCodificadorByteAByte) {
   teste::PastaTemp pasta;
-  // Widths whose rows of MCUs split into pieces of 1, 5 and 13 MCUs (the last MCU cut short), at
-  // 4:4:4 (MCUs of 8 pixels) and 4:2:0 (16); heights that cut the last row of MCUs short.
-  for (const auto& [w, q] : {std::pair{37, 92}, {197, 92}, {203, 75}}) {
+  // Widths whose rows of MCUs split into pieces of 1 and 5 MCUs at 4:4:4 (MCUs of 8 pixels) and of
+  // 2 and 13 at 4:2:0 (16), the last MCU cut short; a height that cuts the last row short.
+  for (const auto& [w, q] : {std::pair{37, 92}, {197, 92}, {250, 75}, {203, 75}}) {
     SCOPED_TRACE(std::to_string(w) + " " + std::to_string(q));
     const engine::Imagem base = engine::materializar(teste::detalhe(w, 53, 4));
     const engine::FaixasJpeg faixas(w, 53, q);
@@ -72,6 +73,24 @@ TEST(FaixasJpeg, CadaSaidaEOArquivoDoCodificadorByteAByte) {
                 inteira(img, q));
     }
   }
+}
+
+// A row that cannot be read fails that output only: the next one is whole.
+TEST(FaixasJpeg, LinhaQueFalhaSoPerdeAQuelaSaida) {
+  teste::PastaTemp pasta;
+  const engine::Imagem base = engine::materializar(teste::detalhe(64, 40, 4));
+  const engine::FaixasJpeg faixas(64, 40, 92);
+  const engine::FonteLinhas quebra = [&base](int y) -> const std::uint8_t* {
+    if (y == 20) throw std::runtime_error("disco cheio");
+    return base.linha(y);
+  };
+  std::FILE* nulo = std::tmpfile();
+  ASSERT_NE(nulo, nullptr);
+  EXPECT_THROW(faixas.gravar(nulo, {{0, 0, 64, 40}}, quebra), std::runtime_error);
+  std::fclose(nulo);
+  const Tocados tocados = {{8, 8, 24, 24}};
+  const engine::Imagem img = composta(base, tocados, 1);
+  EXPECT_EQ(pelas_faixas(faixas, img, tocados, pasta.caminho() / "s.jpg"), inteira(img, 92));
 }
 
 // The restart markers change the file, never the pixels it decodes to.

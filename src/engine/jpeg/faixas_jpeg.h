@@ -32,7 +32,8 @@ class FaixasJpeg {
 
   // Writes the output whose row y is fonte(y) to `arquivo`. Outside the rectangles `tocados` its
   // pixels must be the photo's (the same for every output); `fonte` is called for the rows that
-  // hold a piece coded this time only, y increasing, and read only in those pieces' columns.
+  // hold a piece coded this time only, y increasing, and read from the first such piece of a run of
+  // rows to its last.
   // Throws plataforma::ErroFalha with the encoder's message, or what `fonte` throws. Runs on a pool
   // worker.
   void gravar(std::FILE* arquivo, const std::vector<Retangulo>& tocados,

@@ -95,12 +95,17 @@ struct DestinoMemoria {
     };
   }
 
-  // Called from inside the library: a failure to grow leaves through its own error path.
+  // Called from inside the library: a failure to grow leaves through its own error path, once the
+  // exception is over (jumping out of a handler would leave it half-finished).
   static void crescer(j_compress_ptr cinfo, std::size_t tamanho) {
     auto* d = reinterpret_cast<DestinoMemoria*>(cinfo->dest);
+    bool cresceu = true;
     try {
       d->bytes->resize(tamanho);
     } catch (const std::bad_alloc&) {
+      cresceu = false;
+    }
+    if (!cresceu) {
       cinfo->err->msg_code = JERR_OUT_OF_MEMORY;
       (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
     }
