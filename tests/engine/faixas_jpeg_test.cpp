@@ -44,7 +44,7 @@ std::string pelas_faixas(const engine::FaixasJpeg& faixas, const engine::Imagem&
 std::string inteira(const engine::Imagem& img, int qualidade) {
   std::vector<std::uint8_t> bytes;
   const std::size_t n = engine::codificar_jpeg_com_reinicios(
-      bytes, img.largura(), img.altura(), [&img](int y) { return img.linha(y); }, qualidade,
+      bytes, 0, img.largura(), img.altura(), [&img](int y) { return img.linha(y); }, qualidade,
       engine::mcus_por_reinicio(img.largura(), qualidade));
   return {reinterpret_cast<const char*>(bytes.data()), n};
 }

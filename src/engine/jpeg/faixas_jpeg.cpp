@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 
 #include "plataforma/falha.h"
 
@@ -38,16 +37,21 @@ std::size_t fim_do_cabecalho(const std::uint8_t* b, std::size_t n, std::size_t& 
   arquivo_inesperado();
 }
 
-// The coded bytes between the restart markers of the scan in b[inicio, n), up to the end-of-image
-// marker, appended to `saida`. (Inside coded bytes a 0xFF is followed by a stuffed zero or by a
-// marker.)
-void pedacos(const std::uint8_t* b, std::size_t inicio, std::size_t n,
-             std::vector<std::string_view>& saida) {
-  const auto* texto = reinterpret_cast<const char*>(b);
+// Bytes [de, de + n) of the buffer a file was coded into: positions, not pointers, as the buffer
+// may move while the next file is coded after it.
+struct Trecho {
+  std::size_t de = 0, n = 0;
+};
+
+// The coded bytes between the restart markers of the scan in b[inicio, fim), up to the
+// end-of-image marker, appended to `saida`. (Inside coded bytes a 0xFF is followed by a stuffed
+// zero or by a marker.)
+void pedacos(const std::uint8_t* b, std::size_t inicio, std::size_t fim,
+             std::vector<Trecho>& saida) {
   std::size_t comeco = inicio, i = inicio;
   while (true) {
-    const void* ff = i < n ? std::memchr(b + i, 0xFF, n - i) : nullptr;
-    if (!ff || static_cast<const std::uint8_t*>(ff) + 1 >= b + n) arquivo_inesperado();
+    const void* ff = i < fim ? std::memchr(b + i, 0xFF, fim - i) : nullptr;
+    if (!ff || static_cast<const std::uint8_t*>(ff) + 1 >= b + fim) arquivo_inesperado();
     i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(ff) - b);
     const std::uint8_t m = b[i + 1];
     if (m == 0x00) {
@@ -55,7 +59,7 @@ void pedacos(const std::uint8_t* b, std::size_t inicio, std::size_t n,
       continue;
     }
     if ((m & 0xF8) != 0xD0 && m != 0xD9) arquivo_inesperado();
-    saida.emplace_back(texto + comeco, i - comeco);
+    saida.push_back({comeco, i - comeco});
     if (m == 0xD9) return;
     i += 2;
     comeco = i;
@@ -114,13 +118,13 @@ void FaixasJpeg::gravar(std::FILE* arquivo, const std::vector<Retangulo>& tocado
   }
 
   // Each run of rows of MCUs with a piece to code is coded as one image over the columns of pieces
-  // it needs. The last row of MCUs and the last column of pieces keep their own size, so the
-  // encoder pads them as it pads the whole image's.
-  thread_local std::vector<std::vector<std::uint8_t>> arquivos;
-  std::vector<std::string_view> novos(total);
+  // it needs, one after the other into the worker's buffer. The last row of MCUs and the last
+  // column of pieces keep their own size, so the encoder pads them as it pads the whole image's.
+  thread_local std::vector<std::uint8_t> bytes;
+  std::size_t fim = 0;
+  std::vector<Trecho> novos(total);
   std::string cabecalho_novo;
-  std::size_t usados = 0;
-  std::vector<std::string_view> cortados;
+  std::vector<Trecho> cortados;
   for (int l0 = 0; l0 < linhas_mcu_;) {
     auto precisa = [&](int l, int p) { return !guardados[static_cast<std::size_t>(l) * P + p]; };
     auto alguma = [&](int l) {
@@ -143,15 +147,14 @@ void FaixasJpeg::gravar(std::FILE* arquivo, const std::vector<Retangulo>& tocado
     const int largura = std::min(largura_, pb * largura_pedaco_) - x0;
     const int y0 = l0 * lado_mcu_;
     const int altura = std::min(altura_, l1 * lado_mcu_) - y0;
-    if (arquivos.size() <= usados) arquivos.emplace_back();
-    std::vector<std::uint8_t>& bytes = arquivos[usados++];
-    const std::size_t n = codificar_jpeg_com_reinicios(
-        bytes, largura, altura, [&](int y) { return fonte(y0 + y) + std::size_t{4} * x0; },
+    const std::size_t comeco = fim;
+    fim = codificar_jpeg_com_reinicios(
+        bytes, comeco, largura, altura, [&](int y) { return fonte(y0 + y) + std::size_t{4} * x0; },
         qualidade_, largura_pedaco_ / lado_mcu_);
     std::size_t sof = 0;
-    const std::size_t inicio = fim_do_cabecalho(bytes.data(), n, sof);
+    const std::size_t inicio = comeco + fim_do_cabecalho(bytes.data() + comeco, fim - comeco, sof);
     cortados.clear();
-    pedacos(bytes.data(), inicio, n, cortados);
+    pedacos(bytes.data(), inicio, fim, cortados);
     if (cortados.size() != static_cast<std::size_t>(l1 - l0) * (pb - pa)) arquivo_inesperado();
     for (int l = l0; l < l1; ++l) {
       for (int p = pa; p < pb; ++p) {
@@ -160,17 +163,20 @@ void FaixasJpeg::gravar(std::FILE* arquivo, const std::vector<Retangulo>& tocado
       }
     }
     if (!tem_cabecalho && cabecalho_novo.empty()) {
-      cabecalho_novo.assign(reinterpret_cast<const char*>(bytes.data()), inicio);
+      cabecalho_novo.assign(reinterpret_cast<const char*>(bytes.data()) + comeco, inicio - comeco);
       por_16_bits(cabecalho_novo, sof, altura_);
       por_16_bits(cabecalho_novo, sof + 2, largura_);
     }
     l0 = l1;
   }
-  if (usados > 0) {
+  const auto* codificados = reinterpret_cast<const char*>(bytes.data());
+  if (fim > 0) {
     std::lock_guard trava(mutex_);
     if (cabecalho_.empty()) cabecalho_ = cabecalho_novo;
     for (std::size_t k = 0; k < total; ++k) {
-      if (!guardados[k] && !tocado[k] && pedacos_[k].empty()) pedacos_[k].assign(novos[k]);
+      if (!guardados[k] && !tocado[k] && pedacos_[k].empty()) {
+        pedacos_[k].assign(codificados + novos[k].de, novos[k].n);
+      }
     }
   }
 
@@ -182,7 +188,7 @@ void FaixasJpeg::gravar(std::FILE* arquivo, const std::vector<Retangulo>& tocado
     if (guardados[k]) {
       escrever(guardados[k]->data(), guardados[k]->size());
     } else {
-      escrever(novos[k].data(), novos[k].size());
+      escrever(codificados + novos[k].de, novos[k].n);
     }
     const std::uint8_t marcador[2] = {
         0xFF, static_cast<std::uint8_t>(k + 1 < total ? 0xD0 + k % 8 : 0xD9)};

@@ -67,19 +67,22 @@ bool jpeg_codificar(jpeg_compress_struct* cinfo, ErroJpeg* erro, std::FILE* arqu
   return true;
 }
 
-// libjpeg's output into a vector that only grows: its bytes are kept from one image to the next,
-// so a worker does not touch fresh pages for every file. `usados` says how many are the file's.
+// libjpeg's output into a vector that only grows, from byte `inicio` on: its bytes are kept from
+// one image to the next, so a worker does not touch fresh pages for every file. `fim` says where
+// the file ends.
 struct DestinoMemoria {
   jpeg_destination_mgr mgr;  // first, so that the library's pointer is also ours
   std::vector<std::uint8_t>* bytes;
-  std::size_t usados;
+  std::size_t inicio;
+  std::size_t fim;
 
-  explicit DestinoMemoria(std::vector<std::uint8_t>& saida) : mgr{}, bytes(&saida), usados(0) {
+  DestinoMemoria(std::vector<std::uint8_t>& saida, std::size_t de)
+      : mgr{}, bytes(&saida), inicio(de), fim(de) {
     mgr.init_destination = [](j_compress_ptr cinfo) {
       auto* d = reinterpret_cast<DestinoMemoria*>(cinfo->dest);
-      if (d->bytes->size() < 64 * 1024) crescer(cinfo, 64 * 1024);
-      d->mgr.next_output_byte = d->bytes->data();
-      d->mgr.free_in_buffer = d->bytes->size();
+      if (d->bytes->size() < d->inicio + 64 * 1024) crescer(cinfo, d->inicio + 64 * 1024);
+      d->mgr.next_output_byte = d->bytes->data() + d->inicio;
+      d->mgr.free_in_buffer = d->bytes->size() - d->inicio;
     };
     mgr.empty_output_buffer = [](j_compress_ptr cinfo) -> boolean {
       auto* d = reinterpret_cast<DestinoMemoria*>(cinfo->dest);
@@ -91,7 +94,7 @@ struct DestinoMemoria {
     };
     mgr.term_destination = [](j_compress_ptr cinfo) {
       auto* d = reinterpret_cast<DestinoMemoria*>(cinfo->dest);
-      d->usados = d->bytes->size() - d->mgr.free_in_buffer;
+      d->fim = d->bytes->size() - d->mgr.free_in_buffer;
     };
   }
 
@@ -169,13 +172,13 @@ void gravar_jpeg(std::FILE* arquivo, int largura, int altura, const FonteLinhas&
   if (!ok) throw plataforma::ErroFalha(plataforma::TipoFalha::gravar_jpeg, "", erro.mensagem);
 }
 
-std::size_t codificar_jpeg_com_reinicios(std::vector<std::uint8_t>& saida, int largura, int altura,
-                                         const FonteLinhas& fonte, int qualidade,
-                                         int mcus_por_reinicio) {
+std::size_t codificar_jpeg_com_reinicios(std::vector<std::uint8_t>& saida, std::size_t inicio,
+                                         int largura, int altura, const FonteLinhas& fonte,
+                                         int qualidade, int mcus_por_reinicio) {
   jpeg_compress_struct cinfo{};
   ErroJpeg erro{};
   cinfo.err = preparar_erro_jpeg(erro);
-  DestinoMemoria destino(saida);
+  DestinoMemoria destino(saida, inicio);
   int linha = 0;
   bool ok = false;
   try {
@@ -187,7 +190,7 @@ std::size_t codificar_jpeg_com_reinicios(std::vector<std::uint8_t>& saida, int l
   }
   jpeg_destroy_compress(&cinfo);
   if (!ok) throw plataforma::ErroFalha(plataforma::TipoFalha::gravar_jpeg, "", erro.mensagem);
-  return destino.usados;
+  return destino.fim;
 }
 
 void gravar_png(std::FILE* arquivo, int largura, int altura, const FonteLinhas& fonte) {

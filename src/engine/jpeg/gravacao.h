@@ -32,13 +32,13 @@ constexpr int lado_mcu(int qualidade) {
   return croma_cheia(qualidade) ? 8 : 16;
 }
 
-// Encodes as gravar_jpeg does, with a restart marker every `mcus_por_reinicio` MCUs, into the first
-// bytes of `saida` (grown when needed, never shrunk) and returns how many. Each piece between two
-// markers is then coded on its own, so its bytes depend on its pixels only. Throws
-// plataforma::ErroFalha with the encoder's message.
-std::size_t codificar_jpeg_com_reinicios(std::vector<std::uint8_t>& saida, int largura, int altura,
-                                         const FonteLinhas& fonte, int qualidade,
-                                         int mcus_por_reinicio);
+// Encodes as gravar_jpeg does, with a restart marker every `mcus_por_reinicio` MCUs, into `saida`
+// from byte `inicio` on (grown when needed, never shrunk; the bytes before are kept) and returns
+// where the file ends. Each piece between two markers is then coded on its own, so its bytes depend
+// on its pixels only. Throws plataforma::ErroFalha with the encoder's message.
+std::size_t codificar_jpeg_com_reinicios(std::vector<std::uint8_t>& saida, std::size_t inicio,
+                                         int largura, int altura, const FonteLinhas& fonte,
+                                         int qualidade, int mcus_por_reinicio);
 
 // PNG with its alpha channel. Runs on a pool worker.
 void gravar_png(std::FILE* arquivo, int largura, int altura, const FonteLinhas& fonte);
