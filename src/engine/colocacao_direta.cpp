@@ -160,8 +160,7 @@ void montar(Eixo& e, int n, int n_esc, int p_min, int p_max, int limite, bool em
       for (int k = 0; k < taps; ++k) {
         const int i = melhor + k - base;
         const double w = i >= 0 && i < largura_d ? denso[i] * ajuste : 0.0;
-        const int v = arredondar(w * (1 << BITS_PESO));
-        saida[k] = static_cast<std::int16_t>(v);
+        saida[k] = static_cast<std::int16_t>(arredondar(w * (1 << BITS_PESO)));
         soma += saida[k];
         if (std::abs(saida[k]) > maior_valor) maior = k, maior_valor = std::abs(saida[k]);
       }

@@ -13,6 +13,7 @@
 #include "engine/colocacao_cantos.h"
 #include "engine/colocacao_direta.h"
 #include "engine/mapa_cantos.h"
+#include "engine/vetores.h"
 
 namespace engine {
 
@@ -64,8 +65,8 @@ inline void misturar(std::uint8_t* d, const std::uint8_t* s) {
 // alpha), so four pixels go at a time without a branch each; a see-through base pixel among them
 // takes the general form.
 void misturar_linha(std::uint8_t* d, const std::uint8_t* s, int n) {
-  using v16qu = std::uint8_t __attribute__((vector_size(16)));
-  using v16hu = std::uint16_t __attribute__((vector_size(32)));
+  using vetores::v16hu;
+  using vetores::v16qu;
   int i = 0;
   for (; i + 4 <= n; i += 4, d += 16, s += 16) {
     v16qu base, fonte;

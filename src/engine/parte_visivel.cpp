@@ -29,8 +29,8 @@ constexpr std::size_t MAX_RASCUNHO = std::size_t{32} << 20;
 namespace {
 
 [[gnu::always_inline]] inline void premultiplicar_com(std::uint8_t* p, std::size_t n) {
-  using v16qu = std::uint8_t __attribute__((vector_size(16)));
-  using v16hu = std::uint16_t __attribute__((vector_size(32)));
+  using vetores::v16hu;
+  using vetores::v16qu;
   std::size_t i = 0;
   for (; i + 4 <= n; i += 4) {
     v16qu b;

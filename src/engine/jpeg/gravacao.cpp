@@ -115,6 +115,26 @@ struct DestinoMemoria {
   }
 };
 
+// jpeg_codificar with the compressor set up and freed, its failure thrown as
+// plataforma::ErroFalha.
+void codificar_jpeg(std::FILE* arquivo, jpeg_destination_mgr* memoria, int largura, int altura,
+                    const FonteLinhas& fonte, int qualidade, int reinicio) {
+  jpeg_compress_struct cinfo{};
+  ErroJpeg erro{};
+  cinfo.err = preparar_erro_jpeg(erro);
+  int linha = 0;
+  bool ok = false;
+  try {
+    ok = jpeg_codificar(&cinfo, &erro, arquivo, memoria, largura, altura, &fonte, qualidade,
+                        reinicio, &linha);
+  } catch (...) {
+    jpeg_destroy_compress(&cinfo);
+    throw;
+  }
+  jpeg_destroy_compress(&cinfo);
+  if (!ok) throw plataforma::ErroFalha(plataforma::TipoFalha::gravar_jpeg, "", erro.mensagem);
+}
+
 struct ErroPng {
   std::jmp_buf volta;
   char mensagem[256];
@@ -156,40 +176,14 @@ bool png_codificar(png_structp png, png_infop info, ErroPng* erro, std::FILE* ar
 
 void gravar_jpeg(std::FILE* arquivo, int largura, int altura, const FonteLinhas& fonte,
                  int qualidade) {
-  jpeg_compress_struct cinfo{};
-  ErroJpeg erro{};
-  cinfo.err = preparar_erro_jpeg(erro);
-  int linha = 0;
-  bool ok = false;
-  try {
-    ok = jpeg_codificar(&cinfo, &erro, arquivo, nullptr, largura, altura, &fonte, qualidade, 0,
-                        &linha);
-  } catch (...) {
-    jpeg_destroy_compress(&cinfo);
-    throw;
-  }
-  jpeg_destroy_compress(&cinfo);
-  if (!ok) throw plataforma::ErroFalha(plataforma::TipoFalha::gravar_jpeg, "", erro.mensagem);
+  codificar_jpeg(arquivo, nullptr, largura, altura, fonte, qualidade, 0);
 }
 
 std::size_t codificar_jpeg_com_reinicios(std::vector<std::uint8_t>& saida, std::size_t inicio,
                                          int largura, int altura, const FonteLinhas& fonte,
                                          int qualidade, int mcus_por_reinicio) {
-  jpeg_compress_struct cinfo{};
-  ErroJpeg erro{};
-  cinfo.err = preparar_erro_jpeg(erro);
   DestinoMemoria destino(saida, inicio);
-  int linha = 0;
-  bool ok = false;
-  try {
-    ok = jpeg_codificar(&cinfo, &erro, nullptr, &destino.mgr, largura, altura, &fonte, qualidade,
-                        mcus_por_reinicio, &linha);
-  } catch (...) {
-    jpeg_destroy_compress(&cinfo);
-    throw;
-  }
-  jpeg_destroy_compress(&cinfo);
-  if (!ok) throw plataforma::ErroFalha(plataforma::TipoFalha::gravar_jpeg, "", erro.mensagem);
+  codificar_jpeg(nullptr, &destino.mgr, largura, altura, fonte, qualidade, mcus_por_reinicio);
   return destino.fim;
 }
 
