@@ -168,8 +168,9 @@ void bench_lote(tk::Interp& ip, const fs::path& raiz, int repeticoes, const fs::
                    : logica::texto_evento(e);
     };
     op.cancelar = [] { return false; };
-    engine::analisar_lote(d.mockups, d.slots, saida.string());
-    const auto c = engine::gerar_lote(d.mockups, d.slots, saida.string(), op);
+    const engine::Plano plano = engine::planejar(d.mockups, d.slots, op);
+    engine::analisar_lote(plano, saida.string());
+    const auto c = engine::gerar_lote(plano, saida.string(), op);
     conferir("direto", c.gravadas, IMAGENS_LOTE, saida);
     return segundos_desde(t0);
   };

@@ -63,8 +63,11 @@ int main(int argc, char** argv) {
     fs::remove_all(saida);
     const double cpu0 = cpu_segundos();
     const auto t0 = std::chrono::steady_clock::now();
-    const auto contagem = engine::gerar_lote({fotos[0]}, areas, saida.string(),
-                                             {.fmt = "jpg", .qual = 90, .limite = 1});
+    // The window's test: a plan of the batch's first image.
+    const engine::OpcoesLote op{.fmt = "jpg", .qual = 90};
+    engine::Plano plano = engine::planejar({fotos[0]}, areas, op);
+    plano.so_a_primeira();
+    const auto contagem = engine::gerar_lote(plano, saida.string(), op);
     const double parede =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double cpu = cpu_segundos() - cpu0;

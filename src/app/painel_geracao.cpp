@@ -149,7 +149,8 @@ bool PainelGeracao::_validar_geracao() {
   return false;
 }
 
-bool PainelGeracao::_confirmar_prevoo(const logica::EntradasRodada& e) {
+bool PainelGeracao::_confirmar_prevoo(const logica::EntradasRodada& e,
+                                      const logica::PlanoRodada& plano) {
   logica::DestinoRodada d;
   d.evento = [this](const logica::EventoRodada& ev) {
     if (const auto* r = std::get_if<logica::Recusada>(&ev)) {
@@ -164,7 +165,7 @@ bool PainelGeracao::_confirmar_prevoo(const logica::EntradasRodada& e) {
     return ctx_.dialogos().message(icone, tk::Buttons::okcancel, "Confirmar geracao",
                                    p.confirmacao.mensagem(), ".") == "ok";
   };
-  return !logica::preparar_rodada(e, d);
+  return !logica::preparar_rodada(e, plano, d);
 }
 
 void PainelGeracao::_mostrar_saida() {
@@ -192,7 +193,6 @@ std::optional<logica::EntradasRodada> PainelGeracao::_ler_entradas(bool teste) c
   e.pular_existentes = !teste && pular_existentes.to_bool();
   e.agrupar_arte = agrupar_arte.to_bool();
   e.teste = teste;
-  if (teste) e.limite = 1;
   if (planilha) {
     e.planilha = planilha->lida();
     e.coluna_nome = planilha->coluna_nome;
@@ -200,7 +200,7 @@ std::optional<logica::EntradasRodada> PainelGeracao::_ler_entradas(bool teste) c
   return e;
 }
 
-void PainelGeracao::_iniciar(logica::EntradasRodada e) {
+void PainelGeracao::_iniciar(logica::EntradasRodada e, logica::PlanoRodada plano) {
   // The last run's final message has been handled, so its thread is only ending.
   gerador_.aguardar();
   _t0 = ctx_.servicos.relogio();
@@ -210,18 +210,23 @@ void PainelGeracao::_iniciar(logica::EntradasRodada e) {
   prog.configure({"-value", 0});
   lbl_prog.configure({"-text", ""});
   // The thread gets its own copies and the runner; never this panel.
-  gerador_.iniciar([e = std::move(e), &g = gerador_] { logica::_worker(e, g); });
+  gerador_.iniciar([e = std::move(e), plano = std::move(plano), &g = gerador_] {
+    logica::_worker(e, plano, g);
+  });
 }
 
 void PainelGeracao::_gerar() {
   if (!_validar_geracao()) return;
   // The quality is read before the question: a field that is no whole number starts nothing.
   auto e = _ler_entradas(false);
-  if (!e || !_confirmar_prevoo(*e)) return;
+  if (!e) return;
+  // The plan is made once, here: the question and the batch read the same one.
+  auto plano = logica::planejar_rodada(*e);
+  if (!_confirmar_prevoo(*e, plano)) return;
   btn_gerar.configure({"-text", "CANCELAR", "-command", *cmd_cancelar_});
   btn_teste.configure({"-state", "disabled"});
   btn_pausar.configure({"-text", "Pausar", "-state", "normal"});
-  _iniciar(std::move(*e));
+  _iniciar(std::move(*e), std::move(plano));
 }
 
 void PainelGeracao::_gerar_teste() {
@@ -230,7 +235,8 @@ void PainelGeracao::_gerar_teste() {
   if (!e) return;
   btn_gerar.configure({"-state", "disabled"});
   btn_teste.configure({"-state", "disabled"});
-  _iniciar(std::move(*e));
+  auto plano = logica::planejar_rodada(*e);
+  _iniciar(std::move(*e), std::move(plano));
 }
 
 void PainelGeracao::_toggle_pausa() {

@@ -42,7 +42,7 @@ class PainelGeracao {
   bool _validar_geracao();
   // The checks and preflight summary of the full run `e` (logica::preparar_rodada), said in boxes;
   // true when confirmed (or when the analysis itself failed).
-  bool _confirmar_prevoo(const logica::EntradasRodada& e);
+  bool _confirmar_prevoo(const logica::EntradasRodada& e, const logica::PlanoRodada& plano);
   // "GERAR MOCKUPS" while idle: validate, confirm, start a full run.
   void _gerar();
   // "Testar 1": validate and start a one-image run.
@@ -82,7 +82,7 @@ class PainelGeracao {
   // a whole number from 60 to 100.
   std::optional<logica::EntradasRodada> _ler_entradas(bool teste) const;
   // Clears the flags, notes the start time and starts `e` on the generation thread.
-  void _iniciar(logica::EntradasRodada e);
+  void _iniciar(logica::EntradasRodada e, logica::PlanoRodada plano);
   // Handles one message of the queue other than a log line.
   void _tratar(const logica::MensagemWorker& m);
   // The question, warning or error at the end of a run that was not cancelled.

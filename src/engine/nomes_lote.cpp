@@ -117,17 +117,14 @@ std::vector<NomePlanejado> nomes_do_lote(const std::vector<std::string>& mockups
   return nomes;
 }
 
-PrevisaoNomes prever_nomes(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
-                           const std::string& saida, std::string_view fmt,
-                           std::string_view nomeacao, bool agrupar_por_arte,
-                           const Planilha* planilha, std::string_view coluna_nome) {
+PrevisaoNomes prever_nomes(const Plano& plano, const std::string& saida) {
   namespace fs = std::filesystem;
-  const Plano plano = _preparar(slots, planilha, coluna_nome);
   PrevisaoNomes p;
   for (const auto& [pasta, lista] : plano.arts_por_pasta) {
     if (lista.empty()) return p;
   }
-  const auto nomes = nomes_do_lote(mockups, plano, fmt, nomeacao, agrupar_por_arte);
+  const auto& nomes = plano.nomes;
+  const auto& mockups = plano.mockups;
   p.renomeados = renomeados(nomes);
   if (saida.empty()) return p;
   const fs::path raiz = plataforma::caminho_fs(saida);

@@ -6,16 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/lote.h"
+#include "engine/lote/plano.h"
 
 namespace engine {
-
-// Where one planned image of a batch goes.
-struct NomePlanejado {
-  std::string arquivo;  // the file name, extension included
-  std::string grupo;    // the group folder under the output folder; "" when not grouping
-  int numero = 0;       // 0, or k when " (k)" was added to keep it from replacing an earlier image
-};
 
 // The names of every planned image: position m * N + i is image i of mockup m of the list (missing
 // and unreadable mockups keep their positions). Names that clash within one folder (the same text,
@@ -33,13 +26,9 @@ struct PrevisaoNomes {
   int ja_existem = 0;  // images of existing mockups whose output file is already there
 };
 
-// The names of the batch of `mockups` with areas `slots` into `saida` looked at before the run;
-// reads folder listings and asks whether files exist, writes nothing. Throws what the batch plan
-// throws.
-PrevisaoNomes prever_nomes(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
-                           const std::string& saida, std::string_view fmt,
-                           std::string_view nomeacao, bool agrupar_por_arte,
-                           const Planilha* planilha = nullptr, std::string_view coluna_nome = {});
+// The names of `plano` into `saida` looked at before the run: asks whether files exist, writes
+// nothing.
+PrevisaoNomes prever_nomes(const Plano& plano, const std::string& saida);
 
 // How many of `nomes` got a number.
 int renomeados(const std::vector<NomePlanejado>& nomes);

@@ -19,6 +19,10 @@ Pool::~Pool() {
 }
 
 void Pool::submeter(std::function<void()> tarefa) {
+  if (threads_.empty()) {
+    tarefa();
+    return;
+  }
   {
     std::lock_guard trava(mutex_);
     fila_.push_back(std::move(tarefa));

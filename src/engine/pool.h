@@ -1,4 +1,5 @@
-// A fixed set of worker threads running tasks in submission order.
+// A fixed set of worker threads running tasks in submission order; with none, each task runs at
+// once on the caller's thread, so one batch loop serves both ways.
 #pragma once
 
 #include <condition_variable>
@@ -18,7 +19,7 @@ class Pool {
   Pool(const Pool&) = delete;
   Pool& operator=(const Pool&) = delete;
 
-  // Queues a task; it must not throw.
+  // Queues a task (runs it, without threads); it must not throw.
   void submeter(std::function<void()> tarefa);
 
  private:

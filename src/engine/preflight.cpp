@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "engine/imagem.h"
-#include "engine/lote.h"
+#include "engine/texto.h"
 #include "plataforma/plataforma.h"
 
 namespace fs = std::filesystem;
@@ -94,15 +94,14 @@ std::optional<std::int64_t> pixels_do_cabecalho(const std::string& caminho) {
   }
 }
 
-RelatorioLote analisar_lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
-                            const std::string& saida, const Planilha* planilha,
-                            std::string_view coluna_nome) {
+RelatorioLote analisar_lote(const Plano& plano, const std::string& saida) {
   RelatorioLote r;
-  const Plano plano = _preparar(slots, planilha, coluna_nome);
+  const std::vector<std::string>& mockups = plano.mockups;
+  const std::vector<Area>& slots = plano.areas;
   r.n_por_arte = plano.N;
-  if (planilha) {
+  if (plano.planilha) {
     r.por_linhas = true;
-    r.linhas_com_vazias = linhas_com_celulas_vazias(slots, *planilha, plano.N);
+    r.linhas_com_vazias = linhas_com_celulas_vazias(slots, *plano.planilha, plano.N);
   }
 
   if (plano.N != 0) {
@@ -155,6 +154,29 @@ RelatorioLote analisar_lote(const std::vector<std::string>& mockups, const std::
   r.reduz_saida = r.maior_mp > r.saida_mp;
   r.ja_existem = _imagens_em(saida);
   return r;
+}
+
+int linhas_com_celulas_vazias(const std::vector<Area>& slots, const Planilha& planilha,
+                              int linhas) {
+  std::vector<std::size_t> usadas;
+  for (const Area& a : slots) {
+    std::optional<std::size_t> c;
+    if (a.tipo == TipoArea::texto && a.texto) c = planilha.coluna(a.texto->coluna);
+    if (a.tipo == TipoArea::arte && a.coluna_arte) c = planilha.coluna(*a.coluna_arte);
+    if (c) usadas.push_back(*c);
+  }
+  int n = 0;
+  const auto total =
+      std::min<std::size_t>(planilha.linhas(), static_cast<std::size_t>(std::max(0, linhas)));
+  for (std::size_t l = 0; l < total; ++l) {
+    for (std::size_t c : usadas) {
+      if (aparar(planilha.celula(l, c)).empty()) {
+        ++n;
+        break;
+      }
+    }
+  }
+  return n;
 }
 
 }  // namespace engine

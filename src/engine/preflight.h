@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/area.h"
+#include "engine/lote/plano.h"
 #include "engine/planilha.h"
 
 namespace engine {
@@ -57,14 +58,10 @@ struct RelatorioLote {
   int linhas_com_vazias = 0;
 };
 
-// Works out the report for a batch of `mockups` with areas `slots` into `saida` ("" for none).
-// With no area that places anything, the total is 0: every output would be the photo itself.
-// Reads headers and folder listings only; no pixel is decoded and nothing is written. Throws what
-// the batch plan throws (an art area without "caminho", an art folder that exists but cannot be
-// read).
-RelatorioLote analisar_lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
-                            const std::string& saida = "", const Planilha* planilha = nullptr,
-                            std::string_view coluna_nome = {});
+// Works out the report for the batch of `plano` into `saida` ("" for none). With no area that
+// places anything, the total is 0: every output would be the photo itself. Reads headers only; no
+// pixel is decoded and nothing is written.
+RelatorioLote analisar_lote(const Plano& plano, const std::string& saida = "");
 
 // Rows among the first `linhas` of `planilha` with an empty cell in a column that `slots` use
 // (text columns and artwork columns).

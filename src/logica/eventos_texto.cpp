@@ -7,6 +7,30 @@
 
 namespace logica {
 
+namespace {
+
+// Why a photo's outputs are encoded whole, in the user's words.
+std::string texto_motivo_escrita(engine::MotivoEscrita m) {
+  using engine::MotivoEscrita;
+  switch (m) {
+    case MotivoEscrita::saida_png:
+      return " (saida em PNG)";
+    case MotivoEscrita::reduzida:
+      return " (saida menor que a foto)";
+    case MotivoEscrita::uma_imagem:
+      return " (uma imagem so)";
+    case MotivoEscrita::desligado:
+      return " (copia dos blocos da foto desligada)";
+    case MotivoEscrita::foto_propria:
+      return " (a foto nao permite copiar os blocos)";
+    case MotivoEscrita::nenhum:
+      break;
+  }
+  return "";
+}
+
+}  // namespace
+
 std::string texto_evento(const engine::EventoLote& ev) {
   using engine::TipoEvento;
   // File names and reasons come from outside: a line break in a name must not split a log line.
@@ -33,7 +57,8 @@ std::string texto_evento(const engine::EventoLote& ev) {
     case TipoEvento::blocos_copiados:
       return "  " + e.arquivo + ": blocos JPEG da foto copiados fora das areas\n";
     case TipoEvento::recodificada:
-      return "  " + e.arquivo + ": imagem inteira recodificada\n";
+      return "  " + e.arquivo + ": imagem inteira recodificada" + texto_motivo_escrita(ev.escrita) +
+             "\n";
     case TipoEvento::arquivo_cortado:
       return "  !! arquivo cortado, o resto fica transparente -> " + e.arquivo + "  (" + e.motivo +
              ")\n";

@@ -71,8 +71,9 @@ DestinoRodada destino_da_janela(Gerador& g) {
   return d;
 }
 
-void _worker(const EntradasRodada& e, Gerador& g, const FuncaoLote& lote) {
-  executar_rodada(e, destino_da_janela(g), lote);
+void _worker(const EntradasRodada& e, const PlanoRodada& plano, Gerador& g,
+             const FuncaoLote& lote) {
+  executar_rodada(e, plano, destino_da_janela(g), lote);
 }
 
 }  // namespace logica

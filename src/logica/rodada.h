@@ -31,6 +31,7 @@ DestinoRodada destino_da_janela(Gerador& g);
 // The run's body: executar_rodada with destino_da_janela. Runs on the generation thread: posts the
 // first line, the batch's lines and progress, the ending and exactly one final message (MsgFim, or
 // MsgFimTeste for a test that did not fail). Never throws.
-void _worker(const EntradasRodada& e, Gerador& g, const FuncaoLote& lote = engine::gerar_lote);
+void _worker(const EntradasRodada& e, const PlanoRodada& plano, Gerador& g,
+             const FuncaoLote& lote = lote_do_plano);
 
 }  // namespace logica

@@ -32,7 +32,39 @@ EntradasRodada entradas_do_modelo(const models::Snapshot& s) {
   return e;
 }
 
-std::optional<Desfecho> preparar_rodada(const EntradasRodada& e, const DestinoRodada& d) {
+engine::ContagemLote lote_do_plano(const engine::Plano& plano, const std::string& saida,
+                                   const engine::OpcoesLote& opcoes) {
+  return engine::gerar_lote(plano, saida, opcoes);
+}
+
+engine::OpcoesLote opcoes_da_rodada(const EntradasRodada& e) {
+  engine::OpcoesLote op;
+  op.fmt = e.formato.texto();
+  op.qual = e.qualidade;
+  op.nomeacao = std::string(models::chave_de(e.nomeacao));
+  op.pular_existentes = e.pular_existentes;
+  op.agrupar_por_arte = e.agrupar_arte;
+  op.parte = e.parte;
+  op.planilha = e.planilha;
+  op.coluna_nome = e.coluna_nome;
+  return op;
+}
+
+PlanoRodada planejar_rodada(const EntradasRodada& e) {
+  PlanoRodada p;
+  try {
+    auto plano =
+        std::make_shared<engine::Plano>(engine::planejar(e.mockups, e.slots, opcoes_da_rodada(e)));
+    if (e.teste) plano->so_a_primeira();
+    p.plano = std::move(plano);
+  } catch (...) {
+    p.falha = std::current_exception();
+  }
+  return p;
+}
+
+std::optional<Desfecho> preparar_rodada(const EntradasRodada& e, const PlanoRodada& plano,
+                                        const DestinoRodada& d) {
   if (std::string motivo = validar_geracao(e.mockups, e.slots); !motivo.empty()) {
     avisar(d, Recusada{std::move(motivo)});
     return Desfecho::recusada;
@@ -44,9 +76,11 @@ std::optional<Desfecho> preparar_rodada(const EntradasRodada& e, const DestinoRo
     avisar(d, Recusada{texto_erro(erro)});
     return Desfecho::recusada;
   }
+  // A plan that cannot be made is the batch's to report.
+  if (!plano.plano) return std::nullopt;
   engine::RelatorioLote r;
   try {
-    r = engine::analisar_lote(e.mockups, e.slots, e.saida, e.planilha.get(), e.coluna_nome);
+    r = engine::analisar_lote(*plano.plano, e.saida);
   } catch (const std::exception&) {
     // The analysis only informs; the batch itself reports what is wrong.
     return std::nullopt;
@@ -57,10 +91,7 @@ std::optional<Desfecho> preparar_rodada(const EntradasRodada& e, const DestinoRo
   }
   Previa p{montar_confirmacao(r, e.saida, e.formato.texto(), e.qualidade, e.pular_existentes), {}};
   try {
-    acrescentar_nomes(p.confirmacao,
-                      engine::prever_nomes(e.mockups, e.slots, e.saida, e.formato.texto(),
-                                           models::chave_de(e.nomeacao), e.agrupar_arte,
-                                           e.planilha.get(), e.coluna_nome),
+    acrescentar_nomes(p.confirmacao, engine::prever_nomes(*plano.plano, e.saida),
                       e.pular_existentes);
   } catch (const std::exception&) {
     // As above: the batch itself says what is wrong.
@@ -73,27 +104,23 @@ std::optional<Desfecho> preparar_rodada(const EntradasRodada& e, const DestinoRo
   return std::nullopt;
 }
 
-ResultadoRodada executar_rodada(const EntradasRodada& e, const DestinoRodada& d,
-                                const FuncaoLote& lote) {
+ResultadoRodada executar_rodada(const EntradasRodada& e, const PlanoRodada& plano,
+                                const DestinoRodada& d, const FuncaoLote& lote) {
   ResultadoRodada res;
   try {
     avisar(d, Inicio{e.teste});
-    engine::OpcoesLote op;
-    op.fmt = e.formato.texto();
-    op.qual = e.qualidade;
-    op.nomeacao = std::string(models::chave_de(e.nomeacao));
-    op.pular_existentes = e.pular_existentes;
-    op.agrupar_por_arte = e.agrupar_arte;
-    op.limite = e.limite;
-    op.parte = e.parte;
-    op.planilha = e.planilha;
-    op.coluna_nome = e.coluna_nome;
+    if (!plano.plano) {
+      // The output folder exists even when the run fails before its first image.
+      engine::verificar_pasta_de_saida(e.saida);
+      std::rethrow_exception(plano.falha);
+    }
+    engine::OpcoesLote op = opcoes_da_rodada(e);
     // Runs on the generation thread.
     op.evento = [&d](const engine::EventoLote& ev) { avisar(d, ev); };
     // Read on the generation thread and the pool's workers.
     op.cancelar = [&d] { return cancelado(d); };
     op.pausar = [&d] { return d.pausado && d.pausado(); };
-    res.contagem = lote(e.mockups, e.slots, e.saida, op);
+    res.contagem = lote(*plano.plano, e.saida, op);
     res.parado = cancelado(d);
     // Inside the try: a starter that fails to take the ending hears of it as a failed run.
     avisar(d, FimDoLote{res.parado, res.contagem, e.saida, e.teste});
@@ -111,7 +138,8 @@ ResultadoRodada executar_rodada(const EntradasRodada& e, const DestinoRodada& d,
 
 ResultadoRodada rodar_lote(const EntradasRodada& e, const DestinoRodada& d,
                            const FuncaoLote& lote) {
-  if (const auto fim = preparar_rodada(e, d)) return {*fim};
+  const PlanoRodada plano = planejar_rodada(e);
+  if (const auto fim = preparar_rodada(e, plano, d)) return {*fim};
   if (cancelado(d)) {
     avisar(d, FimDoLote{true, {}, e.saida, e.teste});
     return {Desfecho::parada_antes, true};
@@ -123,7 +151,7 @@ ResultadoRodada rodar_lote(const EntradasRodada& e, const DestinoRodada& d,
     avisar(d, PastaRecusada{texto_erro(erro)});
     return {Desfecho::pasta_recusada};
   }
-  return executar_rodada(e, d, lote);
+  return executar_rodada(e, plano, d, lote);
 }
 
 }  // namespace logica

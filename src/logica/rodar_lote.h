@@ -2,6 +2,7 @@
 // preflight, the batch itself and its ending, reported as typed events to whoever started it.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,8 +29,7 @@ struct EntradasRodada {
   int qualidade = 92;
   models::Nomeacao nomeacao = models::Nomeacao::numero;
   bool pular_existentes = false;
-  std::optional<int> limite;  // the one-image test stops after 1
-  bool teste = false;
+  bool teste = false;  // the one-image test: a plan of the batch's first image
   bool agrupar_arte = false;
   engine::Parte parte{};  // the share of a batch split over several machines
   // The spreadsheet whose rows are the images (read by the starter), and its name column.
@@ -93,9 +93,26 @@ struct DestinoRodada {
 };
 
 // The batch a run calls: gerar_lote, or a stand-in in tests.
-using FuncaoLote = std::function<engine::ContagemLote(
-    const std::vector<std::string>&, const std::vector<engine::Area>&, const std::string&,
-    const engine::OpcoesLote&)>;
+using FuncaoLote = std::function<engine::ContagemLote(const engine::Plano&, const std::string&,
+                                                      const engine::OpcoesLote&)>;
+
+// A run's plan, made once from its entries and handed as it is to every step: the preflight, the
+// names, the batch. A plan that cannot be made (an art folder that cannot be read) keeps its reason
+// for the batch to report.
+struct PlanoRodada {
+  std::shared_ptr<const engine::Plano> plano;  // null when planning failed
+  std::exception_ptr falha;
+};
+
+// The plan of `e`: the whole batch, its part, or the one-image test's one image. Never throws.
+PlanoRodada planejar_rodada(const EntradasRodada& e);
+
+// The options the batch of `e` runs with (the window's and the command's alike).
+engine::OpcoesLote opcoes_da_rodada(const EntradasRodada& e);
+
+// engine::gerar_lote of a plan.
+engine::ContagemLote lote_do_plano(const engine::Plano& plano, const std::string& saida,
+                                   const engine::OpcoesLote& opcoes);
 
 // How a run ended.
 enum class Desfecho {
@@ -119,17 +136,18 @@ struct ResultadoRodada {
 // The checks before a full run: the lists (Recusada), the preflight (NadaPraGerar, or Previa and
 // the starter's answer). A preflight that fails itself only informs: the run goes on without it and
 // the batch says what is wrong. Returns nothing when the run may start.
-std::optional<Desfecho> preparar_rodada(const EntradasRodada& e, const DestinoRodada& d);
+std::optional<Desfecho> preparar_rodada(const EntradasRodada& e, const PlanoRodada& p,
+                                        const DestinoRodada& d);
 
 // The batch and its ending: Inicio, the batch's events, then FimDoLote or FalhaDoLote. Never
 // throws. Runs on the generation thread.
-ResultadoRodada executar_rodada(const EntradasRodada& e, const DestinoRodada& d,
-                                const FuncaoLote& lote = engine::gerar_lote);
+ResultadoRodada executar_rodada(const EntradasRodada& e, const PlanoRodada& p,
+                                const DestinoRodada& d, const FuncaoLote& lote = lote_do_plano);
 
 // A whole run as nobody watches it: preparar_rodada; a cancel that came meanwhile (FimDoLote,
 // stopped, nothing counted); the output folder proved writable (PastaRecusada); executar_rodada.
 // Runs on the generation thread (the caller's).
 ResultadoRodada rodar_lote(const EntradasRodada& e, const DestinoRodada& d,
-                           const FuncaoLote& lote = engine::gerar_lote);
+                           const FuncaoLote& lote = lote_do_plano);
 
 }  // namespace logica

@@ -171,9 +171,10 @@ TEST_F(Geracao, TesteAbreAPrevia) {
   ate_ficar_ocioso();
   EXPECT_TRUE(dialogos->mensagens.empty());  // no confirmation for a test
   EXPECT_EQ(arquivos_de_saida(), std::vector<std::string>{"Arte 0 1.jpg"});
-  EXPECT_TRUE(log().ends_with(
-      "Gerando 1 teste...\n  m0.jpg: imagem inteira recodificada\n  ok -> Arte 0 1.jpg\n\nTeste "
-      "gerado. Abrindo pra conferir...\n"))
+  EXPECT_TRUE(
+      log().ends_with("Gerando 1 teste...\n  m0.jpg: imagem inteira recodificada (uma imagem so)\n "
+                      " ok -> Arte 0 1.jpg\n\nTeste "
+                      "gerado. Abrindo pra conferir...\n"))
       << log();
   const auto& top = a.geracao().janela_teste;
   ASSERT_TRUE(top.exists());

@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 // The window's log of a run of `e`: every log message its run body posts, up to the final one.
 std::string log_da_janela(const logica::EntradasRodada& e) {
   logica::Gerador g;
-  EXPECT_TRUE(g.iniciar([&g, e] { logica::_worker(e, g); }));
+  EXPECT_TRUE(g.iniciar([&g, e] { logica::_worker(e, logica::planejar_rodada(e), g); }));
   std::string log;
   for (int i = 0; i < 6000; ++i) {
     while (auto m = g.fila().tirar()) {

@@ -16,6 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using engine::MotivoEscrita;
 using engine::TipoEvento;
 
 // A photo-like picture: smooth gradients with a little texture, `tom` shifting its colours.
@@ -159,8 +160,9 @@ struct Rodada {
   engine::ContagemLote contagem;
 };
 
+// `so_a_primeira`: the plan of the one-image test.
 Rodada rodar(const std::vector<std::string>& mockups, const engine::Area& area,
-             const fs::path& saida, engine::OpcoesLote op) {
+             const fs::path& saida, engine::OpcoesLote op, bool so_a_primeira = false) {
   Rodada r;
   std::mutex m;
   op.evento = [&](const engine::EventoLote& e) {
@@ -169,7 +171,9 @@ Rodada rodar(const std::vector<std::string>& mockups, const engine::Area& area,
       r.caminhos.push_back(e);
     }
   };
-  r.contagem = engine::gerar_lote(mockups, {area}, saida.string(), op);
+  engine::Plano plano = engine::planejar(mockups, {area}, op);
+  if (so_a_primeira) plano.so_a_primeira();
+  r.contagem = engine::gerar_lote(plano, saida.string(), op);
   return r;
 }
 
@@ -241,18 +245,47 @@ TEST_F(LoteBlocos, CaminhoEscolhidoPorMockup) {
     std::string foto;
     engine::OpcoesLote op;
     TipoEvento caminho;
+    MotivoEscrita motivo;  // why the whole image is encoded, said on the same line
   } casos[] = {
-      {"baseline na qualidade", base, {.qual = 95}, TipoEvento::blocos_copiados},
-      {"progressiva 4:2:0 acima", progressiva, {.qual = 85}, TipoEvento::blocos_copiados},
-      {"4:2:0 onde a saida tem cor cheia", progressiva, {.qual = 90}, TipoEvento::recodificada},
-      {"perfil sRGB", srgb, {.qual = 90}, TipoEvento::blocos_copiados},
-      {"perfil P3", p3, {.qual = 90}, TipoEvento::recodificada},
-      {"perfil linear chamado sRGB", linear, {.qual = 90}, TipoEvento::recodificada},
-      {"foto PNG", png, {.qual = 90}, TipoEvento::recodificada},
-      {"saida PNG", base, {.fmt = "png"}, TipoEvento::recodificada},
-      {"foto abaixo da qualidade", fraca, {.qual = 90}, TipoEvento::recodificada},
-      {"saida reduzida", base, {.qual = 90, .max_saida_mp = 96 * 80 / 2}, TipoEvento::recodificada},
-      {"desligado", base, {.qual = 90, .copiar_blocos_jpeg = false}, TipoEvento::recodificada},
+      {"baseline na qualidade",
+       base,
+       {.qual = 95},
+       TipoEvento::blocos_copiados,
+       MotivoEscrita::nenhum},
+      {"progressiva 4:2:0 acima",
+       progressiva,
+       {.qual = 85},
+       TipoEvento::blocos_copiados,
+       MotivoEscrita::nenhum},
+      {"4:2:0 onde a saida tem cor cheia",
+       progressiva,
+       {.qual = 90},
+       TipoEvento::recodificada,
+       MotivoEscrita::foto_propria},
+      {"perfil sRGB", srgb, {.qual = 90}, TipoEvento::blocos_copiados, MotivoEscrita::nenhum},
+      {"perfil P3", p3, {.qual = 90}, TipoEvento::recodificada, MotivoEscrita::foto_propria},
+      {"perfil linear chamado sRGB",
+       linear,
+       {.qual = 90},
+       TipoEvento::recodificada,
+       MotivoEscrita::foto_propria},
+      {"foto PNG", png, {.qual = 90}, TipoEvento::recodificada, MotivoEscrita::foto_propria},
+      {"saida PNG", base, {.fmt = "png"}, TipoEvento::recodificada, MotivoEscrita::saida_png},
+      {"foto abaixo da qualidade",
+       fraca,
+       {.qual = 90},
+       TipoEvento::recodificada,
+       MotivoEscrita::foto_propria},
+      {"saida reduzida",
+       base,
+       {.qual = 90, .max_saida_mp = 96 * 80 / 2},
+       TipoEvento::recodificada,
+       MotivoEscrita::reduzida},
+      {"desligado",
+       base,
+       {.qual = 90, .copiar_blocos_jpeg = false},
+       TipoEvento::recodificada,
+       MotivoEscrita::desligado},
   };
   for (const auto& c : casos) {
     for (bool paralelo : {true, false}) {
@@ -264,6 +297,7 @@ TEST_F(LoteBlocos, CaminhoEscolhidoPorMockup) {
       const Rodada r = rodar({c.foto}, area, saida, op);
       ASSERT_EQ(r.caminhos.size(), 1u);  // once per mockup, not per image
       EXPECT_EQ(r.caminhos[0].tipo, c.caminho);
+      EXPECT_EQ(r.caminhos[0].escrita, c.motivo);
       EXPECT_EQ(r.caminhos[0].arquivo, fs::path(c.foto).filename().string());
       EXPECT_EQ(r.contagem.gravadas, 2);
     }
@@ -276,18 +310,18 @@ TEST_F(LoteBlocos, TesteDeUmaImagemRecodifica) {
   const auto base = teste::salvar_jpeg(foto(96, 80), pasta / "f/base.jpg");
   const struct {
     const char* nome;
-    std::optional<int> limite;
+    bool so_a_primeira;
     TipoEvento caminho;
     int gravadas;
   } casos[] = {
-      {"teste de uma imagem", 1, TipoEvento::recodificada, 1},
-      {"lote inteiro", std::nullopt, TipoEvento::blocos_copiados, 2},
+      {"teste de uma imagem", true, TipoEvento::recodificada, 1},
+      {"lote inteiro", false, TipoEvento::blocos_copiados, 2},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     const fs::path saida = pasta.caminho() / "saida";
     fs::remove_all(saida);
-    const Rodada r = rodar({base}, area, saida, {.qual = 95, .limite = c.limite});
+    const Rodada r = rodar({base}, area, saida, {.qual = 95}, c.so_a_primeira);
     ASSERT_EQ(r.caminhos.size(), 1u);
     EXPECT_EQ(r.caminhos[0].tipo, c.caminho);
     EXPECT_EQ(r.contagem.gravadas, c.gravadas);

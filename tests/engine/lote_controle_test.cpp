@@ -209,7 +209,7 @@ TEST_F(Controle, ParaleloCanceladoNaPausaEntreMockups) {
   EXPECT_EQ(arquivos_quando_parar(), N);
   cancelar = true;
   EXPECT_EQ(resultado.get(), N);
-  EXPECT_EQ(quantos(engine::TipoEvento::cancelado), 0);  // seen at a mockup's start: no line
+  EXPECT_EQ(quantos(engine::TipoEvento::cancelado), 1);  // a stopped run says so once
 }
 
 }  // namespace

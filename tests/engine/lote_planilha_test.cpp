@@ -1,6 +1,5 @@
 // Batches filled from a spreadsheet: text fitted to its box, one image per row, names from a
 // column, and the refusals before the run.
-#include "engine/lote_planilha.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +14,18 @@
 #include "tests/engine/fixtures.h"
 
 namespace {
+
+// The preflight of the plan of `mockups` with `slots` (and a spreadsheet's rows) into `saida`.
+engine::RelatorioLote analisar(const std::vector<std::string>& mockups,
+                               const std::vector<engine::Area>& slots,
+                               const std::string& saida = "",
+                               const engine::Planilha* planilha = nullptr,
+                               std::string_view coluna_nome = {}) {
+  engine::OpcoesLote op;
+  if (planilha) op.planilha = std::make_shared<const engine::Planilha>(*planilha);
+  op.coluna_nome = coluna_nome;
+  return engine::analisar_lote(engine::planejar(mockups, slots, op), saida);
+}
 
 namespace fs = std::filesystem;
 using engine::Area;
@@ -227,7 +238,7 @@ TEST(LotePlanilha, PreflightContaLinhasECelulasVazias) {
   const engine::Planilha p = engine::planilha_de_bytes("nome;numero;obs\nAna;10;\nBia;;x\n;3;\n");
   const std::vector<Area> areas = {area_de_texto("nome", 0.1, 0.3),
                                    area_de_texto("numero", 0.4, 0.9)};
-  const engine::RelatorioLote r = engine::analisar_lote({mockup}, areas, "", &p, "nome");
+  const engine::RelatorioLote r = analisar({mockup}, areas, "", &p, "nome");
   EXPECT_TRUE(r.por_linhas);
   EXPECT_EQ(r.n_por_arte, 3);
   EXPECT_EQ(r.total, 3);

@@ -54,8 +54,9 @@ std::set<std::string> arquivos_em(const fs::path& pasta) {
   return nomes;
 }
 
+// `so_a_primeira`: the plan of the one-image test.
 Execucao rodar(const std::vector<std::string>& mockups, const std::vector<Area>& areas,
-               const fs::path& saida, engine::OpcoesLote op = {}) {
+               const fs::path& saida, engine::OpcoesLote op = {}, bool so_a_primeira = false) {
   Execucao ex;
   std::mutex m;
   op.evento = [&](const engine::EventoLote& e) {
@@ -66,7 +67,13 @@ Execucao rodar(const std::vector<std::string>& mockups, const std::vector<Area>&
       ex.eventos.push_back(e);
     }
   };
-  ex.contagem = engine::gerar_lote(mockups, areas, saida.string(), op);
+  if (so_a_primeira) {
+    engine::Plano plano = engine::planejar(mockups, areas, op);
+    plano.so_a_primeira();
+    ex.contagem = engine::gerar_lote(plano, saida.string(), op);
+  } else {
+    ex.contagem = engine::gerar_lote(mockups, areas, saida.string(), op);
+  }
   ex.retorno = ex.contagem.contadas();
   ex.arquivos = arquivos_em(saida);
   return ex;
@@ -117,13 +124,13 @@ TEST_F(Lote, PlanoContaImagensPorMockup) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    const auto plano = engine::_preparar(c.areas);
+    const auto plano = engine::planejar_areas(c.areas);
     EXPECT_EQ(plano.N, c.N);
     EXPECT_EQ(plano.arts_por_pasta.size(), c.pastas);
   }
   Area sem_caminho = arte(dez);
   sem_caminho.caminho.reset();
-  EXPECT_ANY_THROW(engine::_preparar({sem_caminho}));
+  EXPECT_ANY_THROW(engine::planejar_areas({sem_caminho}));
 }
 
 TEST_F(Lote, ModosDeNomeEFormatos) {
@@ -149,7 +156,7 @@ TEST_F(Lote, ModosDeNomeEFormatos) {
   }
 }
 
-// A batch split into parts: each part makes its share, interleaved over the photos, and together
+// A batch split into parts: each part makes its share, a contiguous run of the plan, and together
 // they make exactly the files of the whole batch, byte for byte (names, numbering, skipped photos).
 TEST_F(Lote, PartesSomamOLoteInteiro) {
   const std::vector<std::string> mockups = {mockup("m1.jpg"), (pasta / "sumiu.jpg"),
@@ -175,14 +182,36 @@ TEST_F(Lote, PartesSomamOLoteInteiro) {
         engine::OpcoesLote op = base;
         op.parte = {k, n};
         const auto ex = rodar(mockups, areas, partes, op);
-        // The photo that is missing counts its share of the part as never made.
+        // The photo that is missing counts its share of the part as never made (a part may fall
+        // wholly on it, and then counts nothing else).
         EXPECT_EQ(ex.contagem.gravadas + ex.contagem.sem_mockup, op.parte.imagens(4, 5));
-        ASSERT_FALSE(ex.progresso.empty());
-        EXPECT_EQ(ex.progresso.back().second, op.parte.imagens(4, 5));
+        if (ex.contagem.gravadas > 0) {
+          ASSERT_FALSE(ex.progresso.empty());
+          EXPECT_EQ(ex.progresso.back().second, op.parte.imagens(4, 5));
+        }
         sem_mockup += ex.contagem.sem_mockup;
       }
       EXPECT_EQ(sem_mockup, 5);
       EXPECT_EQ(bytes(partes), bytes(inteiro));
+    }
+  }
+}
+
+// The parts' runs follow one another, cover the plan once and differ in size by one image at most.
+TEST(Parte, FaixasContiguasCobremOPlano) {
+  for (const long long total : {0LL, 1LL, 7LL, 144LL, 1000003LL}) {
+    for (const int n : {1, 2, 3, 7, 50}) {
+      SCOPED_TRACE(std::to_string(total) + " em " + std::to_string(n));
+      long long fim_anterior = 0, menor = total, maior = 0;
+      for (int k = 1; k <= n; ++k) {
+        const engine::Parte p{k, n};
+        EXPECT_EQ(p.inicio(total), fim_anterior);
+        fim_anterior = p.fim(total);
+        menor = std::min(menor, p.fim(total) - p.inicio(total));
+        maior = std::max(maior, p.fim(total) - p.inicio(total));
+      }
+      EXPECT_EQ(fim_anterior, total);
+      EXPECT_LE(maior - menor, 1);
     }
   }
 }
@@ -403,9 +432,9 @@ TEST_F(Lote, NomesIguaisNuncaSeSobrescrevem) {
   }
 }
 
-TEST_F(Lote, LimiteUmComPrimeiroMockupFaltando) {
+TEST_F(Lote, UmaSoComPrimeiroMockupFaltando) {
   const auto ex = rodar({pasta / "mockups/sumiu.jpg", mockup("m2.jpg"), mockup("m3.jpg")},
-                        {arte(artes("artes", {"A.png", "B.png"}))}, saida(), {.limite = 1});
+                        {arte(artes("artes", {"A.png", "B.png"}))}, saida(), {}, true);
   EXPECT_EQ(ex.retorno, 1);
   EXPECT_EQ(ex.arquivos, (std::set<std::string>{"A 2.jpg"}));
 }

@@ -13,12 +13,25 @@
 #include <vector>
 #include <vips/vips8>
 
+#include "engine/lote.h"
 #include "tests/engine/fixtures.h"
 
 namespace fs = std::filesystem;
 using engine::Area;
 
 namespace {
+
+// The preflight of the plan of `mockups` with `slots` (and a spreadsheet's rows) into `saida`.
+engine::RelatorioLote analisar(const std::vector<std::string>& mockups,
+                               const std::vector<engine::Area>& slots,
+                               const std::string& saida = "",
+                               const engine::Planilha* planilha = nullptr,
+                               std::string_view coluna_nome = {}) {
+  engine::OpcoesLote op;
+  if (planilha) op.planilha = std::make_shared<const engine::Planilha>(*planilha);
+  op.coluna_nome = coluna_nome;
+  return engine::analisar_lote(engine::planejar(mockups, slots, op), saida);
+}
 
 // CRC-32 of PNG chunks (bitwise: the fixtures are a few bytes).
 std::uint32_t crc32(const std::string& dados) {
@@ -129,7 +142,7 @@ TEST_F(Preflight, PastasDeArteDaoNEDesiguais) {
       if (n >= 0 && !fs::exists(p)) pasta_de_artes(p, n);
       slots.push_back(area_arte(p.string()));
     }
-    const auto r = engine::analisar_lote({mockup.string(), mockup.string()}, slots);
+    const auto r = analisar({mockup.string(), mockup.string()}, slots);
     EXPECT_EQ(r.n_por_arte, c.n);
     EXPECT_EQ(r.mockups_ok, 2);
     EXPECT_EQ(r.total, 2 * c.n);
@@ -148,7 +161,7 @@ TEST_F(Preflight, MockupsFaltandoTextoEPasta) {
       (raiz_ / "nota.png").string(),        (raiz_ / "nota.txt").string(),
       (raiz_ / "sumiu.jpg").string(),       (raiz_ / "uma_pasta").string(),
       (raiz_ / "outra" / "b.webp").string()};
-  const auto r = engine::analisar_lote(mockups, {area_arte(pasta_de_artes(raiz_ / "artes", 3))});
+  const auto r = analisar(mockups, {area_arte(pasta_de_artes(raiz_ / "artes", 3))});
   EXPECT_EQ(r.mockups_faltando, (std::vector<std::string>{"sumiu.jpg", "sumiu.jpg", "b.webp"}));
   EXPECT_EQ(r.mockups_ok, 4);
   EXPECT_EQ(r.n_por_arte, 3);
@@ -185,7 +198,7 @@ TEST_F(Preflight, LogosQueFaltamEAreasQueNaoAplicamNada) {
   outra.tipo = engine::TipoArea::outro;
   const std::vector<std::string> mockups = {m.string()};
 
-  auto r = engine::analisar_lote(mockups, {fixa, de_novo, invertida, vazia, sem_largura, outra});
+  auto r = analisar(mockups, {fixa, de_novo, invertida, vazia, sem_largura, outra});
   EXPECT_EQ(r.logos_faltando, (std::vector<std::string>{sumiu, pasta}));
   EXPECT_EQ(r.areas_inertes, (std::vector<engine::AreaInerte>{
                                  {"Inv", engine::Inercia::caixa_invertida},
@@ -196,7 +209,7 @@ TEST_F(Preflight, LogosQueFaltamEAreasQueNaoAplicamNada) {
   EXPECT_FALSE(r.sem_area_util);
   EXPECT_EQ(r.total, 2);
 
-  r = engine::analisar_lote(mockups, {invertida, outra});
+  r = analisar(mockups, {invertida, outra});
   EXPECT_TRUE(r.sem_area_util);
   EXPECT_EQ(r.total, 0);
 }
@@ -217,8 +230,7 @@ TEST_F(Preflight, MaiorMockupELimiteDeSaida) {
     SCOPED_TRACE(std::to_string(c.largura) + "x" + std::to_string(c.altura));
     const fs::path grande = raiz_ / "grande.png";
     png_de_cabecalho(grande, c.largura, c.altura);
-    const auto r = engine::analisar_lote({pequeno.string(), grande.string(), pequeno.string()},
-                                         {area_fixa("")});
+    const auto r = analisar({pequeno.string(), grande.string(), pequeno.string()}, {area_fixa("")});
     EXPECT_EQ(r.maior_mp, c.maior);
     EXPECT_EQ(r.saida_mp, c.saida);
     EXPECT_EQ(r.reduz_saida, c.reduz);
@@ -231,8 +243,8 @@ TEST_F(Preflight, CabecalhoRecusadoOuIlegivelNaoConta) {
   arquivo(raiz_ / "vazio.jpg", "");
   EXPECT_EQ(engine::pixels_do_cabecalho((raiz_ / "enorme.png").string()), std::nullopt);
   EXPECT_EQ(engine::pixels_do_cabecalho((raiz_ / "vazio.jpg").string()), std::nullopt);
-  const auto r = engine::analisar_lote(
-      {(raiz_ / "enorme.png").string(), (raiz_ / "vazio.jpg").string()}, {area_fixa("")});
+  const auto r =
+      analisar({(raiz_ / "enorme.png").string(), (raiz_ / "vazio.jpg").string()}, {area_fixa("")});
   EXPECT_EQ(r.mockups_ok, 2);
   EXPECT_EQ(r.total, 2);
   EXPECT_EQ(r.maior_mp, 0);
@@ -251,7 +263,7 @@ TEST_F(Preflight, NenhumArquivoFicaAberto) {
     vips::VImage::black(8 + i, 8).webpsave(p.string().c_str());
     mockups.push_back(p.string());
   }
-  const auto r = engine::analisar_lote(mockups, {area_fixa("")});
+  const auto r = analisar(mockups, {area_fixa("")});
   EXPECT_EQ(r.maior_mp, 10 * 8);
   for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
     std::error_code ec;
@@ -273,7 +285,7 @@ TEST_F(Preflight, JaExistemContaSubpastasESublinhado) {
   fs::create_directories(saida / "pasta.png");  // a folder is not an image file
   const auto slots = std::vector<Area>{area_fixa("")};
   EXPECT_EQ(engine::_imagens_em(saida.string()), 4);
-  EXPECT_EQ(engine::analisar_lote({}, slots, saida.string()).ja_existem, 4);
+  EXPECT_EQ(analisar({}, slots, saida.string()).ja_existem, 4);
 
 #ifndef _WIN32
   // A link to a folder is not walked into.
@@ -283,15 +295,15 @@ TEST_F(Preflight, JaExistemContaSubpastasESublinhado) {
   EXPECT_EQ(engine::_imagens_em(saida.string()), 4);
 #endif
 
-  EXPECT_EQ(engine::analisar_lote({}, slots).ja_existem, 0);
-  EXPECT_EQ(engine::analisar_lote({}, slots, (raiz_ / "nao_existe").string()).ja_existem, 0);
-  EXPECT_EQ(engine::analisar_lote({}, slots, (saida / "lista_mockups.csv").string()).ja_existem, 0);
+  EXPECT_EQ(analisar({}, slots).ja_existem, 0);
+  EXPECT_EQ(analisar({}, slots, (raiz_ / "nao_existe").string()).ja_existem, 0);
+  EXPECT_EQ(analisar({}, slots, (saida / "lista_mockups.csv").string()).ja_existem, 0);
 }
 
 TEST_F(Preflight, ErroDoPlanoVaiProChamador) {
   Area sem_caminho = area_arte("");
   sem_caminho.caminho.reset();
-  EXPECT_ANY_THROW(engine::analisar_lote({}, {sem_caminho}));
+  EXPECT_ANY_THROW(analisar({}, {sem_caminho}));
 }
 
 }  // namespace

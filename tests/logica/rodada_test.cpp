@@ -29,7 +29,8 @@ std::string descrever(const logica::MensagemWorker& m) {
 // Runs `_worker` on the runner's thread and collects every message up to the final one.
 std::vector<std::string> rodar(logica::Gerador& g, const logica::EntradasRodada& e,
                                logica::FuncaoLote lote) {
-  EXPECT_TRUE(g.iniciar([&g, e, lote] { logica::_worker(e, g, lote); }));
+  EXPECT_TRUE(
+      g.iniciar([&g, e, lote] { logica::_worker(e, logica::planejar_rodada(e), g, lote); }));
   std::vector<std::string> msgs;
   for (int i = 0; i < 4000; ++i) {
     while (auto m = g.fila().tirar()) {
@@ -55,8 +56,7 @@ engine::ContagemLote gravadas(int n) {
 }
 
 // A batch of two images that reports like the real one.
-engine::ContagemLote dois(const std::vector<std::string>&, const std::vector<engine::Area>&,
-                          const std::string&, const engine::OpcoesLote& op) {
+engine::ContagemLote dois(const engine::Plano&, const std::string&, const engine::OpcoesLote& op) {
   for (int i = 1; i <= 2; ++i) {
     op.evento(EventoLote{TipoEvento::gravada, "a " + std::to_string(i) + ".jpg", {}});
     op.evento(EventoLote{TipoEvento::progresso, {}, {}, i, 2});
@@ -81,7 +81,7 @@ TEST(Rodada, FalhasVemAntesDaUltimaLinha) {
   logica::Gerador g;
   logica::EntradasRodada e;
   e.saida = "/s";
-  const auto msgs = rodar(g, e, [](const auto&, const auto&, const auto&, const auto&) {
+  const auto msgs = rodar(g, e, [](const auto&, const auto&, const auto&) {
     engine::ContagemLote c = gravadas(3);
     c.falhas = 1;
     c.sem_mockup = 2;
@@ -95,9 +95,11 @@ TEST(Rodada, FalhasVemAntesDaUltimaLinha) {
 
 TEST(Rodada, EntradasChegamAoLote) {
   logica::Gerador g;
+  teste::PastaTemp artes;
+  teste::escrever_texto(artes / "a.png", "x");
   logica::EntradasRodada e;
   e.mockups = {"/m/a.jpg"};
-  e.slots = {teste::nova_area(engine::TipoArea::arte, "/artes", 0, 0, 1, 1)};
+  e.slots = {teste::nova_area(engine::TipoArea::arte, artes.caminho(), 0, 0, 1, 1)};
   e.saida = "/s";
   e.formato = models::Formato::de_texto("png");
   e.qualidade = 70;
@@ -105,11 +107,15 @@ TEST(Rodada, EntradasChegamAoLote) {
   e.pular_existentes = true;
   e.agrupar_arte = true;
   engine::OpcoesLote visto;
+  std::size_t a_fazer = 0;
   rodar(g, e,
-        [&](const auto& m, const auto& s, const std::string& saida, const engine::OpcoesLote& op) {
-          EXPECT_EQ(m, e.mockups);
-          EXPECT_EQ(s, e.slots);
+        [&](const engine::Plano& plano, const std::string& saida, const engine::OpcoesLote& op) {
+          EXPECT_EQ(plano.mockups, e.mockups);
+          EXPECT_EQ(plano.areas, e.slots);
+          EXPECT_EQ(plano.formato, engine::FormatoSaida::png);
+          EXPECT_EQ(plano.nome(0).arquivo, "a_a.png");
           EXPECT_EQ(saida, "/s");
+          a_fazer = plano.a_fazer.size();
           visto = op;
           return gravadas(0);
         });
@@ -118,7 +124,7 @@ TEST(Rodada, EntradasChegamAoLote) {
   EXPECT_EQ(visto.nomeacao, "mockup");
   EXPECT_TRUE(visto.pular_existentes);
   EXPECT_TRUE(visto.agrupar_por_arte);
-  EXPECT_EQ(visto.limite, std::nullopt);
+  EXPECT_EQ(a_fazer, 1u);  // the whole plan
   EXPECT_TRUE(visto.paralelo);
 }
 
@@ -134,15 +140,14 @@ TEST(Rodada, Cancelada) {
     g.cancelar();
     g.pausar(false);
   });
-  const auto msgs =
-      rodar(g, e, [&](const auto&, const auto&, const auto&, const engine::OpcoesLote& op) {
-        op.evento(EventoLote{TipoEvento::gravada, "a 1.jpg", {}});
-        op.evento(EventoLote{TipoEvento::progresso, {}, {}, 1, 3});
-        dentro.store(true);
-        while (!op.cancelar()) std::this_thread::sleep_for(1ms);
-        op.evento(EventoLote{TipoEvento::cancelado, {}, {}});
-        return gravadas(1);
-      });
+  const auto msgs = rodar(g, e, [&](const auto&, const auto&, const engine::OpcoesLote& op) {
+    op.evento(EventoLote{TipoEvento::gravada, "a 1.jpg", {}});
+    op.evento(EventoLote{TipoEvento::progresso, {}, {}, 1, 3});
+    dentro.store(true);
+    while (!op.cancelar()) std::this_thread::sleep_for(1ms);
+    op.evento(EventoLote{TipoEvento::cancelado, {}, {}});
+    return gravadas(1);
+  });
   usuario.join();
   EXPECT_EQ(msgs, (std::vector<std::string>{
                       "log:Gerando...\n", "log:  ok -> a 1.jpg\n", "prog2:1/3",
@@ -158,12 +163,11 @@ TEST(Rodada, FalhaDaExecucaoInteira) {
     logica::EntradasRodada e;
     e.saida = "/s";
     e.teste = teste;
-    const auto msgs = rodar(g, e,
-                            [](const auto&, const auto&, const auto&,
-                               const engine::OpcoesLote& op) -> engine::ContagemLote {
-                              op.evento(EventoLote{TipoEvento::progresso, {}, {}, 1, 1});
-                              throw std::runtime_error("Pasta de artes sem imagens: /a");
-                            });
+    const auto msgs = rodar(
+        g, e, [](const auto&, const auto&, const engine::OpcoesLote& op) -> engine::ContagemLote {
+          op.evento(EventoLote{TipoEvento::progresso, {}, {}, 1, 1});
+          throw std::runtime_error("Pasta de artes sem imagens: /a");
+        });
     EXPECT_EQ(msgs, (std::vector<std::string>{
                         teste ? "log:Gerando 1 teste...\n" : "log:Gerando...\n", "prog2:1/1",
                         "log:\n!!! ERRO !!!\nPasta de artes sem imagens: /a\n", "fim:<nada>"}));
@@ -181,16 +185,21 @@ TEST(Rodada, TesteMostraAImagemMaisNovaDaPasta) {
   logica::EntradasRodada e;
   e.saida = pasta.caminho().string();
   e.teste = true;
-  e.limite = 1;
-  std::optional<int> limite;
+  // Two photos: the test's plan holds the first one's first image only.
+  teste::PastaTemp fotos;
+  teste::escrever_texto(fotos / "m1.jpg", "x");
+  teste::escrever_texto(fotos / "m2.jpg", "x");
+  e.mockups = {fotos / "m1.jpg", fotos / "m2.jpg"};
+  std::size_t a_fazer = 0;
   logica::Gerador g;
-  auto msgs = rodar(g, e, [&](const auto&, const auto&, const auto&, const engine::OpcoesLote& op) {
-    limite = op.limite;
-    op.evento(EventoLote{TipoEvento::gravada, "nova.jpg", {}});
-    op.evento(EventoLote{TipoEvento::progresso, {}, {}, 1, 4});
-    return gravadas(1);
-  });
-  EXPECT_EQ(limite, 1);
+  auto msgs =
+      rodar(g, e, [&](const engine::Plano& plano, const auto&, const engine::OpcoesLote& op) {
+        a_fazer = plano.a_fazer.size();
+        op.evento(EventoLote{TipoEvento::gravada, "nova.jpg", {}});
+        op.evento(EventoLote{TipoEvento::progresso, {}, {}, 1, 4});
+        return gravadas(1);
+      });
+  EXPECT_EQ(a_fazer, 1u);
   EXPECT_EQ(msgs,
             (std::vector<std::string>{"log:Gerando 1 teste...\n", "log:  ok -> nova.jpg\n",
                                       "prog2:1/4", "log:\nTeste gerado. Abrindo pra conferir...\n",
@@ -198,8 +207,7 @@ TEST(Rodada, TesteMostraAImagemMaisNovaDaPasta) {
 
   // Nothing in the folder: the test ends without an image.
   e.saida = (pasta / "vazia");
-  msgs =
-      rodar(g, e, [](const auto&, const auto&, const auto&, const auto&) { return gravadas(1); });
+  msgs = rodar(g, e, [](const auto&, const auto&, const auto&) { return gravadas(1); });
   EXPECT_EQ(msgs.back(), "fim_teste:<nada>");
 }
 

@@ -45,8 +45,7 @@ struct Gravador {
 };
 
 // A batch of one written image.
-engine::ContagemLote uma(const std::vector<std::string>&, const std::vector<engine::Area>&,
-                         const std::string&, const engine::OpcoesLote& op) {
+engine::ContagemLote uma(const engine::Plano&, const std::string&, const engine::OpcoesLote& op) {
   op.evento(EventoLote{TipoEvento::gravada, "a 1.jpg", {}});
   engine::ContagemLote c;
   c.gravadas = 1;
@@ -69,33 +68,36 @@ class RodarLote : public ::testing::Test {
 TEST_F(RodarLote, ChecagensAntesDoLote) {
   // Nothing to check against: the lists' own reason, and nothing else happens.
   logica::EntradasRodada vazia;
-  EXPECT_EQ(logica::preparar_rodada(vazia, g.destino()), Desfecho::recusada);
+  EXPECT_EQ(logica::preparar_rodada(vazia, logica::planejar_rodada(vazia), g.destino()),
+            Desfecho::recusada);
   EXPECT_EQ(g.eventos, std::vector<std::string>{"recusada:Selecione mockups (Pasta ou Arquivos)."});
 
   g.eventos.clear();
   logica::EntradasRodada sem_foto = e;
   sem_foto.mockups = {pasta / "sumiu.jpg"};
-  EXPECT_EQ(logica::preparar_rodada(sem_foto, g.destino()), Desfecho::nada_pra_gerar);
+  EXPECT_EQ(logica::preparar_rodada(sem_foto, logica::planejar_rodada(sem_foto), g.destino()),
+            Desfecho::nada_pra_gerar);
   EXPECT_EQ(g.eventos, std::vector<std::string>{"nada:0"});
 
   // The summary is asked about; "no" starts nothing, "yes" lets the run start.
   g.eventos.clear();
   g.sim = false;
-  EXPECT_EQ(logica::preparar_rodada(e, g.destino()), Desfecho::desistiu);
+  EXPECT_EQ(logica::preparar_rodada(e, logica::planejar_rodada(e), g.destino()),
+            Desfecho::desistiu);
   g.sim = true;
-  EXPECT_EQ(logica::preparar_rodada(e, g.destino()), std::nullopt);
+  EXPECT_EQ(logica::preparar_rodada(e, logica::planejar_rodada(e), g.destino()), std::nullopt);
   EXPECT_EQ(g.eventos, (std::vector<std::string>{"previa:", "previa:"}));
 
   // A share of a split batch says which.
   g.eventos.clear();
   e.parte = {2, 3};
-  EXPECT_EQ(logica::preparar_rodada(e, g.destino()), std::nullopt);
+  EXPECT_EQ(logica::preparar_rodada(e, logica::planejar_rodada(e), g.destino()), std::nullopt);
   ASSERT_EQ(g.eventos.size(), 1u);
   EXPECT_EQ(g.eventos[0].rfind("previa:Parte 2 de 3 do lote", 0), 0u) << g.eventos[0];
 }
 
 TEST_F(RodarLote, LoteEFim) {
-  auto r = logica::executar_rodada(e, g.destino(), uma);
+  auto r = logica::executar_rodada(e, logica::planejar_rodada(e), g.destino(), uma);
   EXPECT_EQ(r.desfecho, Desfecho::terminou);
   EXPECT_FALSE(r.parado);
   EXPECT_EQ(r.contagem.gravadas, 1);
@@ -103,8 +105,8 @@ TEST_F(RodarLote, LoteEFim) {
 
   g.eventos.clear();
   r = logica::executar_rodada(
-      e, g.destino(),
-      [](const auto&, const auto&, const auto&, const engine::OpcoesLote&) -> engine::ContagemLote {
+      e, logica::planejar_rodada(e), g.destino(),
+      [](const auto&, const auto&, const engine::OpcoesLote&) -> engine::ContagemLote {
         throw std::runtime_error("Pasta de artes sem imagens: /a");
       });
   EXPECT_EQ(r.desfecho, Desfecho::falhou);
