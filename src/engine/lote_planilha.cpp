@@ -91,9 +91,7 @@ void verificar_planilha(const std::vector<Area>& slots, const Planilha* planilha
 
 std::optional<Colocado> colocar_texto(const Plano& plano, const Area& area, int i, int largura,
                                       int altura) {
-  const auto desenho = desenhar_texto(area, plano.texto_da_linha(area, i), largura, altura);
-  if (!desenho) return std::nullopt;
-  return colocar(*desenho, area, largura, altura);
+  return colocar_texto(area, plano.texto_da_linha(area, i), largura, altura);
 }
 
 int linhas_com_celulas_vazias(const std::vector<Area>& slots, const Planilha& planilha,
