@@ -32,6 +32,27 @@ Caixa caixa_da_area(const Area& area, int largura_base, int altura_base) {
   return {cx0, cy0, std::max(1, cx1 - cx0), std::max(1, cy1 - cy0)};
 }
 
+std::vector<std::size_t> ordem_de_desenho(const std::vector<Area>& areas) {
+  auto camada = [](TipoArea tipo) {
+    switch (tipo) {
+      case TipoArea::fixo:
+        return 0;
+      case TipoArea::texto:
+        return 2;
+      case TipoArea::arte:
+      case TipoArea::outro:
+        break;
+    }
+    return 1;
+  };
+  std::vector<std::size_t> ordem(areas.size());
+  for (std::size_t i = 0; i < ordem.size(); ++i) ordem[i] = i;
+  std::stable_sort(ordem.begin(), ordem.end(), [&](std::size_t a, std::size_t b) {
+    return camada(areas[a].tipo) < camada(areas[b].tipo);
+  });
+  return ordem;
+}
+
 bool eh_imagem(std::string_view nome) {
   const std::string minusculo = minusculas_ascii(nome);
   return std::any_of(EXT_IMG.begin(), EXT_IMG.end(),

@@ -72,6 +72,12 @@ struct Area {
   bool operator==(const Area&) const = default;
 };
 
+// The order outputs draw `areas` in, as indices into it: fixed logos first, then artworks (with the
+// kinds this program does not know, which the preview reads as artworks and a batch leaves out),
+// then texts, each in list order. A design listed before a logo it overlaps is drawn over it. The
+// batch and the preview both draw in this order.
+std::vector<std::size_t> ordem_de_desenho(const std::vector<Area>& areas);
+
 // Where an area falls on a base of largura x altura: box in whole pixels (width and height at least
 // 1).
 struct Caixa {

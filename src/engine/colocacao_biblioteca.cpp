@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <vector>
 
+#include "engine/geometria_area.h"
 #include "engine/parte_visivel.h"
 
 namespace engine {
@@ -24,7 +24,7 @@ vips::VImage girar_sob_demanda(const vips::VImage& v, double angulo) {
   if (a == 90.0) return v.rot(VIPS_ANGLE_D270);
   if (a == 180.0) return v.rot(VIPS_ANGLE_D180);
   if (a == 270.0) return v.rot(VIPS_ANGLE_D90);
-  const double r = angulo * std::numbers::pi / 180.0;
+  const double r = radianos(angulo);
   const double c = std::cos(r);
   const double s = std::sin(r);
   return v

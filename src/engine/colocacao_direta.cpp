@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/geometria_area.h"
 #include "engine/vetores.h"
 
 namespace engine {
@@ -388,7 +389,7 @@ TelaDoGiro tela_do_giro(int nw, int nh, double angulo) {
   if (a == 270.0) return {nh, nw, nh - 1, 0};
   // The library's own turn, built but never computed: its canvas is what the box depends on, and
   // its offset says where the image lands on it.
-  const double r = angulo * std::numbers::pi / 180.0;
+  const double r = radianos(angulo);
   const double c = std::cos(r);
   const double s = std::sin(r);
   const vips::VImage tela = vips::VImage::black(nw, nh).affine(
@@ -434,8 +435,8 @@ Colocado colocar_em_uma_passada(const PedidoColocacao& pedido) {
   // Canvas pixel (X, Y) turned back onto the scaled image, as the library's turn maps them.
   double a = std::fmod(p.angulo, 360.0);
   if (a < 0) a += 360.0;
-  double c = std::cos(p.angulo * std::numbers::pi / 180.0);
-  double s = std::sin(p.angulo * std::numbers::pi / 180.0);
+  double c = std::cos(radianos(p.angulo));
+  double s = std::sin(radianos(p.angulo));
   if (a == 0.0) c = 1, s = 0;
   if (a == 90.0) c = 0, s = 1;
   if (a == 180.0) c = -1, s = 0;

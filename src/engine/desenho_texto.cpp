@@ -389,4 +389,11 @@ std::optional<VImage> desenhar_texto(const Area& area, std::string_view texto, i
   return VImage(imagem).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
 
+std::optional<Colocado> colocar_texto(const Area& area, std::string_view texto, int largura_base,
+                                      int altura_base) {
+  const auto desenho = desenhar_texto(area, texto, largura_base, altura_base);
+  if (!desenho) return std::nullopt;
+  return colocar(*desenho, area, largura_base, altura_base);
+}
+
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <vips/vips8>
 
 #include "engine/area.h"
+#include "engine/encaixe.h"
 
 namespace engine {
 
@@ -30,5 +31,11 @@ std::string familia_da_fonte(const TextoArea& t);
 // an empty text. Runs on a pool worker, and on the UI thread for the preview.
 std::optional<vips::VImage> desenhar_texto(const Area& area, std::string_view texto,
                                            int largura_base, int altura_base);
+
+// `texto` drawn for `area` and placed on a base of largura_base x altura_base: what a batch puts
+// on an output for a row's words, and the preview for the row shown. Nothing for an empty text.
+// Runs on a pool worker, and on the UI thread for the preview.
+std::optional<Colocado> colocar_texto(const Area& area, std::string_view texto, int largura_base,
+                                      int altura_base);
 
 }  // namespace engine

@@ -14,13 +14,6 @@ double cruz(PontoP a, PontoP b, PontoP c) {
   return (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
 }
 
-PontoP girar(PontoP p, PontoP pivo, double graus) {
-  const double t = graus * std::numbers::pi / 180.0;
-  const double dx = p.x - pivo.x, dy = p.y - pivo.y;
-  return {pivo.x + dx * std::cos(t) + dy * std::sin(t),
-          pivo.y - dx * std::sin(t) + dy * std::cos(t)};
-}
-
 }  // namespace
 
 bool cantos_validos(const Cantos& cantos) {
@@ -144,14 +137,12 @@ Mapeamento::Mapeamento(const Area& area, int largura_base, int altura_base, Pont
     : caixa_(caixa_da_area(area, largura_base, altura_base)),
       curva_(area.curvatura, caixa_.largura, caixa_.altura) {
   if (area.cantos) {
-    for (int k = 0; k < 4; ++k) {
-      q_[k] = {(*area.cantos)[k][0] * largura_base, (*area.cantos)[k][1] * altura_base};
-    }
+    q_ = cantos_na_foto(area, largura_base, altura_base);
   } else {
+    // A bend alone turns the box in whole pixels about the artwork's own centre, as the turned
+    // placement turns it.
     const double x0 = caixa_.x0, y0 = caixa_.y0;
-    const double x1 = x0 + caixa_.largura, y1 = y0 + caixa_.altura;
-    const std::array<PontoP, 4> caixa{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
-    for (int k = 0; k < 4; ++k) q_[k] = girar(caixa[k], pivo, area.angulo);
+    q_ = cantos_girados(x0, y0, x0 + caixa_.largura, y0 + caixa_.altura, pivo, area.angulo);
   }
   h_ = Homografia::do_quadrado(q_);
   hi_ = h_.inversa();
@@ -184,19 +175,6 @@ std::vector<PontoP> Mapeamento::contorno(double u0, double v0, double u1, double
       const double f = static_cast<double>(i) / passos;
       if (auto p = direto(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f)) r.push_back(*p);
     }
-  }
-  return r;
-}
-
-Cantos cantos_do_giro(const Area& area, double largura, double altura) {
-  const PontoP centro{(area.x0 + area.x1) / 2 * largura, (area.y0 + area.y1) / 2 * altura};
-  const double x0 = area.x0 * largura, x1 = area.x1 * largura;
-  const double y0 = area.y0 * altura, y1 = area.y1 * altura;
-  const std::array<PontoP, 4> caixa{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
-  Cantos r;
-  for (int k = 0; k < 4; ++k) {
-    const PontoP p = girar(caixa[k], centro, area.angulo);
-    r[k] = {p.x / largura, p.y / altura};
   }
   return r;
 }

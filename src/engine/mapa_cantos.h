@@ -9,13 +9,9 @@
 #include <vector>
 
 #include "engine/area.h"
+#include "engine/geometria_area.h"
 
 namespace engine {
-
-// A point in continuous pixels of the base: pixel (i, j) covers [i, i + 1) x [j, j + 1).
-struct PontoP {
-  double x = 0, y = 0;
-};
 
 // True when `cantos` are four pairs of finite numbers forming a convex quadrilateral in their
 // order, none of its corners on the line through its neighbours (either way round: a mirrored
@@ -87,7 +83,7 @@ class Mapeamento {
   const Homografia& homografia() const { return h_; }
   const Homografia& homografia_inversa() const { return hi_; }
   // Where the box's corners land, top-left, top-right, bottom-right, bottom-left.
-  const std::array<PontoP, 4>& quadrilatero() const { return q_; }
+  const Quadrilatero& quadrilatero() const { return q_; }
 
   // The outline of the part u0..u1 x v0..v1 of the box (bent edges sampled at `passos` points
   // each), clockwise from the top-left, in base pixels. Points beyond the horizon are left out.
@@ -96,13 +92,8 @@ class Mapeamento {
  private:
   Caixa caixa_;
   Curva curva_;
-  std::array<PontoP, 4> q_;
+  Quadrilatero q_;
   Homografia h_, hi_;
 };
-
-// The four corners, in fractions of a base of largura x altura, of the box of `area` turned by
-// its `angulo` about the box's centre in pixels: where the canvas draws a turned area, and where a
-// perspective area starts from.
-Cantos cantos_do_giro(const Area& area, double largura, double altura);
 
 }  // namespace engine

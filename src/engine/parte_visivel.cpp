@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <numbers>
 
+#include "engine/geometria_area.h"
 #include "engine/vetores.h"
 
 namespace engine {
@@ -150,30 +150,20 @@ void Rascunho::aparar() {
 }
 
 ColunasDoGiro::ColunasDoGiro(Retangulo nao_nula, int largura, int altura, double angulo) {
-  const double r = angulo * std::numbers::pi / 180.0;
-  const double c = std::cos(r);
-  const double s = std::sin(r);
-  // Counter-clockwise on a y-down screen, as the turn itself; the canvas starts at the smallest
-  // turned corner of the whole image.
-  auto girar = [c, s](double x, double y) { return std::pair{c * x + s * y, -s * x + c * y}; };
+  // Turned as the image itself is; the canvas starts at the smallest turned corner of the whole
+  // image.
   double min_x = 1e300;
   double min_y = 1e300;
-  for (auto [x, y] : {std::pair{0.0, 0.0},
-                      {1.0 * largura, 0.0},
-                      {0.0, 1.0 * altura},
-                      {1.0 * largura, 1.0 * altura}}) {
-    const auto [gx, gy] = girar(x, y);
-    min_x = std::min(min_x, gx);
-    min_y = std::min(min_y, gy);
+  for (const PontoP& p : cantos_girados(0, 0, largura, altura, {}, angulo)) {
+    min_x = std::min(min_x, p.x);
+    min_y = std::min(min_y, p.y);
   }
-  const double cantos[4][2] = {{nao_nula.x0 - 1.0 * FOLGA, nao_nula.y0 - 1.0 * FOLGA},
-                               {nao_nula.x1 + 1.0 * FOLGA, nao_nula.y0 - 1.0 * FOLGA},
-                               {nao_nula.x1 + 1.0 * FOLGA, nao_nula.y1 + 1.0 * FOLGA},
-                               {nao_nula.x0 - 1.0 * FOLGA, nao_nula.y1 + 1.0 * FOLGA}};
+  const Quadrilatero q =
+      cantos_girados(nao_nula.x0 - 1.0 * FOLGA, nao_nula.y0 - 1.0 * FOLGA,
+                     nao_nula.x1 + 1.0 * FOLGA, nao_nula.y1 + 1.0 * FOLGA, {}, angulo);
   for (int k = 0; k < 4; ++k) {
-    const auto [gx, gy] = girar(cantos[k][0], cantos[k][1]);
-    x_[k] = gx - min_x;
-    y_[k] = gy - min_y;
+    x_[k] = q[k].x - min_x;
+    y_[k] = q[k].y - min_y;
   }
 }
 

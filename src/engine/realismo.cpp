@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "engine/geometria_area.h"
 
 namespace engine {
 
@@ -145,7 +146,7 @@ std::int16_t fixo(float v, float escala) {
 // down it too unless anchored at the top, where the centre can be up to half the box higher.
 Retangulo regiao_provavel(const Area& area, int largura_base, int altura_base, int alcance) {
   const Caixa c = caixa_da_area(area, largura_base, altura_base);
-  const double t = area.angulo * std::numbers::pi / 180.0;
+  const double t = radianos(area.angulo);
   const double cs = std::abs(std::cos(t)), sn = std::abs(std::sin(t));
   const double mw = c.largura / 2.0, mh = c.altura / 2.0;
   const double extra = area.ancora == Ancora::topo ? 2 * std::abs(std::sin(t / 2)) * mh : 0;

@@ -1,10 +1,11 @@
 // Perspective areas in the window: corners from the turned box and back, the corner drag's clamp,
-// hit tests and the outline, all through the engine's one mapping.
+// the handles and the outline, all through the engine's one geometry and mapping.
 #include "logica/cantos_area.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/geometria_area.h"
 #include "engine/mapa_cantos.h"
 #include "logica/numeros.h"
 
@@ -68,24 +69,10 @@ engine::Cantos cantos_deslocados(const engine::Cantos& c, double dx, double dy) 
   return arredondados(n);
 }
 
-bool dentro_dos_cantos(const engine::Cantos& c, double fx, double fy) {
-  int positivos = 0, negativos = 0;
-  for (int k = 0; k < 4; ++k) {
-    const auto& a = c[k];
-    const auto& b = c[(k + 1) % 4];
-    const double cruz = (b[0] - a[0]) * (fy - a[1]) - (b[1] - a[1]) * (fx - a[0]);
-    if (cruz > 0) ++positivos;
-    if (cruz < 0) ++negativos;
-  }
-  return positivos == 0 || negativos == 0;
-}
-
 std::array<Ponto, 4> alcas_na_tela(const Vista& v, const engine::Area& a) {
-  if (!a.cantos) return v.cantos(a.x0, a.y0, a.x1, a.y1, a.angulo);
+  const engine::Quadrilatero q = engine::cantos_na_foto(a, v.dw, v.dh);
   std::array<Ponto, 4> r;
-  for (int k = 0; k < 4; ++k) {
-    r[k] = {v.ox + (*a.cantos)[k][0] * v.dw, v.oy + (*a.cantos)[k][1] * v.dh};
-  }
+  for (int k = 0; k < 4; ++k) r[k] = {v.ox + q[k].x, v.oy + q[k].y};
   return r;
 }
 

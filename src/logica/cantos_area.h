@@ -1,5 +1,5 @@
 // The window's rules for an area in perspective: ticking and unticking it, dragging one corner
-// without folding the quadrilateral, moving all four, hit tests and the outline the canvas draws.
+// without folding the quadrilateral, moving all four, and the handles and outline the canvas draws.
 #pragma once
 
 #include <array>
@@ -27,10 +27,9 @@ engine::Cantos canto_movido(const engine::Cantos& c, int k, double fx, double fy
 // The corners moved by (dx, dy), 4 decimals.
 engine::Cantos cantos_deslocados(const engine::Cantos& c, double dx, double dy);
 
-// True when fraction point (fx, fy) lies inside the quadrilateral (either way round).
-bool dentro_dos_cantos(const engine::Cantos& c, double fx, double fy);
-
-// The four handles of an area on the canvas: its corners in perspective, else its turned box's.
+// The four handles of an area on the canvas, where engine::cantos_na_foto has its corners on the
+// photo as drawn: its corners in perspective, else its turned box's. They are drawn and grabbed
+// there.
 std::array<Ponto, 4> alcas_na_tela(const Vista& v, const engine::Area& a);
 
 // The outline the canvas draws for an area in perspective: the quadrilateral, its top and bottom

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
 
+#include "engine/geometria_area.h"
 #include "engine/texto.h"
 #include "logica/cantos_area.h"
 #include "logica/numeros.h"
@@ -83,10 +83,6 @@ double livre(double d, double ini, double fim) {
 
 constexpr double MEIO_MINIMO = 0.02;  // smallest half extent a resize leaves
 
-double radianos(double graus) {
-  return graus * std::numbers::pi / 180.0;
-}
-
 // What a move must keep on the photo: the box, and an area's corners in perspective too.
 struct Extensao {
   double x0, y0, x1, y1;
@@ -127,11 +123,12 @@ engine::Area movida(const engine::Area& o, double fx0, double fy0, double fx, do
   return deslocada(o, fx - fx0, fy - fy0);
 }
 
-engine::Area redimensionada(const engine::Area& a, double px, double py, double mx, double my) {
-  const double t = radianos(a.angulo);
-  const double dX = mx - px, dY = my - py;
-  const double hw = std::max(MEIO_MINIMO, std::abs(std::cos(t) * dX - std::sin(t) * dY) / 2);
-  const double hh = std::max(MEIO_MINIMO, std::abs(std::sin(t) * dX + std::cos(t) * dY) / 2);
+engine::Area redimensionada(const engine::Area& a, double px, double py, double mx, double my,
+                            double largura, double altura) {
+  // The way from the fixed corner to the pointer, turned back where the box turns: in pixels.
+  const engine::PontoP d = engine::girar({(mx - px) * largura, (my - py) * altura}, {}, -a.angulo);
+  const double hw = std::max(MEIO_MINIMO, std::abs(d.x) / largura / 2);
+  const double hh = std::max(MEIO_MINIMO, std::abs(d.y) / altura / 2);
   const double cx = (px + mx) / 2, cy = (py + my) / 2;
   engine::Area n = a;
   n.x0 = arredondar(cx - hw, 4);

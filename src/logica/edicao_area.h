@@ -48,9 +48,11 @@ std::optional<engine::Area> empurrada(const engine::Area& a, double dx, double d
 // The box after moving `o` by the pointer's offset (fx - fx0, fy - fy0), kept within 0..1.
 engine::Area movida(const engine::Area& o, double fx0, double fy0, double fx, double fy);
 
-// The box rebuilt from the fixed corner (px, py) and the pointer (mx, my), turned by `a`'s angle:
-// half extents at least 0.02, centred on the midpoint (so dragging past the fixed corner mirrors
-// it).
-engine::Area redimensionada(const engine::Area& a, double px, double py, double mx, double my);
+// The box rebuilt from the fixed corner (px, py) and the pointer (mx, my) as opposite corners of
+// the box turned by `a`'s angle in the pixels of a photo of largura x altura (where the canvas
+// draws it and the artwork turns): half extents at least 0.02, centred on the midpoint (so dragging
+// past the fixed corner mirrors it).
+engine::Area redimensionada(const engine::Area& a, double px, double py, double mx, double my,
+                            double largura, double altura);
 
 }  // namespace logica

@@ -1,34 +1,20 @@
-// Hit tests and the move and resize arithmetic of the canvas gestures. They turn in fraction space:
-// the drawn outline turns in pixel space, so on a photo that is not square a turned area is grabbed
-// a few pixels away from where its handles are drawn (the same rule as before, kept on purpose).
+// Hit tests and the move and resize arithmetic of the canvas gestures. An area is grabbed where the
+// canvas draws it: its corners and inside come from the engine's geometry, turned in the pixels of
+// the photo as drawn, as the artwork turns.
 #include "logica/gestos.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "engine/geometria_area.h"
 #include "logica/cantos_area.h"
 #include "logica/edicao_area.h"
-#include "logica/numeros.h"
 
 namespace logica {
 
 namespace {
 
 constexpr double RAIO_ALCA = 8;  // pixels, on each axis
-
-double radianos(double graus) {
-  return graus * std::numbers::pi / 180.0;
-}
-
-// The corner of an area in perspective whose handle is within RAIO_ALCA of (cx, cy).
-std::optional<int> alca_de_canto(const Vista& v, const engine::Area& s, double cx, double cy) {
-  const auto alcas = alcas_na_tela(v, s);
-  for (int k = 0; k < 4; ++k) {
-    if (std::abs(alcas[k].x - cx) <= RAIO_ALCA && std::abs(alcas[k].y - cy) <= RAIO_ALCA) return k;
-  }
-  return std::nullopt;
-}
 
 // The surface of a quadrilateral, in squared fractions.
 double area_dos_cantos(const engine::Cantos& c) {
@@ -41,21 +27,10 @@ double area_dos_cantos(const engine::Cantos& c) {
 
 }  // namespace
 
-std::pair<double, double> _corner_frac(const engine::Area& s, int k) {
-  const double cx = (s.x0 + s.x1) / 2, cy = (s.y0 + s.y1) / 2;
-  const double hw = (s.x1 - s.x0) / 2, hh = (s.y1 - s.y0) / 2;
-  const double sinais[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-  const double dx = sinais[k][0] * hw, dy = sinais[k][1] * hh;
-  const double t = radianos(s.angulo);
-  return {cx + dx * std::cos(t) + dy * std::sin(t), cy - dx * std::sin(t) + dy * std::cos(t)};
-}
-
 std::optional<int> _handle_em(const Vista& v, const engine::Area& s, double cx, double cy) {
-  if (s.cantos) return alca_de_canto(v, s, cx, cy);
+  const auto alcas = alcas_na_tela(v, s);
   for (int k = 0; k < 4; ++k) {
-    const auto [fx, fy] = _corner_frac(s, k);
-    const double px = v.ox + fx * v.dw, py = v.oy + fy * v.dh;
-    if (std::abs(px - cx) <= RAIO_ALCA && std::abs(py - cy) <= RAIO_ALCA) return k;
+    if (std::abs(alcas[k].x - cx) <= RAIO_ALCA && std::abs(alcas[k].y - cy) <= RAIO_ALCA) return k;
   }
   return std::nullopt;
 }
@@ -67,23 +42,12 @@ std::optional<int> _area_em(const Vista& v, const std::vector<engine::Area>& slo
   double menor = 0;
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const auto& s = slots[i];
-    if (s.cantos) {
-      const double tamanho = area_dos_cantos(*s.cantos) / 4;
-      if (dentro_dos_cantos(*s.cantos, fx, fy) && (!melhor || tamanho < menor)) {
-        melhor = static_cast<int>(i);
-        menor = tamanho;
-      }
-      continue;
-    }
-    const double hw = (s.x1 - s.x0) / 2, hh = (s.y1 - s.y0) / 2;
-    if (hw <= 0 || hh <= 0) continue;
-    const double t = radianos(s.angulo);
-    const double dX = fx - (s.x0 + s.x1) / 2, dY = fy - (s.y0 + s.y1) / 2;
-    const bool dentro = std::abs(std::cos(t) * dX - std::sin(t) * dY) <= hw &&
-                        std::abs(std::sin(t) * dX + std::cos(t) * dY) <= hh;
-    if (dentro && (!melhor || hw * hh < menor)) {
+    if (!engine::dentro_da_area(s, fx * v.dw, fy * v.dh, v.dw, v.dh)) continue;
+    const double tamanho =
+        s.cantos ? area_dos_cantos(*s.cantos) / 4 : (s.x1 - s.x0) / 2 * ((s.y1 - s.y0) / 2);
+    if (!melhor || tamanho < menor) {
       melhor = static_cast<int>(i);
-      menor = hw * hh;
+      menor = tamanho;
     }
   }
   return melhor;
@@ -125,7 +89,8 @@ Gestos::Inicio Gestos::pressionar(double cx, double cy) {
   if (const auto* s = areas_.selecionada()) {
     if (const auto k = _handle_em(vista_, *s, cx, cy)) {
       estado._acao = AcaoCanvas{AcaoCanvas::Tipo::resize, *k};
-      estado._resize_fixo = _corner_frac(*s, (*k + 2) % 4);
+      const auto fixo = engine::cantos_do_giro(*s, vista_.dw, vista_.dh)[(*k + 2) % 4];
+      estado._resize_fixo = std::pair{fixo[0], fixo[1]};
       areas_.abrir_gesto();
       return Inicio::resize;
     }
@@ -156,7 +121,8 @@ bool Gestos::arrastar(double cx, double cy) {
     return areas_.mover_canto(estado._acao->canto, fx, fy);
   }
   if (estado._acao->tipo == AcaoCanvas::Tipo::resize && estado._resize_fixo) {
-    return areas_.redimensionar(estado._resize_fixo->first, estado._resize_fixo->second, fx, fy);
+    return areas_.redimensionar(estado._resize_fixo->first, estado._resize_fixo->second, fx, fy,
+                                vista_.dw, vista_.dh);
   }
   return false;
 }

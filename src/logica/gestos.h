@@ -15,18 +15,13 @@
 
 namespace logica {
 
-// Corner k (0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left of the unturned box) of area `s`
-// in fractions, turned by its angle in fraction space.
-std::pair<double, double> _corner_frac(const engine::Area& s, int k);
-
-// The corner of area `s` whose handle is within 8 pixels (on each axis) of canvas point (cx, cy),
-// tested 0 to 3; nothing when none is. An area in perspective has its handles on its corners.
+// The corner of area `s` whose handle (see alcas_na_tela: where the canvas draws it) is within 8
+// pixels (on each axis) of canvas point (cx, cy), tested 0 to 3; nothing when none is.
 std::optional<int> _handle_em(const Vista& v, const engine::Area& s, double cx, double cy);
 
-// The area under canvas point (cx, cy) (clamped onto the photo), inside its turned box in fraction
-// space (inside its quadrilateral for an area in perspective); of several, the smallest
-// (half-extent product, a quarter of the quadrilateral's surface), then the earliest. Nothing when
-// none.
+// The area under canvas point (cx, cy) (clamped onto the photo), inside it as the canvas draws it
+// (engine::dentro_da_area on the photo as drawn); of several, the smallest (half-extent product, a
+// quarter of the quadrilateral's surface), then the earliest. Nothing when none.
 std::optional<int> _area_em(const Vista& v, const std::vector<engine::Area>& slots, double cx,
                             double cy);
 

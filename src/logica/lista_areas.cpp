@@ -210,10 +210,11 @@ bool ListaAreas::mover(double dx, double dy) {
   return true;
 }
 
-bool ListaAreas::redimensionar(double px, double py, double mx, double my) {
+bool ListaAreas::redimensionar(double px, double py, double mx, double my, double largura,
+                               double altura) {
   const auto* s = selecionada();
   if (!s) return false;
-  engine::Area nova = redimensionada(*s, px, py, mx, my);
+  engine::Area nova = redimensionada(*s, px, py, mx, my, largura, altura);
   if (gesto_) {
     trocar_selecionada(std::move(nova));
     mudou.avisar();

@@ -94,9 +94,9 @@ class ListaAreas {
   void abrir_gesto();
   // The selected area's box as it was when the step began, moved by (dx, dy) (see `deslocada`).
   bool mover(double dx, double dy);
-  // The selected area's box rebuilt from the fixed corner (px, py) to the pointer (mx, my) (see
-  // `redimensionada`).
-  bool redimensionar(double px, double py, double mx, double my);
+  // The selected area's box rebuilt from the fixed corner (px, py) to the pointer (mx, my), turned
+  // on a photo drawn largura x altura (see `redimensionada`).
+  bool redimensionar(double px, double py, double mx, double my, double largura, double altura);
   // Ends the gesture opened by `abrir_gesto`; false when none was open.
   bool fechar_gesto();
 

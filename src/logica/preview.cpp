@@ -100,7 +100,8 @@ Quadro Preview::compor(const std::optional<std::string>& caminho,
   const int w = q.imagem.largura();
   const int h = q.imagem.altura();
   std::set<std::string> usados, usados_prontos;
-  for (const auto& area : areas) {
+  for (const std::size_t indice : engine::ordem_de_desenho(areas)) {
+    const engine::Area& area = areas[indice];
     if (area.tipo == engine::TipoArea::texto) {
       compor_texto(q.imagem, area);
       continue;
@@ -127,16 +128,10 @@ Quadro Preview::compor(const std::optional<std::string>& caminho,
       if (perspectiva) chave_posto += '/' + engine::chave_perspectiva(area);
       auto& posto = colocados_[chave_posto];
       if (perspectiva) {
-        const std::string chave_pronto = std::to_string(static_cast<int>(tipo)) + '\n' + fonte +
-                                         '\n' + std::to_string(g.nw) + 'x' + std::to_string(g.nh);
+        const std::string chave_pronto = std::to_string(static_cast<int>(tipo)) + '\n' + fonte;
         usados_prontos.insert(chave_pronto);
         auto& pronto = preparados_[chave_pronto];
-        if (!pronto) {
-          const bool reduzir = static_cast<std::int64_t>(g.nw) * g.nh <
-                               static_cast<std::int64_t>(arte->largura()) * arte->altura();
-          pronto = std::make_shared<engine::DesignEmPerspectiva>(
-              reduzir ? engine::redimensionar(arte->como_vips(), g.nw, g.nh) : arte->como_vips());
-        }
+        if (!pronto) pronto = std::make_shared<engine::DesignEmPerspectiva>(arte->como_vips());
         if (!posto) {
           posto = std::make_shared<engine::Colocado>(
               engine::colocar_em_perspectiva(*pronto, area, w, h));
@@ -180,10 +175,8 @@ void Preview::compor_texto(engine::Imagem& img, const engine::Area& area) const 
   const std::string texto = engine::texto_da_celula(
       *area.texto, p.celula(static_cast<std::size_t>(planilha->linha()), *coluna));
   try {
-    const auto desenho = engine::desenhar_texto(area, texto, img.largura(), img.altura());
-    if (!desenho) return;
-    const engine::Colocado posto = engine::colocar(*desenho, area, img.largura(), img.altura());
-    engine::compor_colocado(img, posto, area, _base_cache->second);
+    const auto posto = engine::colocar_texto(area, texto, img.largura(), img.altura());
+    if (posto) engine::compor_colocado(img, *posto, area, _base_cache->second);
   } catch (const std::exception&) {
     // A font that cannot be read or a box of absurd size: outline and name only, as for artworks.
   }

@@ -1,6 +1,6 @@
 // The preview's picture: the chosen photo fitted to the canvas and zoomed, with every area's
-// artwork composited by the batch's own placement, and the caches that keep a render from reading
-// files.
+// artwork composited by the batch's own placement and compositing, in the batch's drawing order,
+// and the caches that keep a render from reading files.
 #pragma once
 
 #include <map>
@@ -36,8 +36,9 @@ struct Quadro {
 class Preview {
  public:
   // The picture of the photo at `caminho` (nothing: no photo chosen) for a canvas of cw x ch at
-  // `zoom`, with `areas` composited in list order. Reads files only when the photo or an area's
-  // source is not cached.
+  // `zoom`, with `areas` composited as the batch composites an output of that photo, in its order
+  // (engine::ordem_de_desenho): at the photo's own size it is the batch's output. Reads files only
+  // when the photo or an area's source is not cached.
   Quadro compor(const std::optional<std::string>& caminho, const std::vector<engine::Area>& areas,
                 int cw, int ch, double zoom);
 
@@ -79,9 +80,8 @@ class Preview {
   // area's size and angle, or a render of another area, reuses it instead of scaling and turning
   // again.
   std::map<std::string, std::shared_ptr<engine::Colocado>> colocados_;
-  // Artwork previews made ready for perspective, by source and the size they are fitted at (scaled
-  // to it first, as a turned placement scales): a corner drag places the artwork again on every
-  // motion, from these.
+  // Artwork previews made ready for perspective, by source (as the batch places them, from the
+  // whole design): a corner drag places the artwork again on every motion, from these.
   std::map<std::string, std::shared_ptr<const engine::DesignEmPerspectiva>> preparados_;
   // Draws text area `area` with the row shown onto `img`, as the batch draws it.
   void compor_texto(engine::Imagem& img, const engine::Area& area) const;

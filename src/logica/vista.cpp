@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace logica {
 
@@ -18,24 +17,6 @@ void Vista::posicionar(int largura, int altura, int cw, int ch) {
   dh = altura;
   ox = std::max(0, (cw - dw) / 2);
   oy = std::max(0, (ch - dh) / 2);
-}
-
-std::array<Ponto, 4> Vista::cantos(double x0, double y0, double x1, double y1,
-                                   double angulo) const {
-  const double cxp = ox + (x0 + x1) / 2 * dw;
-  const double cyp = oy + (y0 + y1) / 2 * dh;
-  const double hw = (x1 - x0) / 2 * dw;
-  const double hh = (y1 - y0) / 2 * dh;
-  const double t = angulo * std::numbers::pi / 180.0;
-  const double c = std::cos(t), s = std::sin(t);
-  std::array<Ponto, 4> r;
-  const double sinais[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-  for (int i = 0; i < 4; ++i) {
-    const double dx = sinais[i][0] * hw, dy = sinais[i][1] * hh;
-    // y grows downward on the canvas, so this turns counter-clockwise on screen, like the artwork.
-    r[i] = {cxp + dx * c + dy * s, cyp - dx * s + dy * c};
-  }
-  return r;
 }
 
 void Vista::_zoom_in() {

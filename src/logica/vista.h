@@ -2,7 +2,6 @@
 // between canvas pixels and photo fractions.
 #pragma once
 
-#include <array>
 #include <string>
 #include <utility>
 
@@ -35,10 +34,6 @@ struct Vista {
   // Records a photo drawn `largura` x `altura` on a canvas cw x ch: centred when smaller, at 0 when
   // larger.
   void posicionar(int largura, int altura, int cw, int ch);
-  // The four corners of an area's box turned by `angulo` degrees (counter-clockwise on screen)
-  // about its centre, in canvas pixels, in the order top-left, top-right, bottom-right,
-  // bottom-left.
-  std::array<Ponto, 4> cantos(double x0, double y0, double x1, double y1, double angulo) const;
 
   void _zoom_in();
   void _zoom_out();

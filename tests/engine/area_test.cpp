@@ -1,4 +1,5 @@
-// Folder listing, short names, the logo of a fixed area, and an area's first image.
+// Folder listing, short names, the drawing order, the logo of a fixed area, and an area's first
+// image.
 #include "engine/area.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,15 @@ TEST(ListarImagens, VaziasSemErro) {
   EXPECT_TRUE(engine::listar_imagens("").empty());
   EXPECT_TRUE(engine::listar_imagens(pasta / "nao-existe").empty());
   EXPECT_TRUE(engine::listar_imagens(pasta / "so/notas.txt").empty());  // a file, not a folder
+}
+
+TEST(OrdemDeDesenho, LogosArtesETextosCadaUmNaOrdemDaLista) {
+  using T = TipoArea;
+  const std::vector<T> tipos{T::texto, T::arte, T::fixo, T::outro, T::texto, T::fixo, T::arte};
+  std::vector<Area> areas;
+  for (const T t : tipos) areas.push_back(area(t, ""));
+  EXPECT_EQ(engine::ordem_de_desenho(areas), (std::vector<std::size_t>{2, 5, 1, 3, 6, 0, 4}));
+  EXPECT_TRUE(engine::ordem_de_desenho({}).empty());
 }
 
 TEST(NomeCurto, SemPastaESemUltimaExtensao) {

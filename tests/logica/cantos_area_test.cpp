@@ -28,7 +28,7 @@ TEST(CantosArea, MarcarComecaNosCantosDesenhadosEDesmarcarVoltaACaixa) {
   const auto n = logica::com_perspectiva(girada, v.dw, v.dh);
   ASSERT_TRUE(n && n->cantos);
   // Nothing moves on screen: the handles stay where the turned box's corners were drawn.
-  const auto antes = v.cantos(girada.x0, girada.y0, girada.x1, girada.y1, girada.angulo);
+  const auto antes = logica::alcas_na_tela(v, girada);
   const auto depois = logica::alcas_na_tela(v, *n);
   for (int k = 0; k < 4; ++k) {
     EXPECT_NEAR(depois[k].x, antes[k].x, 0.03) << k;

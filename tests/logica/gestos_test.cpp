@@ -1,9 +1,10 @@
-// The canvas gestures: hit tests turned in fraction space, move and resize, one undo step per
-// gesture that changed something, and the drawing of a new area.
+// The canvas gestures: hit tests where the canvas draws the areas, move and resize, one undo step
+// per gesture that changed something, and the drawing of a new area.
 #include "logica/gestos.h"
 
 #include <gtest/gtest.h>
 
+#include "logica/cantos_area.h"
 #include "logica/edicao_area.h"
 
 namespace {
@@ -20,16 +21,39 @@ logica::Vista vista(int dw, int dh) {
   return v;
 }
 
-TEST(Gestos, AlcaGiradaEPegaNoEspacoDasFracoes) {
+// On a photo that is not square a turned handle is grabbed all round where it is drawn.
+TEST(Gestos, AlcaGiradaPegaOndeEDesenhada) {
   const auto v = vista(400, 560);
   const auto s = caixa(0.4, 0.4, 0.6, 0.6, 30);
-  const auto desenhado = v.cantos(s.x0, s.y0, s.x1, s.y1, s.angulo)[0];
+  const auto desenhado = logica::alcas_na_tela(v, s)[0];
   EXPECT_NEAR(desenhado.x, 137.36, 0.01);
   EXPECT_NEAR(desenhado.y, 251.50, 0.01);
-  EXPECT_EQ(logica::_handle_em(v, s, 145.36, 259.50), 0);
-  EXPECT_EQ(logica::_handle_em(v, s, 138.0, 252.0),
-            0);  // only the lower-right quarter of the drawn square
-  EXPECT_EQ(logica::_handle_em(v, s, 136.0, 251.50), std::nullopt);
+  for (const double dx : {-7.9, 0.0, 7.9}) {
+    for (const double dy : {-7.9, 0.0, 7.9}) {
+      EXPECT_EQ(logica::_handle_em(v, s, desenhado.x + dx, desenhado.y + dy), 0) << dx << dy;
+    }
+  }
+  EXPECT_EQ(logica::_handle_em(v, s, desenhado.x - 8.1, desenhado.y), std::nullopt);
+  EXPECT_EQ(logica::_handle_em(v, s, desenhado.x + 8.1, desenhado.y), std::nullopt);
+  EXPECT_EQ(logica::_handle_em(v, s, desenhado.x, desenhado.y + 8.1), std::nullopt);
+}
+
+// Grabbing a turned handle and letting go where it was grabbed leaves the box where it was: the
+// corner that stays put is the one drawn opposite.
+TEST(Gestos, RedimensionarGiradaSemMoverNaoMexe) {
+  logica::ListaAreas areas([] { return 0.0; });
+  areas.carregar({caixa(0.3, 0.35, 0.6, 0.55, 25)});
+  areas.selecionar(0);
+  const auto v = vista(400, 260);
+  logica::Gestos g(areas, v);
+  const auto alca = logica::alcas_na_tela(v, areas.slots[0])[2];
+  ASSERT_EQ(g.pressionar(alca.x, alca.y), logica::Gestos::Inicio::resize);
+  g.arrastar(alca.x, alca.y);
+  EXPECT_EQ(g.soltar(alca.x, alca.y), logica::Gestos::Fim::edicao);
+  EXPECT_NEAR(areas.slots[0].x0, 0.3, 1e-4);
+  EXPECT_NEAR(areas.slots[0].y0, 0.35, 1e-4);
+  EXPECT_NEAR(areas.slots[0].x1, 0.6, 1e-4);
+  EXPECT_NEAR(areas.slots[0].y1, 0.55, 1e-4);
 }
 
 TEST(Gestos, AreaSobOPonto) {
@@ -43,7 +67,7 @@ TEST(Gestos, AreaSobOPonto) {
   // A point beside the photo is clamped onto it: the area touching that edge is found.
   const std::vector<engine::Area> borda = {caixa(0.8, 0.4, 1.0, 0.6)};
   EXPECT_EQ(logica::_area_em(v, borda, 130, 50), 0);
-  // Turned 90 degrees in fraction space a wide box stands up.
+  // Turned 90 degrees a wide box stands up.
   const std::vector<engine::Area> girada = {caixa(0.2, 0.45, 0.8, 0.55, 90)};
   EXPECT_EQ(logica::_area_em(v, girada, 50, 25), 0);
   EXPECT_EQ(logica::_area_em(v, girada, 25, 50), std::nullopt);
@@ -60,12 +84,13 @@ TEST(Gestos, MoverPrendeEOffsetVemDoInicio) {
 
 TEST(Gestos, RedimensionarEspelhaENuncaInverte) {
   const auto a = caixa(0.2, 0.2, 0.4, 0.4);
-  const auto passou = logica::redimensionada(a, 0.2, 0.2, 0.1, 0.05);  // past the fixed corner
+  const auto passou =
+      logica::redimensionada(a, 0.2, 0.2, 0.1, 0.05, 100, 100);  // past the fixed corner
   EXPECT_DOUBLE_EQ(passou.x0, 0.1);
   EXPECT_DOUBLE_EQ(passou.x1, 0.2);
   EXPECT_DOUBLE_EQ(passou.y0, 0.05);
   EXPECT_DOUBLE_EQ(passou.y1, 0.2);
-  const auto minima = logica::redimensionada(a, 0.2, 0.2, 0.2, 0.2);
+  const auto minima = logica::redimensionada(a, 0.2, 0.2, 0.2, 0.2, 100, 100);
   EXPECT_DOUBLE_EQ(minima.x0, 0.18);
   EXPECT_DOUBLE_EQ(minima.x1, 0.22);
 }

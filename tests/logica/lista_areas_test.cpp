@@ -56,7 +56,9 @@ TEST(ListaAreas, CadaEdicaoDeixaUmPassoEAvisaUmaVez) {
       {"empurrar", [](ListaAreas& l) { return l.empurrar(0.05, 0) && l.slots[1].x0 == 0.55; }, 1},
       {"mover", [](ListaAreas& l) { return l.mover(0, 0.1) && l.slots[1].y0 == 0.6; }, 1},
       {"redimensionar",
-       [](ListaAreas& l) { return l.redimensionar(0.5, 0.5, 0.9, 0.9) && l.slots[1].x1 == 0.9; },
+       [](ListaAreas& l) {
+         return l.redimensionar(0.5, 0.5, 0.9, 0.9, 100, 100) && l.slots[1].x1 == 0.9;
+       },
        1},
       {"tamanho",
        [](ListaAreas& l) { return l.editar(CampoArea::larg, 0.5) && l.slots[1].larg == 0.5; }, 0},

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/lote.h"
+#include "logica/planilha_janela.h"
 #include "tests/engine/fixtures.h"
 
 namespace {
@@ -127,6 +128,70 @@ TEST(Preview, RealismoSaiComoNoLote) {
   const engine::Imagem lote = engine::abrir_imagem(pasta / "saida/a 1.png").decodificar();
   ASSERT_EQ(q.imagem.bytes(), lote.bytes());
   EXPECT_EQ(std::memcmp(q.imagem.linha(0), lote.linha(0), lote.bytes()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The window shows what the batch writes: at the photo's own size the canvas picture is the batch's
+// output, pixel for pixel, for a plain turned area, an area in perspective (its design larger than
+// where it lands) and a text area showing the spreadsheet's row. The design listed before the logo
+// it overlaps is drawn over it, as the batch draws it.
+TEST(Preview, SaiComoOLoteNaOrdemDoLote) {
+  teste::PastaTemp pasta;
+  const std::string foto = teste::salvar_jpeg(teste::detalhe(300, 200), pasta / "m/foto.jpg");
+  teste::salvar(teste::desenho(57, 31), pasta / "artes/a.png");
+  teste::salvar(teste::desenho(160, 120), pasta / "quadros/q.png");
+  const std::string logo = teste::salvar_cor(pasta / "logo.png", 30, 30, {0, 90, 200, 255});
+  teste::escrever_texto(pasta / "time.csv", "nome\nANA\n");
+
+  const auto arte = teste::nova_area(engine::TipoArea::arte, pasta / "artes", 0.1, 0.2, 0.6, 0.7,
+                                     0.9, 9.0, engine::Ancora::centro);
+  const auto logo_area = teste::nova_area(engine::TipoArea::fixo, logo, 0.2, 0.3, 0.5, 0.6);
+  auto quadro = teste::nova_area(engine::TipoArea::arte, pasta / "quadros", 0.55, 0.1, 0.95, 0.6);
+  quadro.cantos = engine::Cantos{{{0.58, 0.12}, {0.93, 0.2}, {0.9, 0.55}, {0.6, 0.6}}};
+  quadro.curvatura = 0.4;
+  auto texto = teste::nova_area(engine::TipoArea::texto, "", 0.05, 0.7, 0.95, 0.95, 1.0);
+  texto.caminho.reset();
+  texto.texto = engine::TextoArea{};
+  texto.texto->coluna = "nome";
+  texto.texto->fonte = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  texto.texto->contorno = 0.05;
+  // The text first and the logo after the design: the list's order is not the drawing order.
+  const std::vector<engine::Area> areas{texto, arte, logo_area, quadro};
+
+  logica::PlanilhaJanela planilha;
+  ASSERT_FALSE(planilha.carregar(pasta / "time.csv"));
+  logica::Preview p;
+  p.planilha = &planilha;
+  const auto q = p.compor(foto, areas, 300, 200, 1.0);
+  ASSERT_EQ(q.estado, Estado::ok);
+
+  engine::OpcoesLote op;
+  op.fmt = "png";
+  op.planilha = planilha.lida();
+  ASSERT_EQ(engine::gerar_lote({foto}, areas, pasta / "saida", op).gravadas, 1);
+  std::string saida;
+  for (const auto& e : fs::directory_iterator(pasta.caminho() / "saida")) saida = e.path().string();
+  const engine::Imagem lote = engine::abrir_imagem(saida).decodificar();
+  ASSERT_EQ(q.imagem.largura(), lote.largura());
+  ASSERT_EQ(q.imagem.altura(), lote.altura());
+  int diferentes = 0;
+  for (int y = 0; y < lote.altura(); ++y) {
+    for (int x = 0; x < lote.largura(); ++x) {
+      if (teste::pixel(q.imagem, x, y) != teste::pixel(lote, x, y)) ++diferentes;
+    }
+  }
+  EXPECT_EQ(diferentes, 0);
+  // The design covers the logo where they overlap (the logo is drawn first): drawn in list order,
+  // the logo would show whole.
+  int logo_a_mostra = 0;
+  for (int y = 70; y < 110; ++y) {
+    for (int x = 85; x < 125; ++x)
+      logo_a_mostra += teste::pixel(q.imagem, x, y) == teste::Cor{0, 90, 200, 255};
+  }
+  EXPECT_LT(logo_a_mostra, 40 * 40 / 4);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "logica/cantos_area.h"
+
 namespace {
 
 TEST(Vista, FotoPequenaCentradaEFracoesPresas) {
@@ -73,13 +75,16 @@ TEST(Vista, CaberNuncaAumentaEZoomTrunca) {
 TEST(Vista, CantosGiramNoSentidoAntiHorario) {
   logica::Vista v;
   v.posicionar(100, 100, 100, 100);
-  const auto c0 = v.cantos(0.2, 0.4, 0.8, 0.6, 0);
+  engine::Area a;
+  a.x0 = 0.2, a.y0 = 0.4, a.x1 = 0.8, a.y1 = 0.6;
+  const auto c0 = logica::alcas_na_tela(v, a);
   EXPECT_DOUBLE_EQ(c0[0].x, 20);
   EXPECT_DOUBLE_EQ(c0[0].y, 40);
   EXPECT_DOUBLE_EQ(c0[2].x, 80);
   EXPECT_DOUBLE_EQ(c0[2].y, 60);
   // A quarter turn counter-clockwise on screen: the top-left corner goes to the bottom left.
-  const auto c90 = v.cantos(0.2, 0.4, 0.8, 0.6, 90);
+  a.angulo = 90;
+  const auto c90 = logica::alcas_na_tela(v, a);
   EXPECT_NEAR(c90[0].x, 40, 1e-9);
   EXPECT_NEAR(c90[0].y, 80, 1e-9);
   EXPECT_NEAR(c90[1].x, 40, 1e-9);

@@ -38,9 +38,7 @@ std::unique_ptr<AreaDoLote> area_de_texto(const Area& area, int indice,
 
 std::optional<Colocado> colocar_texto(const Plano& plano, const Area& area, int i, int largura,
                                       int altura) {
-  const auto desenho = desenhar_texto(area, plano.texto_da_linha(area, i), largura, altura);
-  if (!desenho) return std::nullopt;
-  return colocar(*desenho, area, largura, altura);
+  return colocar_texto(area, plano.texto_da_linha(area, i), largura, altura);
 }
 
 }  // namespace engine

@@ -18,10 +18,21 @@ plataforma::Falha linhas_faltando(const ImagemAberta& img) {
 std::vector<std::unique_ptr<AreaDoLote>> areas_do_lote(const LogosDoLote& logos,
                                                        const ComumDasAreas& comum) {
   std::vector<std::unique_ptr<AreaDoLote>> areas;
-  for (const Area& a : comum.plano.fixos) areas.push_back(area_de_logo(a, logos, comum));
-  for (const Area& a : comum.plano.artes) areas.push_back(area_de_arte(a, comum));
-  for (const Area& a : comum.plano.textos) {
-    areas.push_back(area_de_texto(a, static_cast<int>(areas.size()) + 1, comum));
+  for (const std::size_t k : ordem_de_desenho(comum.plano.areas)) {
+    const Area& a = comum.plano.areas[k];
+    switch (a.tipo) {
+      case TipoArea::fixo:
+        areas.push_back(area_de_logo(a, logos, comum));
+        break;
+      case TipoArea::arte:
+        areas.push_back(area_de_arte(a, comum));
+        break;
+      case TipoArea::texto:
+        areas.push_back(area_de_texto(a, static_cast<int>(areas.size()) + 1, comum));
+        break;
+      case TipoArea::outro:  // a kind this program does not know places nothing
+        break;
+    }
   }
   return areas;
 }

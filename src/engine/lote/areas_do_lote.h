@@ -98,8 +98,8 @@ std::unique_ptr<AreaDoLote> area_de_logo(const Area& area, const LogosDoLote& lo
 std::unique_ptr<AreaDoLote> area_de_arte(const Area& area, const ComumDasAreas& comum);
 std::unique_ptr<AreaDoLote> area_de_texto(const Area& area, int indice, const ComumDasAreas& comum);
 
-// The plan's areas in the batch's drawing order: fixed logos first, then designs, then texts, each
-// in list order (the order every output has always had: a design covers a logo it overlaps).
+// The plan's areas in the drawing order (ordem_de_desenho, which the preview follows too), those of
+// a kind this program does not know left out.
 std::vector<std::unique_ptr<AreaDoLote>> areas_do_lote(const LogosDoLote& logos,
                                                        const ComumDasAreas& comum);
 
