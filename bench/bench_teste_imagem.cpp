@@ -63,8 +63,9 @@ int main(int argc, char** argv) {
     fs::remove_all(saida);
     const double cpu0 = cpu_segundos();
     const auto t0 = std::chrono::steady_clock::now();
-    const auto contagem = engine::gerar_lote({fotos[0]}, areas, saida.string(),
-                                             {.fmt = "jpg", .qual = 90, .limite = 1});
+    const auto contagem =
+        engine::gerar_lote({fotos[0]}, areas, saida.string(),
+                           {.fmt = engine::FormatoSaida::jpeg, .qual = 90, .limite = 1});
     const double parede =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double cpu = cpu_segundos() - cpu0;

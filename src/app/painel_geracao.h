@@ -78,8 +78,8 @@ class PainelGeracao {
  private:
   // Puts the shared output settings into their fields.
   void _mostrar_saida();
-  // The run inputs as they are now; nothing (and the message said) when the quality field is not
-  // a whole number from 60 to 100.
+  // The run inputs as they are now; nothing (and the message said) when the quality field holds no
+  // quality (logica::ler_qualidade).
   std::optional<logica::EntradasRodada> _ler_entradas(bool teste) const;
   // Clears the flags, notes the start time and starts `e` on the generation thread.
   void _iniciar(logica::EntradasRodada e);

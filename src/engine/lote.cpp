@@ -286,18 +286,12 @@ bool gravar_por_blocos(const fs::path& destino, const Mockup& mockup, const Post
   }
 }
 
-FormatoSaida formato_de(const std::string& fmt) {
-  if (fmt == "jpg" || fmt == "jpeg") return FormatoSaida::jpeg;
-  if (fmt == "png") return FormatoSaida::png;
-  throw plataforma::ErroFalha(plataforma::TipoFalha::formato_de_saida, "", fmt);
-}
-
 Lote::Lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
            const std::string& saida, const OpcoesLote& opcoes)
     : mockups_(mockups), op_(opcoes), saida_(plataforma::caminho_fs(saida)) {
   // The output folder comes first: it exists even when the run fails in any later step.
   preparar_pasta_de_saida(saida_);
-  formato_ = formato_de(opcoes.fmt);
+  formato_ = opcoes.fmt;
   verificar_planilha(slots, op_.planilha.get(), op_.coluna_nome);
   plano_ = _preparar(slots, op_.planilha.get(), op_.coluna_nome);
   avisar_planilha();

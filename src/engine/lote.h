@@ -14,6 +14,7 @@
 #include "engine/area.h"
 #include "engine/imagem.h"
 #include "engine/planilha.h"
+#include "engine/regras_saida.h"
 #include "plataforma/falha.h"
 
 namespace engine {
@@ -54,11 +55,6 @@ Plano _preparar(const std::vector<Area>& slots, const Planilha* planilha = nullp
 // font file can be read. Throws plataforma::ErroFalha with the first that fails.
 void verificar_planilha(const std::vector<Area>& slots, const Planilha* planilha,
                         std::string_view coluna_nome);
-
-// How a finished image is named.
-inline constexpr std::string_view NOMEACAO_NUMERO = "numero";
-inline constexpr std::string_view NOMEACAO_ARTE_MOCKUP = "arte_mockup";
-inline constexpr std::string_view NOMEACAO_MOCKUP = "mockup";
 
 // What a batch can report.
 enum class TipoEvento {
@@ -112,9 +108,9 @@ struct Parte {
 
 // Optional parameters of gerar_lote, with their defaults.
 struct OpcoesLote {
-  std::string fmt = "jpg";  // "jpg" or "png"
-  int qual = 92;            // JPEG quality
-  std::string nomeacao = std::string(NOMEACAO_NUMERO);
+  FormatoSaida fmt = FormatoSaida::jpeg;
+  int qual = QUALIDADE_PADRAO;  // JPEG quality, from QUALIDADE_MIN to QUALIDADE_MAX
+  Nomeacao nomeacao = Nomeacao::numero;
   std::function<void(const EventoLote&)> evento{};  // called on the generation thread
   // Read from the generation thread, the pool's threads and a photo's coefficient reader.
   std::function<bool()> cancelar{};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/lote.h"
+#include "engine/regras_saida.h"
 
 namespace engine {
 
@@ -24,8 +25,8 @@ struct NomePlanejado {
 // that no planned name uses. The whole plan is named at once, before any subset of it runs, so
 // every run of the same plan agrees on every name.
 std::vector<NomePlanejado> nomes_do_lote(const std::vector<std::string>& mockups,
-                                         const Plano& plano, std::string_view fmt,
-                                         std::string_view nomeacao, bool agrupar_por_arte);
+                                         const Plano& plano, FormatoSaida fmt, Nomeacao nomeacao,
+                                         bool agrupar_por_arte);
 
 // What the names of a planned batch mean for the user before it runs.
 struct PrevisaoNomes {
@@ -37,9 +38,9 @@ struct PrevisaoNomes {
 // reads folder listings and asks whether files exist, writes nothing. Throws what the batch plan
 // throws.
 PrevisaoNomes prever_nomes(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
-                           const std::string& saida, std::string_view fmt,
-                           std::string_view nomeacao, bool agrupar_por_arte,
-                           const Planilha* planilha = nullptr, std::string_view coluna_nome = {});
+                           const std::string& saida, FormatoSaida fmt, Nomeacao nomeacao,
+                           bool agrupar_por_arte, const Planilha* planilha = nullptr,
+                           std::string_view coluna_nome = {});
 
 // How many of `nomes` got a number.
 int renomeados(const std::vector<NomePlanejado>& nomes);

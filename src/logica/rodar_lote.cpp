@@ -5,6 +5,7 @@
 
 #include "engine/nomes_lote.h"
 #include "logica/falhas_texto.h"
+#include "plataforma/falha.h"
 
 namespace logica {
 
@@ -18,6 +19,13 @@ bool cancelado(const DestinoRodada& d) {
   return d.cancelado && d.cancelado();
 }
 
+// The format the batch writes; a model's unknown format fails the run here, with the reason the
+// batch has always given for it.
+engine::FormatoSaida formato_do_lote(const models::Formato& f) {
+  if (!f.tipo) throw plataforma::ErroFalha(plataforma::TipoFalha::formato_de_saida, "", f.outro);
+  return *f.tipo;
+}
+
 }  // namespace
 
 EntradasRodada entradas_do_modelo(const models::Snapshot& s) {
@@ -25,9 +33,9 @@ EntradasRodada entradas_do_modelo(const models::Snapshot& s) {
   e.mockups = s.mockups;
   e.slots = s.areas;
   e.saida = s.saida;
-  e.formato = models::Formato::de_texto(s.formato);
+  e.formato = s.formato;
   e.qualidade = s.qualidade;
-  e.nomeacao = models::nomeacao_do_rotulo(s.nomeacao);
+  e.nomeacao = s.nomeacao;
   e.coluna_nome = s.coluna_nome;
   return e;
 }
@@ -57,11 +65,11 @@ std::optional<Desfecho> preparar_rodada(const EntradasRodada& e, const DestinoRo
   }
   Previa p{montar_confirmacao(r, e.saida, e.formato.texto(), e.qualidade, e.pular_existentes), {}};
   try {
-    acrescentar_nomes(p.confirmacao,
-                      engine::prever_nomes(e.mockups, e.slots, e.saida, e.formato.texto(),
-                                           models::chave_de(e.nomeacao), e.agrupar_arte,
-                                           e.planilha.get(), e.coluna_nome),
-                      e.pular_existentes);
+    acrescentar_nomes(
+        p.confirmacao,
+        engine::prever_nomes(e.mockups, e.slots, e.saida, formato_do_lote(e.formato), e.nomeacao,
+                             e.agrupar_arte, e.planilha.get(), e.coluna_nome),
+        e.pular_existentes);
   } catch (const std::exception&) {
     // As above: the batch itself says what is wrong.
   }
@@ -79,9 +87,9 @@ ResultadoRodada executar_rodada(const EntradasRodada& e, const DestinoRodada& d,
   try {
     avisar(d, Inicio{e.teste});
     engine::OpcoesLote op;
-    op.fmt = e.formato.texto();
+    op.fmt = formato_do_lote(e.formato);
     op.qual = e.qualidade;
-    op.nomeacao = std::string(models::chave_de(e.nomeacao));
+    op.nomeacao = e.nomeacao;
     op.pular_existentes = e.pular_existentes;
     op.agrupar_por_arte = e.agrupar_arte;
     op.limite = e.limite;

@@ -12,6 +12,7 @@
 #include "engine/area.h"
 #include "engine/lote.h"
 #include "engine/preflight.h"
+#include "engine/regras_saida.h"
 #include "logica/textos_lote.h"
 #include "store/saida.h"
 #include "store/snapshot.h"
@@ -24,9 +25,9 @@ struct EntradasRodada {
   std::vector<std::string> mockups;
   std::vector<engine::Area> slots;
   std::string saida;
-  models::Formato formato;
-  int qualidade = 92;
-  models::Nomeacao nomeacao = models::Nomeacao::numero;
+  models::Formato formato;  // an unknown one fails the run as the batch would
+  int qualidade = engine::QUALIDADE_PADRAO;
+  engine::Nomeacao nomeacao = engine::Nomeacao::numero;
   bool pular_existentes = false;
   std::optional<int> limite;  // the one-image test stops after 1
   bool teste = false;
@@ -37,8 +38,8 @@ struct EntradasRodada {
   std::string coluna_nome{};
 };
 
-// A full run of the snapshot `s` as it stands: its lists, folder, format, quality and naming (the
-// label's mode); nothing skipped, no grouping, the whole batch.
+// A full run of the snapshot `s` as it stands: its lists, folder, format, quality and naming;
+// nothing skipped, no grouping, the whole batch.
 EntradasRodada entradas_do_modelo(const models::Snapshot& s);
 
 // The first reason why the run may not start (mockups, areas): validar_geracao's text.

@@ -111,6 +111,20 @@ TEST_F(Geracao, LoteCompletoPeloBotao) {
             std::string::npos);
 }
 
+// A quality below the arrows' steps, as a model or the command may hold it, runs from the window.
+TEST_F(Geracao, QualidadeAbaixoDasSetasRoda) {
+  auto& a = preparar(1, 1);
+  a.geracao().qualidade.set("50");
+  dialogos->resposta = "ok";
+  clicar(a.geracao().btn_gerar);
+  ate_ficar_ocioso();
+  ASSERT_EQ(dialogos->mensagens.size(), 2u);
+  EXPECT_NE(dialogos->mensagens[0].texto.find("Formato: JPG (qualidade 50)"), std::string::npos)
+      << dialogos->mensagens[0].texto;
+  EXPECT_EQ(dialogos->mensagens[1].titulo, "Pronto");
+  EXPECT_EQ(arquivos_de_saida().size(), 1u);
+}
+
 // Confirms every run and answers yes to the question at its end.
 struct DialogosSim : app_teste::DialogosGravados {
   std::string message(tk::Icon i, tk::Buttons b, const std::string& t, const std::string& x,
@@ -207,8 +221,8 @@ TEST_F(Geracao, TesteAbreAPrevia) {
 
 TEST_F(Geracao, NadaComecaSemValidarOuComQualidadeInvalida) {
   auto& a = preparar(1, 1);
-  // A quality that is no whole number of the field's range starts nothing, and says so.
-  for (const char* q : {"abc", "150"}) {
+  // A quality that is no whole number of the batch's range starts nothing, and says so.
+  for (const char* q : {"abc", "150", "0"}) {
     a.geracao().qualidade.set(q);
     for (const auto* b : {&a.geracao().btn_gerar, &a.geracao().btn_teste}) {
       dialogos->mensagens.clear();
@@ -217,7 +231,7 @@ TEST_F(Geracao, NadaComecaSemValidarOuComQualidadeInvalida) {
       ASSERT_EQ(dialogos->mensagens.size(), 1u) << q;
       EXPECT_EQ(dialogos->mensagens[0].titulo, "Qualidade invalida");
       EXPECT_EQ(dialogos->mensagens[0].texto,
-                "O campo \"Qual\" (qualidade do JPG) aceita so numeros inteiros de 60 a 100.\n"
+                "O campo \"Qual\" (qualidade do JPG) aceita so numeros inteiros de 1 a 100.\n"
                 "Agora ele tem '" +
                     std::string(q) + "'.");
     }

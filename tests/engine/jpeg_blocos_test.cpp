@@ -249,7 +249,7 @@ TEST_F(LoteBlocos, CaminhoEscolhidoPorMockup) {
       {"perfil P3", p3, {.qual = 90}, TipoEvento::recodificada},
       {"perfil linear chamado sRGB", linear, {.qual = 90}, TipoEvento::recodificada},
       {"foto PNG", png, {.qual = 90}, TipoEvento::recodificada},
-      {"saida PNG", base, {.fmt = "png"}, TipoEvento::recodificada},
+      {"saida PNG", base, {.fmt = engine::FormatoSaida::png}, TipoEvento::recodificada},
       {"foto abaixo da qualidade", fraca, {.qual = 90}, TipoEvento::recodificada},
       {"saida reduzida", base, {.qual = 90, .max_saida_mp = 96 * 80 / 2}, TipoEvento::recodificada},
       {"desligado", base, {.qual = 90, .copiar_blocos_jpeg = false}, TipoEvento::recodificada},

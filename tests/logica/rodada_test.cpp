@@ -101,7 +101,7 @@ TEST(Rodada, EntradasChegamAoLote) {
   e.saida = "/s";
   e.formato = models::Formato::de_texto("png");
   e.qualidade = 70;
-  e.nomeacao = models::Nomeacao::mockup;
+  e.nomeacao = engine::Nomeacao::mockup;
   e.pular_existentes = true;
   e.agrupar_arte = true;
   engine::OpcoesLote visto;
@@ -113,9 +113,9 @@ TEST(Rodada, EntradasChegamAoLote) {
           visto = op;
           return gravadas(0);
         });
-  EXPECT_EQ(visto.fmt, "png");
+  EXPECT_EQ(visto.fmt, engine::FormatoSaida::png);
   EXPECT_EQ(visto.qual, 70);
-  EXPECT_EQ(visto.nomeacao, "mockup");
+  EXPECT_EQ(visto.nomeacao, engine::Nomeacao::mockup);
   EXPECT_TRUE(visto.pular_existentes);
   EXPECT_TRUE(visto.agrupar_por_arte);
   EXPECT_EQ(visto.limite, std::nullopt);
