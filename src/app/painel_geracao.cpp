@@ -156,6 +156,10 @@ bool PainelGeracao::_validar_geracao() {
   return false;
 }
 
+// The run's checks and its question are the shared run's first call, made here on the UI thread:
+// the question is a modal Tk dialog, which only this thread may show, and answering it before the
+// generation thread starts needs no hand-over between threads. The rest of the run is the shared
+// run's second call, on the generation thread (logica::_worker).
 bool PainelGeracao::_confirmar_prevoo(const logica::EntradasRodada& e) {
   logica::DestinoRodada d;
   d.evento = [this](const logica::EventoRodada& ev) {
@@ -234,7 +238,7 @@ void PainelGeracao::_gerar() {
 void PainelGeracao::_gerar_teste() {
   if (!_validar_geracao()) return;
   auto e = _ler_entradas(true);
-  if (!e) return;
+  if (!e || !_confirmar_prevoo(*e)) return;
   btn_gerar.configure({"-state", "disabled"});
   btn_teste.configure({"-state", "disabled"});
   _iniciar(std::move(*e));
@@ -297,6 +301,10 @@ void PainelGeracao::_tratar(const logica::MensagemWorker& m) {
         } else if constexpr (std::is_same_v<T, logica::MsgFimTeste>) {
           _restaurar_botoes();
           if (msg.imagem) _preview_teste(*msg.imagem);
+        } else if constexpr (std::is_same_v<T, logica::MsgPastaRecusada>) {
+          // Refused before any image, as the batch command refuses it: no batch ran to fail.
+          _restaurar_botoes();
+          ctx_.dialogos().show_warning(std::string(logica::TITULO_PASTA_RECUSADA), msg.motivo);
         } else {
           _info(msg.texto);
         }

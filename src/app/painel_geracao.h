@@ -40,8 +40,8 @@ class PainelGeracao {
 
   // True when a run may start; otherwise the "Faltou" box has said why.
   bool _validar_geracao();
-  // The checks and preflight summary of the full run `e` (logica::preparar_rodada), said in boxes;
-  // true when confirmed (or when the analysis itself failed).
+  // The checks of the run `e` and, for a full run, its preflight summary (logica::preparar_rodada),
+  // said in boxes; true when the run may start (confirmed, a test, or the analysis itself failed).
   bool _confirmar_prevoo(const logica::EntradasRodada& e);
   // "GERAR MOCKUPS" while idle: validate, confirm, start a full run.
   void _gerar();

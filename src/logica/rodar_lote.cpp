@@ -52,6 +52,8 @@ std::optional<Desfecho> preparar_rodada(const EntradasRodada& e, const DestinoRo
     avisar(d, Recusada{texto_erro(erro)});
     return Desfecho::recusada;
   }
+  // A one-image test is shown at once: there is nothing to count or confirm.
+  if (e.teste) return std::nullopt;
   engine::RelatorioLote r;
   try {
     r = engine::analisar_lote(e.mockups, e.slots, e.saida, e.planilha.get(), e.coluna_nome);
@@ -117,9 +119,8 @@ ResultadoRodada executar_rodada(const EntradasRodada& e, const DestinoRodada& d,
   return res;
 }
 
-ResultadoRodada rodar_lote(const EntradasRodada& e, const DestinoRodada& d,
-                           const FuncaoLote& lote) {
-  if (const auto fim = preparar_rodada(e, d)) return {*fim};
+ResultadoRodada continuar_rodada(const EntradasRodada& e, const DestinoRodada& d,
+                                 const FuncaoLote& lote) {
   if (cancelado(d)) {
     avisar(d, FimDoLote{true, {}, e.saida, e.teste});
     return {Desfecho::parada_antes, true};
@@ -132,6 +133,12 @@ ResultadoRodada rodar_lote(const EntradasRodada& e, const DestinoRodada& d,
     return {Desfecho::pasta_recusada};
   }
   return executar_rodada(e, d, lote);
+}
+
+ResultadoRodada rodar_lote(const EntradasRodada& e, const DestinoRodada& d,
+                           const FuncaoLote& lote) {
+  if (const auto fim = preparar_rodada(e, d)) return {*fim};
+  return continuar_rodada(e, d, lote);
 }
 
 }  // namespace logica

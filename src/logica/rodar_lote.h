@@ -56,7 +56,7 @@ struct Previa {
   Confirmacao confirmacao;
   std::string parte;
 };
-// The output folder cannot take a file: the command stops before its first image.
+// The output folder cannot take a file: the run stops before its first image.
 struct PastaRecusada {
   std::string motivo;  // the reason, in words
 };
@@ -117,19 +117,26 @@ struct ResultadoRodada {
   engine::ContagemLote contagem{};
 };
 
-// The checks before a full run: the lists (Recusada), the preflight (NadaPraGerar, or Previa and
-// the starter's answer). A preflight that fails itself only informs: the run goes on without it and
-// the batch says what is wrong. Returns nothing when the run may start.
+// The checks before a run: the lists (Recusada), then for a full run the preflight (NadaPraGerar,
+// or Previa and the starter's answer); a one-image test asks nothing. A preflight that fails itself
+// only informs: the run goes on without it and the batch says what is wrong. Returns nothing when
+// the run may start. Runs on the thread that may ask the starter (the window's UI thread).
 std::optional<Desfecho> preparar_rodada(const EntradasRodada& e, const DestinoRodada& d);
+
+// Everything of a run after preparar_rodada: a cancel that came meanwhile (FimDoLote, stopped,
+// nothing counted); the output folder proved writable (PastaRecusada); executar_rodada. Never
+// throws. Runs on the generation thread.
+ResultadoRodada continuar_rodada(const EntradasRodada& e, const DestinoRodada& d,
+                                 const FuncaoLote& lote = engine::gerar_lote);
 
 // The batch and its ending: Inicio, the batch's events, then FimDoLote or FalhaDoLote. Never
 // throws. Runs on the generation thread.
 ResultadoRodada executar_rodada(const EntradasRodada& e, const DestinoRodada& d,
                                 const FuncaoLote& lote = engine::gerar_lote);
 
-// A whole run as nobody watches it: preparar_rodada; a cancel that came meanwhile (FimDoLote,
-// stopped, nothing counted); the output folder proved writable (PastaRecusada); executar_rodada.
-// Runs on the generation thread (the caller's).
+// A whole run on one thread: preparar_rodada, then continuar_rodada. The batch command's run; the
+// window makes the same two calls, the first on its UI thread and the second on the generation
+// thread. Runs on the generation thread (the caller's).
 ResultadoRodada rodar_lote(const EntradasRodada& e, const DestinoRodada& d,
                            const FuncaoLote& lote = engine::gerar_lote);
 

@@ -271,25 +271,27 @@ TEST_F(Geracao, NadaComecaSemValidarOuComQualidadeInvalida) {
   EXPECT_EQ(botoes(), OCIOSO);
 }
 
-// A folder that cannot be made (here: under a regular file, which needs no missing privilege) stops
-// the run before any image, with an error box; a run where images failed warns, never "Mockups
-// gerados!".
+// A folder that cannot be made (here: under a regular file, which needs no missing privilege) is
+// refused before any image, as the batch command refuses it: a box with the reason, no failed
+// batch; a run where images failed warns, never "Mockups gerados!".
 TEST_F(Geracao, FalhaNuncaEChamadaDeSucesso) {
   auto& a = preparar(1, 2);
   teste::escrever_texto(plataforma::texto_utf8(pasta / "arquivo"), "nao e pasta");
   const std::string ruim = plataforma::texto_utf8(pasta / "arquivo" / "saida");
   a.geracao().pasta_saida.set(ruim);
-  dialogos->resposta = "ok";
-  clicar(a.geracao().btn_gerar);
-  ate_ficar_ocioso();
-  ASSERT_EQ(dialogos->mensagens.size(), 2u);
-  EXPECT_EQ(dialogos->mensagens[1].titulo, "Erro");
-  EXPECT_EQ(dialogos->mensagens[1].texto.rfind(
-                "O lote parou com erro:\nNao deu pra criar a pasta de saida '" + ruim + "': ", 0),
-            0u)
-      << dialogos->mensagens[1].texto;
-  EXPECT_TRUE(dialogos->mensagens[1].texto.ends_with("\n\nNenhuma imagem foi gravada."));
-  EXPECT_EQ(log().find("  ok -> "), std::string::npos) << log();
+  for (const auto* b : {&a.geracao().btn_gerar, &a.geracao().btn_teste}) {
+    dialogos->mensagens.clear();
+    dialogos->resposta = "ok";
+    clicar(*b);
+    ate_ficar_ocioso();
+    ASSERT_EQ(dialogos->mensagens.size(), b == &a.geracao().btn_gerar ? 2u : 1u);
+    const auto& recusa = dialogos->mensagens.back();
+    EXPECT_EQ(recusa.titulo, "Pasta de saida recusada");
+    EXPECT_EQ(recusa.texto.rfind("Nao deu pra criar a pasta de saida '" + ruim + "': ", 0), 0u)
+        << recusa.texto;
+    EXPECT_EQ(log().find("Gerando"), std::string::npos) << log();
+    EXPECT_EQ(texto(a.geracao().lbl_prog), "");
+  }
 
   // One artwork that is no image: one written, one failed, and the warning says both.
   teste::escrever_texto(plataforma::texto_utf8(pasta / "artes" / "Arte 1.png"), "nao e png");

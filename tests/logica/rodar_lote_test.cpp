@@ -148,6 +148,17 @@ TEST_F(RodarLote, ComandoInteiro) {
   EXPECT_TRUE(std::filesystem::is_directory(pasta / "bmp"));
 }
 
+// A one-image test is checked as a full run is, and asked nothing.
+TEST_F(RodarLote, TesteNaoPergunta) {
+  e.teste = true;
+  g.sim = false;
+  EXPECT_EQ(logica::preparar_rodada(e, g.destino()), std::nullopt);
+  EXPECT_TRUE(g.eventos.empty());
+  logica::EntradasRodada vazia;
+  vazia.teste = true;
+  EXPECT_EQ(logica::preparar_rodada(vazia, g.destino()), Desfecho::recusada);
+}
+
 TEST(EntradasDoModelo, OModeloComoEsta) {
   models::Snapshot s;
   s.mockups = {"/m.jpg"};
