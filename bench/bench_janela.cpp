@@ -25,7 +25,7 @@
 #include "engine/preflight.h"
 #include "logica/eventos_texto.h"
 #include "logica/progresso_texto.h"
-#include "store/nomeacao.h"
+#include "store/saida.h"
 #include "store/snapshot.h"
 #include "tk/interp.h"
 
@@ -159,7 +159,7 @@ void bench_lote(tk::Interp& ip, const fs::path& raiz, int repeticoes, const fs::
   auto direto = [&] {
     fs::remove_all(saida);
     engine::OpcoesLote op;
-    op.nomeacao = models::chave_nomeacao(g.nomeacao.text());
+    op.nomeacao = models::nomeacao_do_rotulo(g.nomeacao.text());
     std::string texto;
     const auto t0 = Relogio::now();
     op.evento = [&](const engine::EventoLote& e) {

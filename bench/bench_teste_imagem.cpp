@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     const double cpu0 = cpu_segundos();
     const auto t0 = std::chrono::steady_clock::now();
     // The window's test: a plan of the batch's first image.
-    const engine::OpcoesLote op{.fmt = "jpg", .qual = 90};
+    const engine::OpcoesLote op{.fmt = engine::FormatoSaida::jpeg, .qual = 90};
     engine::Plano plano = engine::planejar({fotos[0]}, areas, op);
     plano.so_a_primeira();
     const auto contagem = engine::gerar_lote(plano, saida.string(), op);

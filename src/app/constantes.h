@@ -1,4 +1,4 @@
-// Module constants of the window: image chooser filter, naming labels.
+// Module constants of the window: image chooser filter, naming labels, the quality arrows.
 #pragma once
 
 #include <array>
@@ -19,5 +19,9 @@ inline const std::vector<tk::FileType> TIPOS_ARQ = {
 
 // The "Nome do arquivo:" labels live with the model file, which stores them.
 using models::LABELS_NOME;
+
+// The lowest quality the quality field's arrows step to: below it a photo's JPEG shows its blocks.
+// Any quality of the batch's range can still be typed.
+inline constexpr int QUALIDADE_SETAS_DESDE = 60;
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/constantes.h"
+#include "engine/regras_saida.h"
 #include "logica/progresso_texto.h"
 #include "logica/qualidade.h"
 #include "logica/textos_lote.h"
@@ -23,9 +24,9 @@ using tk::TclObj;
 PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::ListaMockups& mockups,
                              logica::ListaAreas& areas, logica::ConfigSaida& saida)
     : pasta_saida(ctx.interp, config::pasta_saida_padrao()),
-      formato(ctx.interp, "jpg"),
-      qualidade(ctx.interp, 92),
-      nomeacao(ctx.interp, std::string(LABELS_NOME[0].first)),
+      formato(ctx.interp, models::Formato{}.texto()),
+      qualidade(ctx.interp, engine::QUALIDADE_PADRAO),
+      nomeacao(ctx.interp, std::string(models::rotulo_de(engine::Nomeacao::numero))),
       pular_existentes(ctx.interp, TclObj::boolean(false)),
       agrupar_arte(ctx.interp, TclObj::boolean(false)),
       ctx_(ctx),
@@ -63,11 +64,17 @@ PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::Lista
     auto l = pai.child("ttk::frame");
     l.pack({"-fill", "x", "-pady", ui::par(8, 0)});
     l.child("ttk::label", {"-text", "Formato:"}).pack({"-side", "left"});
-    l.child("ttk::combobox", {"-textvariable", formato, "-values", TclObj::list({"jpg", "png"}),
-                              "-state", "readonly", "-width", 5})
+    std::vector<TclObj> formatos;
+    for (const auto f : engine::FORMATOS_SAIDA)
+      formatos.emplace_back(models::Formato{f, ""}.texto());
+    l.child("ttk::combobox", {"-textvariable", formato, "-values", TclObj::list(formatos), "-state",
+                              "readonly", "-width", 5})
         .pack({"-side", "left", "-padx", 4});
     l.child("ttk::label", {"-text", "Qual:"}).pack({"-side", "left"});
-    l.child("ttk::spinbox", {"-textvariable", qualidade, "-from", 60, "-to", 100, "-width", 5})
+    // The arrows step through the qualities worth offering; a typed one is read against the batch's
+    // whole range, as a model and the command read it.
+    l.child("ttk::spinbox", {"-textvariable", qualidade, "-from", QUALIDADE_SETAS_DESDE, "-to",
+                             engine::QUALIDADE_MAX, "-width", 5})
         .pack({"-side", "left"});
   }
   {
@@ -75,7 +82,7 @@ PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::Lista
     l.pack({"-fill", "x", "-pady", ui::par(6, 0)});
     l.child("ttk::label", {"-text", "Nome do arquivo:"}).pack({"-side", "left"});
     std::vector<TclObj> rotulos;
-    for (const auto& [rotulo, chave] : LABELS_NOME) rotulos.emplace_back(rotulo);
+    for (const auto& [rotulo, n] : LABELS_NOME) rotulos.emplace_back(rotulo);
     l.child("ttk::combobox", {"-textvariable", nomeacao, "-values", TclObj::list(rotulos), "-state",
                               "readonly", "-width", 24})
         .pack({"-side", "left", "-padx", 4});
@@ -149,6 +156,10 @@ bool PainelGeracao::_validar_geracao() {
   return false;
 }
 
+// The run's checks and its question are the shared run's first calls, made here on the UI thread:
+// the question is a modal Tk dialog, which only this thread may show, and answering it before the
+// generation thread starts needs no hand-over between threads. The rest of the run, with the same
+// plan, is the shared run's last call, on the generation thread (logica::_worker).
 bool PainelGeracao::_confirmar_prevoo(const logica::EntradasRodada& e,
                                       const logica::PlanoRodada& plano) {
   logica::DestinoRodada d;
@@ -233,9 +244,10 @@ void PainelGeracao::_gerar_teste() {
   if (!_validar_geracao()) return;
   auto e = _ler_entradas(true);
   if (!e) return;
+  auto plano = logica::planejar_rodada(*e);
+  if (!_confirmar_prevoo(*e, plano)) return;
   btn_gerar.configure({"-state", "disabled"});
   btn_teste.configure({"-state", "disabled"});
-  auto plano = logica::planejar_rodada(*e);
   _iniciar(std::move(*e), std::move(plano));
 }
 
@@ -296,6 +308,10 @@ void PainelGeracao::_tratar(const logica::MensagemWorker& m) {
         } else if constexpr (std::is_same_v<T, logica::MsgFimTeste>) {
           _restaurar_botoes();
           if (msg.imagem) _preview_teste(*msg.imagem);
+        } else if constexpr (std::is_same_v<T, logica::MsgPastaRecusada>) {
+          // Refused before any image, as the batch command refuses it: no batch ran to fail.
+          _restaurar_botoes();
+          ctx_.dialogos().show_warning(std::string(logica::TITULO_PASTA_RECUSADA), msg.motivo);
         } else {
           _info(msg.texto);
         }

@@ -40,8 +40,9 @@ class PainelGeracao {
 
   // True when a run may start; otherwise the "Faltou" box has said why.
   bool _validar_geracao();
-  // The checks and preflight summary of the full run `e` (logica::preparar_rodada), said in boxes;
-  // true when confirmed (or when the analysis itself failed).
+  // The checks of the run `e` and, for a full run, the preflight summary of its plan
+  // (logica::preparar_rodada), said in boxes; true when the run may start (confirmed, a test, or
+  // the analysis itself failed).
   bool _confirmar_prevoo(const logica::EntradasRodada& e, const logica::PlanoRodada& plano);
   // "GERAR MOCKUPS" while idle: validate, confirm, start a full run.
   void _gerar();
@@ -78,8 +79,8 @@ class PainelGeracao {
  private:
   // Puts the shared output settings into their fields.
   void _mostrar_saida();
-  // The run inputs as they are now; nothing (and the message said) when the quality field is not
-  // a whole number from 60 to 100.
+  // The run inputs as they are now; nothing (and the message said) when the quality field holds no
+  // quality (logica::ler_qualidade).
   std::optional<logica::EntradasRodada> _ler_entradas(bool teste) const;
   // Clears the flags, notes the start time and starts `e` on the generation thread.
   void _iniciar(logica::EntradasRodada e, logica::PlanoRodada plano);

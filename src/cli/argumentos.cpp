@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "cli/parte.h"
+#include "logica/qualidade.h"
 #include "plataforma/pastas.h"
 #include "store/saida.h"
 
@@ -11,15 +12,10 @@ namespace cli {
 
 namespace {
 
-// A whole number written in decimal digits, or nothing.
-std::optional<int> inteiro(const std::string& t) {
-  if (t.empty() || t.size() > 3) return std::nullopt;
-  int n = 0;
-  for (char c : t) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  return n;
+// "de 1 a 100": the qualities a batch writes with.
+std::string faixa_qualidade() {
+  return "de " + std::to_string(engine::QUALIDADE_MIN) + " a " +
+         std::to_string(engine::QUALIDADE_MAX);
 }
 
 }  // namespace
@@ -36,7 +32,9 @@ std::string texto_ajuda() {
          "  -a, --arquivo ARQ        usa o modelo do arquivo ARQ em vez da biblioteca\n"
          "  -s, --saida PASTA        pasta de saida (no lugar da do modelo)\n"
          "  -f, --formato FMT        jpg ou png (no lugar do formato do modelo)\n"
-         "  -q, --qualidade N        qualidade do JPEG, de 1 a 100 (no lugar da do modelo)\n"
+         "  -q, --qualidade N        qualidade do JPEG, " +
+         faixa_qualidade() +
+         " (no lugar da do modelo)\n"
          "  -p, --pular-existentes   pula as imagens que ja existem (continuar lote)\n"
          "  -g, --agrupar-por-arte   uma subpasta por arte\n"
          "      --planilha ARQ.csv   planilha das areas de texto (no lugar da do modelo):\n"
@@ -112,17 +110,15 @@ Argumentos ler_argumentos(const std::vector<std::string>& args) {
       for (char& c : f) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
       }
-      if (models::Formato::de_texto(f).tipo == models::TipoFormato::outro) {
-        throw std::invalid_argument("Formato '" + f + "' nao serve: use jpg ou png.");
-      }
-      a.formato = f;
+      a.formato = models::Formato::de_texto(f).tipo;
+      if (!a.formato) throw std::invalid_argument("Formato '" + f + "' nao serve: use jpg ou png.");
     } else if (nome == "-q" || nome == "--qualidade") {
       const std::string v = valor();
-      const auto q = inteiro(v);
-      if (!q || *q < 1 || *q > 100) {
-        throw std::invalid_argument("Qualidade '" + v + "' nao serve: use um numero de 1 a 100.");
+      a.qualidade = logica::ler_qualidade(v);
+      if (!a.qualidade) {
+        throw std::invalid_argument("Qualidade '" + v + "' nao serve: use um numero " +
+                                    faixa_qualidade() + ".");
       }
-      a.qualidade = q;
     } else if (nome == "--planilha") {
       a.planilha = valor();
       if (a.planilha->empty()) throw std::invalid_argument("O nome da planilha esta vazio.");

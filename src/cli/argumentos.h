@@ -6,18 +6,19 @@
 #include <vector>
 
 #include "engine/lote.h"
+#include "engine/regras_saida.h"
 
 namespace cli {
 
 // What the command line asks for.
 struct Argumentos {
-  bool ajuda = false;                  // --ajuda: print the help and stop
-  bool listar = false;                 // --listar: print the library's model names and stop
-  std::string modelo;                  // name of a model of the library
-  std::string arquivo;                 // or a file holding one model snapshot
-  std::optional<std::string> saida;    // output folder instead of the model's
-  std::optional<std::string> formato;  // "jpg" or "png" instead of the model's
-  std::optional<int> qualidade;        // 1 to 100 instead of the model's
+  bool ajuda = false;                // --ajuda: print the help and stop
+  bool listar = false;               // --listar: print the library's model names and stop
+  std::string modelo;                // name of a model of the library
+  std::string arquivo;               // or a file holding one model snapshot
+  std::optional<std::string> saida;  // output folder instead of the model's
+  std::optional<engine::FormatoSaida> formato;  // instead of the model's
+  std::optional<int> qualidade;  // instead of the model's: as the window's field reads it
   bool pular_existentes = false;
   bool agrupar_por_arte = false;
   engine::Parte parte{};                // --parte K/N: only this share of the batch

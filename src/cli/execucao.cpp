@@ -155,7 +155,7 @@ models::Snapshot carregar_modelo(const Argumentos& a, std::ostream& err) {
       s.saida = ec ? *a.saida : plataforma::texto_utf8(p);
     }
   }
-  if (a.formato) s.formato = *a.formato;
+  if (a.formato) s.formato = models::Formato{*a.formato, ""};
   if (a.qualidade) s.qualidade = *a.qualidade;
   if (a.planilha) {
     std::error_code ec;

@@ -25,22 +25,11 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-FormatoSaida formato_de(const std::string& fmt) {
-  if (fmt == "jpg" || fmt == "jpeg") return FormatoSaida::jpeg;
-  if (fmt == "png") return FormatoSaida::png;
-  throw plataforma::ErroFalha(plataforma::TipoFalha::formato_de_saida, "", fmt);
-}
-
-}  // namespace
-
 Plano planejar(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
                const OpcoesLote& opcoes) {
-  const FormatoSaida formato = formato_de(opcoes.fmt);
   Plano plano = planejar_areas(slots, opcoes.planilha, opcoes.coluna_nome);
   plano.mockups = mockups;
-  plano.formato = formato;
+  plano.formato = opcoes.fmt;
   // An empty art folder gives a plan of nothing to make, which the preflight says; the batch
   // refuses it.
   plano.nomes = nomes_do_lote(mockups, plano, opcoes.fmt, opcoes.nomeacao, opcoes.agrupar_por_arte);

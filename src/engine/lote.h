@@ -14,15 +14,16 @@
 #include "engine/lote/parte.h"
 #include "engine/lote/plano.h"
 #include "engine/planilha.h"
+#include "engine/regras_saida.h"
 
 namespace engine {
 
 // Optional parameters of a batch, with their defaults. The first group shapes the plan (names,
 // rows, the part); the rest how it runs.
 struct OpcoesLote {
-  std::string fmt = "jpg";  // "jpg" or "png"
-  int qual = 92;            // JPEG quality
-  std::string nomeacao = std::string(NOMEACAO_NUMERO);
+  FormatoSaida fmt = FormatoSaida::jpeg;
+  int qual = QUALIDADE_PADRAO;  // JPEG quality, from QUALIDADE_MIN to QUALIDADE_MAX
+  Nomeacao nomeacao = Nomeacao::numero;
   std::function<void(const EventoLote&)> evento{};  // called on the generation thread
   // Read from the generation thread, the pool's threads and a photo's coefficient reader.
   std::function<bool()> cancelar{};
@@ -43,8 +44,7 @@ struct OpcoesLote {
 
 // The plan of the batch of `mockups` with areas `slots`: its areas, rows, images and names (the
 // whole plan's, clashes numbered), and the images of `opcoes.parte` to make. Reads folder
-// listings; writes nothing. Throws what planejar_areas throws, or plataforma::ErroFalha for an
-// output format this program does not write.
+// listings; writes nothing. Throws what planejar_areas throws.
 Plano planejar(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
                const OpcoesLote& opcoes = {});
 

@@ -15,19 +15,19 @@ namespace {
 
 // The name image i of a mockup gets when nothing clashes with it.
 NomePlanejado nome_natural(const std::string& design_bruto, int midx,
-                           const std::string& mockup_nome, std::string_view fmt,
-                           std::string_view nomeacao, bool agrupar) {
+                           const std::string& mockup_nome, FormatoSaida fmt, Nomeacao nomeacao,
+                           bool agrupar) {
   const std::string design = limpar_nome_design(design_bruto);
   std::string base;
-  if (nomeacao == NOMEACAO_ARTE_MOCKUP) {
+  if (nomeacao == Nomeacao::arte_mockup) {
     base = design + " " + mockup_nome;
-  } else if (nomeacao == NOMEACAO_MOCKUP) {
+  } else if (nomeacao == Nomeacao::mockup) {
     base = mockup_nome + "_" + design;
   } else {
     base = design + " " + std::to_string(midx);
   }
   NomePlanejado n;
-  n.arquivo = nome_seguro(base) + "." + std::string(fmt);
+  n.arquivo = nome_seguro(base) + "." + std::string(extensao(fmt));
   if (agrupar) n.grupo = nome_seguro(design);
   return n;
 }
@@ -56,8 +56,8 @@ std::string chave_sem_caixa(std::string_view nome) {
 }
 
 std::vector<NomePlanejado> nomes_do_lote(const std::vector<std::string>& mockups,
-                                         const Plano& plano, std::string_view fmt,
-                                         std::string_view nomeacao, bool agrupar_por_arte) {
+                                         const Plano& plano, FormatoSaida fmt, Nomeacao nomeacao,
+                                         bool agrupar_por_arte) {
   const std::vector<std::string>* primaria = nullptr;
   if (!plano.artes.empty() && !plano.planilha) {
     primaria = &plano.listagem(plano.artes.front().fonte());
@@ -100,7 +100,7 @@ std::vector<NomePlanejado> nomes_do_lote(const std::vector<std::string>& mockups
     primeiro.try_emplace(k, p);
     usados.insert(k);
   }
-  const std::string ext = "." + std::string(fmt);
+  const std::string ext = "." + std::string(extensao(fmt));
   for (std::size_t p = 0; p < nomes.size(); ++p) {
     NomePlanejado& nome = nomes[p];
     if (primeiro.at(chave(nome.grupo, nome.arquivo)) == p) continue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/lote/plano.h"
+#include "engine/regras_saida.h"
 
 namespace engine {
 
@@ -17,8 +18,8 @@ namespace engine {
 // that no planned name uses. The whole plan is named at once, before any subset of it runs, so
 // every run of the same plan agrees on every name.
 std::vector<NomePlanejado> nomes_do_lote(const std::vector<std::string>& mockups,
-                                         const Plano& plano, std::string_view fmt,
-                                         std::string_view nomeacao, bool agrupar_por_arte);
+                                         const Plano& plano, FormatoSaida fmt, Nomeacao nomeacao,
+                                         bool agrupar_por_arte);
 
 // What the names of a planned batch mean for the user before it runs.
 struct PrevisaoNomes {

@@ -22,15 +22,15 @@ std::string ConfigSaida::impressao() const {
 void ConfigSaida::para_snapshot(models::Snapshot& s) const {
   s.qualidade = qualidade_ou_erro();
   s.saida = pasta;
-  s.formato = formato.texto();
-  s.nomeacao = std::string(models::rotulo_de(nomeacao));
+  s.formato = formato;
+  s.nomeacao = nomeacao;
 }
 
 void ConfigSaida::de_snapshot(const models::Snapshot& s) {
   pasta = s.saida;
-  formato = models::Formato::de_texto(s.formato);
+  formato = s.formato;
   qualidade = std::to_string(s.qualidade);
-  nomeacao = models::nomeacao_do_rotulo(s.nomeacao);
+  nomeacao = s.nomeacao;
 }
 
 }  // namespace logica

@@ -6,14 +6,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/regras_saida.h"
 #include "logica/avisos.h"
 #include "store/saida.h"
 #include "store/snapshot.h"
 
 namespace logica {
 
-// A quality field that holds no whole number in the range the window offers; what() is the
-// message for the user.
+// A quality field that holds no whole number in the batch's range; what() is the message for the
+// user.
 class QualidadeInvalida : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -25,13 +26,13 @@ class QualidadeInvalida : public std::runtime_error {
 struct ConfigSaida {
   std::string pasta;  // the output folder as typed ("" for the default one)
   models::Formato formato;
-  std::string qualidade = "92";  // the quality field's text
-  models::Nomeacao nomeacao = models::Nomeacao::numero;
+  std::string qualidade = std::to_string(engine::QUALIDADE_PADRAO);  // the quality field's text
+  engine::Nomeacao nomeacao = engine::Nomeacao::numero;
 
   // Told by whoever changes the record for the panel that shows it (a model applied).
   Avisos mudou;
 
-  // The quality as a whole number from QUALIDADE_MIN to QUALIDADE_MAX; nothing for any other text.
+  // The quality as ler_qualidade reads the field's text; nothing for a text that is no quality.
   std::optional<int> qualidade_valida() const;
   // The quality as qualidade_valida(); throws QualidadeInvalida with the message otherwise.
   int qualidade_ou_erro() const;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/regras_saida.h"
+
 namespace logica {
 
 using plataforma::CausaSistema;
@@ -88,7 +90,8 @@ std::string formato_do_modelo(const Falha& f) {
     case TipoFalha::modelo_qualidade_nao_numero:
       return "'qualidade' nao e um numero";
     case TipoFalha::modelo_qualidade_fora:
-      return "'qualidade' esta fora dos limites (de 1 a 100)";
+      return "'qualidade' esta fora dos limites (de " + std::to_string(engine::QUALIDADE_MIN) +
+             " a " + std::to_string(engine::QUALIDADE_MAX) + ")";
     case TipoFalha::modelo_areas_nao_lista:
       return "'areas' nao e uma lista";
     case TipoFalha::modelo_area_invalida:

@@ -32,9 +32,14 @@ struct MsgFim {
 struct MsgFimTeste {
   std::optional<std::string> imagem;
 };
+// Last (and only) message of a run whose output folder cannot take a file: refused before any
+// image, as the batch command refuses it; the reason in words.
+struct MsgPastaRecusada {
+  std::string motivo;
+};
 
 // One worker message.
-using MensagemWorker = std::variant<MsgLog, MsgProgresso, MsgFim, MsgFimTeste>;
+using MensagemWorker = std::variant<MsgLog, MsgProgresso, MsgFim, MsgFimTeste, MsgPastaRecusada>;
 
 // Unbounded FIFO queue, safe between threads: the generation thread puts, the UI thread takes.
 class FilaMensagens {

@@ -2,6 +2,7 @@
 #include "logica/qualidade.h"
 
 #include "engine/nomes.h"
+#include "engine/regras_saida.h"
 #include "engine/texto.h"
 
 namespace logica {
@@ -15,13 +16,13 @@ std::optional<int> ler_qualidade(std::string_view texto) {
     if (c < '0' || c > '9') return std::nullopt;
     q = q * 10 + (c - '0');
   }
-  if (q < QUALIDADE_MIN || q > QUALIDADE_MAX) return std::nullopt;
+  if (!engine::qualidade_aceita(q)) return std::nullopt;
   return q;
 }
 
 std::string texto_qualidade_invalida(std::string_view texto) {
   return "O campo \"Qual\" (qualidade do JPG) aceita so numeros inteiros de " +
-         std::to_string(QUALIDADE_MIN) + " a " + std::to_string(QUALIDADE_MAX) +
+         std::to_string(engine::QUALIDADE_MIN) + " a " + std::to_string(engine::QUALIDADE_MAX) +
          ".\nAgora ele tem '" + engine::para_log(texto) + "'.";
 }
 

@@ -1,4 +1,5 @@
-// The JPEG quality as the window's field takes it: a whole number within the spin box's range.
+// The JPEG quality as a typed text takes it (the window's field, the command's option): a whole
+// number within the batch's one range (engine::QUALIDADE_MIN to engine::QUALIDADE_MAX).
 #pragma once
 
 #include <optional>
@@ -7,14 +8,10 @@
 
 namespace logica {
 
-// The range the quality field offers and accepts.
-inline constexpr int QUALIDADE_MIN = 60;
-inline constexpr int QUALIDADE_MAX = 100;
-
 // Title of the message that refuses a quality.
 inline constexpr std::string_view TITULO_QUALIDADE = "Qualidade invalida";
 
-// The field's text as a whole number from QUALIDADE_MIN to QUALIDADE_MAX (blanks around it
+// The text as a whole number from engine::QUALIDADE_MIN to engine::QUALIDADE_MAX (blanks around it
 // allowed); nothing for any other text.
 std::optional<int> ler_qualidade(std::string_view texto);
 

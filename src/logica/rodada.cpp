@@ -48,6 +48,8 @@ DestinoRodada destino_da_janela(Gerador& g) {
       } else {
         fila.por(MsgLog{texto_evento(*l)});
       }
+    } else if (const auto* pr = std::get_if<PastaRecusada>(&ev)) {
+      fila.por(MsgPastaRecusada{pr->motivo});
     } else if (const auto* f = std::get_if<FalhaDoLote>(&ev)) {
       fila.por(MsgLog{texto_falha_do_lote(f->motivo)});
       fila.por(MsgFim{std::nullopt, {}, f->motivo});
@@ -73,7 +75,7 @@ DestinoRodada destino_da_janela(Gerador& g) {
 
 void _worker(const EntradasRodada& e, const PlanoRodada& plano, Gerador& g,
              const FuncaoLote& lote) {
-  executar_rodada(e, plano, destino_da_janela(g), lote);
+  continuar_rodada(e, plano, destino_da_janela(g), lote);
 }
 
 }  // namespace logica

@@ -1,5 +1,7 @@
 // One run started from the window: the body of its thread, which turns the events of the shared
-// run (rodar_lote.h) into the runner's queue messages, and the message at its end.
+// run (rodar_lote.h) into the runner's queue messages, and the message at its end. The window
+// makes the shared run's two calls: preparar_rodada on its UI thread (the answer to the preflight
+// is a modal question, and Tk is touched from that thread alone), then continuar_rodada here.
 #pragma once
 
 #include <string>
@@ -25,12 +27,14 @@ struct AvisoFim {
 AvisoFim aviso_do_fim(const engine::ContagemLote& contagem, const std::string& erro);
 
 // The window's sink for a run: log lines and progress as queue messages of `g`, the cancel and
-// pause requests read from it. Reports only the batch and its ending (executar_rodada's events).
+// pause requests read from it. Reports what follows the checks (continuar_rodada's events); the
+// checks themselves are said by the window on its UI thread.
 DestinoRodada destino_da_janela(Gerador& g);
 
-// The run's body: executar_rodada with destino_da_janela. Runs on the generation thread: posts the
-// first line, the batch's lines and progress, the ending and exactly one final message (MsgFim, or
-// MsgFimTeste for a test that did not fail). Never throws.
+// The run's body: continuar_rodada with destino_da_janela and the plan the checks read. Runs on the
+// generation thread: posts the first line, the batch's lines and progress, the ending and exactly
+// one final message (MsgFim, MsgFimTeste for a test that did not fail, or MsgPastaRecusada alone).
+// Never throws.
 void _worker(const EntradasRodada& e, const PlanoRodada& plano, Gerador& g,
              const FuncaoLote& lote = lote_do_plano);
 

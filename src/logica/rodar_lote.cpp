@@ -5,6 +5,7 @@
 
 #include "engine/nomes_lote.h"
 #include "logica/falhas_texto.h"
+#include "plataforma/falha.h"
 
 namespace logica {
 
@@ -18,6 +19,13 @@ bool cancelado(const DestinoRodada& d) {
   return d.cancelado && d.cancelado();
 }
 
+// The format the batch writes; a model's unknown format fails the run here, with the reason the
+// batch has always given for it.
+engine::FormatoSaida formato_do_lote(const models::Formato& f) {
+  if (!f.tipo) throw plataforma::ErroFalha(plataforma::TipoFalha::formato_de_saida, "", f.outro);
+  return *f.tipo;
+}
+
 }  // namespace
 
 EntradasRodada entradas_do_modelo(const models::Snapshot& s) {
@@ -25,9 +33,9 @@ EntradasRodada entradas_do_modelo(const models::Snapshot& s) {
   e.mockups = s.mockups;
   e.slots = s.areas;
   e.saida = s.saida;
-  e.formato = models::Formato::de_texto(s.formato);
+  e.formato = s.formato;
   e.qualidade = s.qualidade;
-  e.nomeacao = models::nomeacao_do_rotulo(s.nomeacao);
+  e.nomeacao = s.nomeacao;
   e.coluna_nome = s.coluna_nome;
   return e;
 }
@@ -39,9 +47,9 @@ engine::ContagemLote lote_do_plano(const engine::Plano& plano, const std::string
 
 engine::OpcoesLote opcoes_da_rodada(const EntradasRodada& e) {
   engine::OpcoesLote op;
-  op.fmt = e.formato.texto();
+  op.fmt = formato_do_lote(e.formato);
   op.qual = e.qualidade;
-  op.nomeacao = std::string(models::chave_de(e.nomeacao));
+  op.nomeacao = e.nomeacao;
   op.pular_existentes = e.pular_existentes;
   op.agrupar_por_arte = e.agrupar_arte;
   op.parte = e.parte;
@@ -76,6 +84,8 @@ std::optional<Desfecho> preparar_rodada(const EntradasRodada& e, const PlanoRoda
     avisar(d, Recusada{texto_erro(erro)});
     return Desfecho::recusada;
   }
+  // A one-image test is shown at once: there is nothing to count or confirm.
+  if (e.teste) return std::nullopt;
   // A plan that cannot be made is the batch's to report.
   if (!plano.plano) return std::nullopt;
   engine::RelatorioLote r;
@@ -136,10 +146,8 @@ ResultadoRodada executar_rodada(const EntradasRodada& e, const PlanoRodada& plan
   return res;
 }
 
-ResultadoRodada rodar_lote(const EntradasRodada& e, const DestinoRodada& d,
-                           const FuncaoLote& lote) {
-  const PlanoRodada plano = planejar_rodada(e);
-  if (const auto fim = preparar_rodada(e, plano, d)) return {*fim};
+ResultadoRodada continuar_rodada(const EntradasRodada& e, const PlanoRodada& plano,
+                                 const DestinoRodada& d, const FuncaoLote& lote) {
   if (cancelado(d)) {
     avisar(d, FimDoLote{true, {}, e.saida, e.teste});
     return {Desfecho::parada_antes, true};
@@ -152,6 +160,13 @@ ResultadoRodada rodar_lote(const EntradasRodada& e, const DestinoRodada& d,
     return {Desfecho::pasta_recusada};
   }
   return executar_rodada(e, plano, d, lote);
+}
+
+ResultadoRodada rodar_lote(const EntradasRodada& e, const DestinoRodada& d,
+                           const FuncaoLote& lote) {
+  const PlanoRodada plano = planejar_rodada(e);
+  if (const auto fim = preparar_rodada(e, plano, d)) return {*fim};
+  return continuar_rodada(e, plano, d, lote);
 }
 
 }  // namespace logica

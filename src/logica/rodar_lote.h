@@ -13,6 +13,7 @@
 #include "engine/area.h"
 #include "engine/lote.h"
 #include "engine/preflight.h"
+#include "engine/regras_saida.h"
 #include "logica/textos_lote.h"
 #include "store/saida.h"
 #include "store/snapshot.h"
@@ -25,9 +26,9 @@ struct EntradasRodada {
   std::vector<std::string> mockups;
   std::vector<engine::Area> slots;
   std::string saida;
-  models::Formato formato;
-  int qualidade = 92;
-  models::Nomeacao nomeacao = models::Nomeacao::numero;
+  models::Formato formato;  // an unknown one fails the run as the batch would
+  int qualidade = engine::QUALIDADE_PADRAO;
+  engine::Nomeacao nomeacao = engine::Nomeacao::numero;
   bool pular_existentes = false;
   bool teste = false;  // the one-image test: a plan of the batch's first image
   bool agrupar_arte = false;
@@ -37,8 +38,8 @@ struct EntradasRodada {
   std::string coluna_nome{};
 };
 
-// A full run of the snapshot `s` as it stands: its lists, folder, format, quality and naming (the
-// label's mode); nothing skipped, no grouping, the whole batch.
+// A full run of the snapshot `s` as it stands: its lists, folder, format, quality and naming;
+// nothing skipped, no grouping, the whole batch.
 EntradasRodada entradas_do_modelo(const models::Snapshot& s);
 
 // The first reason why the run may not start (mockups, areas): validar_geracao's text.
@@ -55,7 +56,7 @@ struct Previa {
   Confirmacao confirmacao;
   std::string parte;
 };
-// The output folder cannot take a file: the command stops before its first image.
+// The output folder cannot take a file: the run stops before its first image.
 struct PastaRecusada {
   std::string motivo;  // the reason, in words
 };
@@ -133,20 +134,27 @@ struct ResultadoRodada {
   engine::ContagemLote contagem{};
 };
 
-// The checks before a full run: the lists (Recusada), the preflight (NadaPraGerar, or Previa and
-// the starter's answer). A preflight that fails itself only informs: the run goes on without it and
-// the batch says what is wrong. Returns nothing when the run may start.
+// The checks before a run: the lists (Recusada), then for a full run the preflight (NadaPraGerar,
+// or Previa and the starter's answer); a one-image test asks nothing. A preflight that fails itself
+// only informs: the run goes on without it and the batch says what is wrong. Returns nothing when
+// the run may start. Runs on the thread that may ask the starter (the window's UI thread).
 std::optional<Desfecho> preparar_rodada(const EntradasRodada& e, const PlanoRodada& p,
                                         const DestinoRodada& d);
+
+// Everything of a run after preparar_rodada: a cancel that came meanwhile (FimDoLote, stopped,
+// nothing counted); the output folder proved writable (PastaRecusada); executar_rodada. Never
+// throws. Runs on the generation thread.
+ResultadoRodada continuar_rodada(const EntradasRodada& e, const PlanoRodada& p,
+                                 const DestinoRodada& d, const FuncaoLote& lote = lote_do_plano);
 
 // The batch and its ending: Inicio, the batch's events, then FimDoLote or FalhaDoLote. Never
 // throws. Runs on the generation thread.
 ResultadoRodada executar_rodada(const EntradasRodada& e, const PlanoRodada& p,
                                 const DestinoRodada& d, const FuncaoLote& lote = lote_do_plano);
 
-// A whole run as nobody watches it: preparar_rodada; a cancel that came meanwhile (FimDoLote,
-// stopped, nothing counted); the output folder proved writable (PastaRecusada); executar_rodada.
-// Runs on the generation thread (the caller's).
+// A whole run on one thread: planejar_rodada, preparar_rodada, then continuar_rodada with the same
+// plan. The batch command's run; the window makes the same calls, the plan and the checks on its UI
+// thread and the rest on the generation thread. Runs on the generation thread (the caller's).
 ResultadoRodada rodar_lote(const EntradasRodada& e, const DestinoRodada& d,
                            const FuncaoLote& lote = lote_do_plano);
 

@@ -23,6 +23,9 @@ inline constexpr std::string_view TITULO_NADA_PRA_GERAR = "Nada pra gerar";
 inline constexpr std::string_view TEXTO_NADA_PRA_GERAR =
     "Nao deu pra montar nenhuma imagem.\nConfira se as pastas de arte tem imagens.";
 
+// Title of the message that refuses an output folder that cannot take a file.
+inline constexpr std::string_view TITULO_PASTA_RECUSADA = "Pasta de saida recusada";
+
 // Why the report counts nothing to make: no mockup found, no area that places anything, or no
 // artwork in an art folder.
 std::string texto_nada_pra_gerar(const engine::RelatorioLote& r);

@@ -69,11 +69,11 @@ std::string ler_saida(const Json& c) {
   }
 }
 
-// A JPEG quality is 1 to 100; a value outside is refused here, where the model is read, rather than
-// clamped by the encoder without a word.
+// A quality outside the batch's range is refused here, where the model is read, rather than clamped
+// by the encoder without a word.
 int ler_qualidade(const Json& c) {
   const Json* v = membro(c, "qualidade");
-  if (!v) return 92;
+  if (!v) return engine::QUALIDADE_PADRAO;
   double q = 0;
   if (v->is_number_integer()) {
     // Signed and unsigned both land in a value that is range-checked below.
@@ -85,7 +85,7 @@ int ler_qualidade(const Json& c) {
   } else {
     recusar({plataforma::TipoFalha::modelo_qualidade_nao_numero});
   }
-  if (!(q >= QUALIDADE_MIN && q <= QUALIDADE_MAX)) {
+  if (!(q >= engine::QUALIDADE_MIN && q <= engine::QUALIDADE_MAX)) {
     recusar({plataforma::TipoFalha::modelo_qualidade_fora});
   }
   return static_cast<int>(q);
@@ -114,9 +114,9 @@ Json montar_snapshot(const Snapshot& s) {
   Json c = Json::object();
   c["mockups"] = s.mockups;
   c["saida"] = s.saida;
-  c["formato"] = s.formato;
+  c["formato"] = s.formato.texto();
   c["qualidade"] = s.qualidade;
-  c["nomeacao"] = s.nomeacao;
+  c["nomeacao"] = std::string(rotulo_de(s.nomeacao));
   c["template"] = s.template_atual;
   c["areas"] = Json::array();
   for (const auto& a : s.areas) c["areas"].push_back(area_para_json(a));
@@ -130,9 +130,9 @@ Snapshot ler_snapshot(const Json& c, const ListarImagens& listar) {
   Snapshot s;
   // Every member is checked first and the folder listed last, so a bad model costs no disk access.
   s.saida = ler_saida(c);
-  s.formato = texto_ou(c, "formato", "jpg");
+  s.formato = Formato::de_texto(texto_ou(c, "formato", Formato{}.texto()));
   s.qualidade = ler_qualidade(c);
-  s.nomeacao = rotulo_nomeacao(texto_ou(c, "nomeacao", std::string(LABELS_NOME[0].first)));
+  s.nomeacao = nomeacao_do_rotulo(rotulo_nomeacao(texto_ou(c, "nomeacao", "")));
   s.template_atual = texto_ou(c, "template", "");
   s.areas = ler_areas(c);
   s.planilha = texto_ou(c, "planilha", "");

@@ -9,14 +9,11 @@
 #include <vector>
 
 #include "engine/area.h"
+#include "engine/regras_saida.h"
 #include "plataforma/falha.h"
-#include "store/nomeacao.h"
+#include "store/saida.h"
 
 namespace models {
-
-// The qualities a model may hold: those a JPEG encoder takes.
-inline constexpr int QUALIDADE_MIN = 1;
-inline constexpr int QUALIDADE_MAX = 100;
 
 // A stored snapshot whose content has unexpected types, or whose mockup folder cannot be listed;
 // falha() says which.
@@ -27,13 +24,13 @@ class SnapshotInvalido : public plataforma::ErroFalha {
 
 // The window's side of a snapshot, ready to put into its fields.
 struct Snapshot {
-  std::vector<std::string> mockups;            // full paths, list order
-  std::string saida;                           // output folder field
-  std::string formato = "jpg";                 // format field
-  int qualidade = 92;                          // quality field
-  std::string nomeacao{LABELS_NOME[0].first};  // file-name field label
-  std::string template_atual;                  // "Ver no quadro:" choice, "" for none
-  std::vector<engine::Area> areas;             // area records, list order
+  std::vector<std::string> mockups;                      // full paths, list order
+  std::string saida;                                     // output folder field
+  Formato formato;                                       // format field
+  int qualidade = engine::QUALIDADE_PADRAO;              // quality field
+  engine::Nomeacao nomeacao = engine::Nomeacao::numero;  // file-name field
+  std::string template_atual;                            // "Ver no quadro:" choice, "" for none
+  std::vector<engine::Area> areas;                       // area records, list order
   // The spreadsheet whose rows fill the text areas, and the column that names each row's images;
   // both stored only when set, so models without them keep their bytes.
   std::string planilha;
@@ -49,7 +46,7 @@ nlohmann::ordered_json montar_snapshot(const Snapshot& s);
 
 // Reads a stored snapshot with the load rules (defaults, folder of mockups listed now, `saida`
 // trimmed and made the default output folder when empty or relative, unknown labels mapped; a
-// quality outside QUALIDADE_MIN to QUALIDADE_MAX refused).
+// quality outside engine::QUALIDADE_MIN to engine::QUALIDADE_MAX refused).
 // Checks everything before returning, so a caller applies all of it or nothing.
 // Throws SnapshotInvalido for unexpected content or a mockup folder that cannot be listed.
 Snapshot ler_snapshot(const nlohmann::ordered_json& c, const ListarImagens& listar);

@@ -111,6 +111,20 @@ TEST_F(Geracao, LoteCompletoPeloBotao) {
             std::string::npos);
 }
 
+// A quality below the arrows' steps, as a model or the command may hold it, runs from the window.
+TEST_F(Geracao, QualidadeAbaixoDasSetasRoda) {
+  auto& a = preparar(1, 1);
+  a.geracao().qualidade.set("50");
+  dialogos->resposta = "ok";
+  clicar(a.geracao().btn_gerar);
+  ate_ficar_ocioso();
+  ASSERT_EQ(dialogos->mensagens.size(), 2u);
+  EXPECT_NE(dialogos->mensagens[0].texto.find("Formato: JPG (qualidade 50)"), std::string::npos)
+      << dialogos->mensagens[0].texto;
+  EXPECT_EQ(dialogos->mensagens[1].titulo, "Pronto");
+  EXPECT_EQ(arquivos_de_saida().size(), 1u);
+}
+
 // Confirms every run and answers yes to the question at its end.
 struct DialogosSim : app_teste::DialogosGravados {
   std::string message(tk::Icon i, tk::Buttons b, const std::string& t, const std::string& x,
@@ -208,8 +222,8 @@ TEST_F(Geracao, TesteAbreAPrevia) {
 
 TEST_F(Geracao, NadaComecaSemValidarOuComQualidadeInvalida) {
   auto& a = preparar(1, 1);
-  // A quality that is no whole number of the field's range starts nothing, and says so.
-  for (const char* q : {"abc", "150"}) {
+  // A quality that is no whole number of the batch's range starts nothing, and says so.
+  for (const char* q : {"abc", "150", "0"}) {
     a.geracao().qualidade.set(q);
     for (const auto* b : {&a.geracao().btn_gerar, &a.geracao().btn_teste}) {
       dialogos->mensagens.clear();
@@ -218,7 +232,7 @@ TEST_F(Geracao, NadaComecaSemValidarOuComQualidadeInvalida) {
       ASSERT_EQ(dialogos->mensagens.size(), 1u) << q;
       EXPECT_EQ(dialogos->mensagens[0].titulo, "Qualidade invalida");
       EXPECT_EQ(dialogos->mensagens[0].texto,
-                "O campo \"Qual\" (qualidade do JPG) aceita so numeros inteiros de 60 a 100.\n"
+                "O campo \"Qual\" (qualidade do JPG) aceita so numeros inteiros de 1 a 100.\n"
                 "Agora ele tem '" +
                     std::string(q) + "'.");
     }
@@ -258,25 +272,27 @@ TEST_F(Geracao, NadaComecaSemValidarOuComQualidadeInvalida) {
   EXPECT_EQ(botoes(), OCIOSO);
 }
 
-// A folder that cannot be made (here: under a regular file, which needs no missing privilege) stops
-// the run before any image, with an error box; a run where images failed warns, never "Mockups
-// gerados!".
+// A folder that cannot be made (here: under a regular file, which needs no missing privilege) is
+// refused before any image, as the batch command refuses it: a box with the reason, no failed
+// batch; a run where images failed warns, never "Mockups gerados!".
 TEST_F(Geracao, FalhaNuncaEChamadaDeSucesso) {
   auto& a = preparar(1, 2);
   teste::escrever_texto(plataforma::texto_utf8(pasta / "arquivo"), "nao e pasta");
   const std::string ruim = plataforma::texto_utf8(pasta / "arquivo" / "saida");
   a.geracao().pasta_saida.set(ruim);
-  dialogos->resposta = "ok";
-  clicar(a.geracao().btn_gerar);
-  ate_ficar_ocioso();
-  ASSERT_EQ(dialogos->mensagens.size(), 2u);
-  EXPECT_EQ(dialogos->mensagens[1].titulo, "Erro");
-  EXPECT_EQ(dialogos->mensagens[1].texto.rfind(
-                "O lote parou com erro:\nNao deu pra criar a pasta de saida '" + ruim + "': ", 0),
-            0u)
-      << dialogos->mensagens[1].texto;
-  EXPECT_TRUE(dialogos->mensagens[1].texto.ends_with("\n\nNenhuma imagem foi gravada."));
-  EXPECT_EQ(log().find("  ok -> "), std::string::npos) << log();
+  for (const auto* b : {&a.geracao().btn_gerar, &a.geracao().btn_teste}) {
+    dialogos->mensagens.clear();
+    dialogos->resposta = "ok";
+    clicar(*b);
+    ate_ficar_ocioso();
+    ASSERT_EQ(dialogos->mensagens.size(), b == &a.geracao().btn_gerar ? 2u : 1u);
+    const auto& recusa = dialogos->mensagens.back();
+    EXPECT_EQ(recusa.titulo, "Pasta de saida recusada");
+    EXPECT_EQ(recusa.texto.rfind("Nao deu pra criar a pasta de saida '" + ruim + "': ", 0), 0u)
+        << recusa.texto;
+    EXPECT_EQ(log().find("Gerando"), std::string::npos) << log();
+    EXPECT_EQ(texto(a.geracao().lbl_prog), "");
+  }
 
   // One artwork that is no image: one written, one failed, and the warning says both.
   teste::escrever_texto(plataforma::texto_utf8(pasta / "artes" / "Arte 1.png"), "nao e png");

@@ -67,9 +67,9 @@ class Modelos : public app_teste::Janela {
     models::Snapshot s;
     s.mockups = mockups;
     s.saida = plataforma::texto_utf8(pasta / "saida");
-    s.formato = "png";
+    s.formato = models::Formato::de_texto("png");
     s.qualidade = 80;
-    s.nomeacao = "Arte + nome do mockup";
+    s.nomeacao = engine::Nomeacao::arte_mockup;
     s.template_atual = template_atual;
     s.areas = {teste::nova_area(engine::TipoArea::arte, plataforma::texto_utf8(pasta / "artes"),
                                 0.1, 0.2, 0.6, 0.7)};
@@ -143,7 +143,7 @@ TEST_F(Modelos, SalvarPerguntaONomeEPerguntaAntesDeSobrescrever) {
   EXPECT_EQ(a.modelos().modelos.nomes().front(), "Oversized");
   EXPECT_EQ(bytes(), models::texto_biblioteca(a.modelos().modelos.json(), "Oversized"));
 
-  // A quality out of the field's range saves nothing, and says so before the name is asked.
+  // A quality out of the batch's range saves nothing, and says so before the name is asked.
   const std::string depois = bytes();
   for (const char* q : {"abc", "150"}) {
     a.geracao().qualidade.set(q);
@@ -154,7 +154,7 @@ TEST_F(Modelos, SalvarPerguntaONomeEPerguntaAntesDeSobrescrever) {
     EXPECT_EQ(dialogos->perguntas.size(), perguntas);
     ASSERT_EQ(dialogos->mensagens.size(), 1u);
     EXPECT_EQ(dialogos->mensagens[0].titulo, "Qualidade invalida");
-    EXPECT_NE(dialogos->mensagens[0].texto.find("de 60 a 100.\nAgora ele tem '" + std::string(q)),
+    EXPECT_NE(dialogos->mensagens[0].texto.find("de 1 a 100.\nAgora ele tem '" + std::string(q)),
               std::string::npos);
   }
 }

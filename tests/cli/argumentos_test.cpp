@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "cli/parte.h"
+#include "logica/config_saida.h"
+#include "store/snapshot.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ TEST(LerArgumentos, FormasAceitas) {
   EXPECT_EQ(a.modelo, "Kit");
   EXPECT_EQ(a.arquivo, "");
   EXPECT_EQ(a.saida, "saida");
-  EXPECT_EQ(a.formato, "png");
+  EXPECT_EQ(a.formato, engine::FormatoSaida::png);
   EXPECT_EQ(a.qualidade, 80);
   EXPECT_TRUE(a.pular_existentes);
   EXPECT_TRUE(a.agrupar_por_arte);
@@ -114,6 +116,46 @@ TEST(LerParte, FormaEscritaEIndicesDosEscalonadores) {
     const engine::Parte p = cli::ler_parte(c.texto, ambiente);
     EXPECT_EQ(p.k, c.k);
     EXPECT_EQ(p.n, c.n);
+  }
+}
+
+// One quality rule: a value the command takes, a model holds and the window's field takes are the
+// same values, and a model that loads fills a field the window runs with.
+TEST(RegraDaQualidade, ComandoModeloEJanelaIguais) {
+  const struct {
+    const char* texto;         // as typed on the command line and in the field
+    nlohmann::ordered_json q;  // as a model stores it
+    std::optional<int> aceita;
+  } casos[] = {
+      {"0", 0, {}},      {"1", 1, 1},      {"50", 50, 50},     {"60", 60, 60},
+      {"100", 100, 100}, {"101", 101, {}}, {"abc", "abc", {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    // The command.
+    std::optional<int> comando;
+    try {
+      comando = cli::ler_argumentos({"Kit", "-q", c.texto}).qualidade;
+    } catch (const std::invalid_argument&) {
+    }
+    EXPECT_EQ(comando, c.aceita);
+    // The window's field.
+    logica::ConfigSaida campo;
+    campo.qualidade = c.texto;
+    EXPECT_EQ(campo.qualidade_valida(), c.aceita);
+    // A model that holds it: loads when the others take it, and its quality is then the field's.
+    const nlohmann::ordered_json modelo = {{"qualidade", c.q}};
+    const auto nada = [](const std::string&) { return std::vector<std::string>{}; };
+    if (!c.aceita) {
+      EXPECT_THROW(models::ler_snapshot(modelo, nada), models::SnapshotInvalido);
+      continue;
+    }
+    logica::ConfigSaida carregado;
+    carregado.de_snapshot(models::ler_snapshot(modelo, nada));
+    EXPECT_EQ(carregado.qualidade_valida(), c.aceita);
+    models::Snapshot salvo;
+    carregado.para_snapshot(salvo);
+    EXPECT_EQ(models::montar_snapshot(salvo)["qualidade"], c.q);
   }
 }
 

@@ -106,4 +106,52 @@ TEST(MesmoFim, ComandoEJanelaTerminamIgual) {
   EXPECT_EQ(janela.lote, comando.lote);
 }
 
+// The window's run body's one final message, when it is a refused output folder; "" otherwise.
+std::string recusa_da_janela(const logica::EntradasRodada& e) {
+  logica::Gerador g;
+  EXPECT_TRUE(g.iniciar([&g, e] { logica::_worker(e, logica::planejar_rodada(e), g); }));
+  for (int i = 0; i < 6000; ++i) {
+    while (auto m = g.fila().tirar()) {
+      if (const auto* r = std::get_if<logica::MsgPastaRecusada>(&*m)) {
+        g.aguardar();
+        return r->motivo;
+      }
+      if (!std::holds_alternative<logica::MsgLog>(*m) &&
+          !std::holds_alternative<logica::MsgProgresso>(*m)) {
+        g.aguardar();
+        return "";
+      }
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  ADD_FAILURE() << "a execucao da janela nao terminou";
+  return "";
+}
+
+// An output folder that cannot take a file is one refusal, with one reason, in both.
+TEST(MesmoFim, PastaRecusadaIgualNosDois) {
+  teste::PastaTemp pasta;
+  models::Snapshot s;
+  s.mockups = {teste::salvar_cor(pasta / "fotos/camiseta.jpg", 40, 30, {200, 200, 200, 255})};
+  teste::salvar_cor(pasta / "artes/Leao.png", 12, 12, {0, 0, 200, 255});
+  s.areas = {teste::nova_area(engine::TipoArea::arte, pasta / "artes", 0.2, 0.2, 0.8, 0.8)};
+  teste::escrever_texto(pasta / "arquivo", "nao e pasta");
+  s.saida = pasta / "arquivo/saida";
+  const std::string arquivo = pasta / "modelo.json";
+  teste::escrever_texto(arquivo, models::ModeloGuardado(s).json().dump());
+
+  std::ostringstream out, err;
+  const std::atomic<bool> cancelado{false};
+  ASSERT_EQ(cli::executar(cli::ler_argumentos({"--arquivo", arquivo}), out, err, cancelado),
+            cli::SAIDA_FALHOU);
+  EXPECT_EQ(out.str().find("Gerando"), std::string::npos) << out.str();
+
+  const models::Snapshot lido = models::ler_modelo_avulso(arquivo).ler(
+      [](const std::string& p) { return engine::listar_imagens(p); });
+  const std::string janela = recusa_da_janela(logica::entradas_do_modelo(lido));
+  EXPECT_EQ(janela.rfind("Nao deu pra criar a pasta de saida '" + s.saida + "': ", 0), 0u)
+      << janela;
+  EXPECT_EQ(err.str(), janela + "\n");
+}
+
 }  // namespace

@@ -175,8 +175,8 @@ TEST(LotePlanilha, UmaImagemPorLinhaComNomesDaColuna) {
   const std::vector<Area> areas = {area_de_texto("nome", 0.1, 0.3),
                                    area_de_texto("numero", 0.35, 0.9)};
   engine::OpcoesLote op;
-  op.fmt = "png";
-  op.nomeacao = std::string(engine::NOMEACAO_ARTE_MOCKUP);
+  op.fmt = engine::FormatoSaida::png;
+  op.nomeacao = engine::Nomeacao::arte_mockup;
   op.planilha = planilha;
   op.coluna_nome = "nome";
   std::vector<engine::EventoLote> eventos;
@@ -217,7 +217,7 @@ TEST(LotePlanilha, ArteDaColunaAusenteFalhaSoAquelaImagem) {
   Area arte = teste::nova_area(TipoArea::arte, pasta / "artes", 0.2, 0.2, 0.8, 0.8);
   arte.coluna_arte = "foto";
   engine::OpcoesLote op;
-  op.fmt = "png";
+  op.fmt = engine::FormatoSaida::png;
   op.planilha = std::make_shared<const engine::Planilha>(
       engine::planilha_de_bytes("nome,foto\nAna,a.png\nBia,falta.png\n"));
   std::vector<engine::EventoLote> falhas;

@@ -137,18 +137,24 @@ TEST_F(Lote, ModosDeNomeEFormatos) {
   const std::vector<std::string> mockups = {mockup("m1.jpg"), mockup("m2.jpg"),
                                             mockup("camiseta-preta.jpg")};
   const auto leao = artes("leao", {"Leao.png"});
+  using engine::FormatoSaida;
+  using engine::Nomeacao;
   const struct {
-    const char* nomeacao;
-    const char* fmt;
+    Nomeacao nomeacao;
+    FormatoSaida fmt;
     std::set<std::string> arquivos;
   } casos[] = {
-      {"numero", "jpg", {"Leao 1.jpg", "Leao 2.jpg", "Leao 3.jpg"}},
-      {"qualquer outro", "jpg", {"Leao 1.jpg", "Leao 2.jpg", "Leao 3.jpg"}},
-      {"arte_mockup", "png", {"Leao m1.png", "Leao m2.png", "Leao camiseta-preta.png"}},
-      {"mockup", "jpg", {"m1_Leao.jpg", "m2_Leao.jpg", "camiseta-preta_Leao.jpg"}},
+      {Nomeacao::numero, FormatoSaida::jpeg, {"Leao 1.jpg", "Leao 2.jpg", "Leao 3.jpg"}},
+      {Nomeacao::numero, FormatoSaida::png, {"Leao 1.png", "Leao 2.png", "Leao 3.png"}},
+      {Nomeacao::arte_mockup,
+       FormatoSaida::png,
+       {"Leao m1.png", "Leao m2.png", "Leao camiseta-preta.png"}},
+      {Nomeacao::mockup,
+       FormatoSaida::jpeg,
+       {"m1_Leao.jpg", "m2_Leao.jpg", "camiseta-preta_Leao.jpg"}},
   };
   for (const auto& c : casos) {
-    SCOPED_TRACE(c.nomeacao);
+    SCOPED_TRACE(engine::extensao(c.fmt));
     fs::remove_all(saida());
     const auto ex = rodar(mockups, {arte(leao)}, saida(), {.fmt = c.fmt, .nomeacao = c.nomeacao});
     EXPECT_EQ(ex.retorno, 3);
@@ -362,13 +368,6 @@ TEST_F(Lote, FalhasDaExecucaoInteira) {
     EXPECT_EQ(e.falha(), plataforma::Falha(plataforma::TipoFalha::pasta_de_artes_vazia, vazia));
   }
   EXPECT_TRUE(fs::is_directory(saida()));  // made before the plan
-  try {
-    rodar(mockups, {}, saida() / "bmp", {.fmt = "bmp"});
-    ADD_FAILURE();
-  } catch (const plataforma::ErroFalha& e) {
-    EXPECT_EQ(e.falha(), plataforma::Falha(plataforma::TipoFalha::formato_de_saida, "", "bmp"));
-  }
-  EXPECT_TRUE(fs::is_directory(saida() / "bmp"));
   teste::escrever_texto(pasta / "logo.png", "nao decodifica");
   EXPECT_THROW(rodar(mockups, {fixo(pasta / "logo.png")}, saida()), engine::ErroImagem);
   EXPECT_TRUE(arquivos_em(saida()).empty());

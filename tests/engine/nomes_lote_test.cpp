@@ -7,9 +7,9 @@
 
 namespace {
 
-using engine::NOMEACAO_ARTE_MOCKUP;
-using engine::NOMEACAO_MOCKUP;
-using engine::NOMEACAO_NUMERO;
+constexpr auto NOMEACAO_ARTE_MOCKUP = engine::Nomeacao::arte_mockup;
+constexpr auto NOMEACAO_MOCKUP = engine::Nomeacao::mockup;
+constexpr auto NOMEACAO_NUMERO = engine::Nomeacao::numero;
 
 // A plan of one art area on "/artes" holding `designs` (file names), as _preparar would make it.
 engine::Plano plano_de(const std::vector<std::string>& designs) {
@@ -29,7 +29,7 @@ TEST(NomesDoLote, NomesQueColidemGanhamNumero) {
     const char* caso;
     std::vector<std::string> designs;
     std::vector<std::string> mockups;
-    std::string_view nomeacao;
+    engine::Nomeacao nomeacao;
     bool agrupar;
     std::vector<std::string> esperado;  // "grupo/arquivo" when grouping
   } casos[] = {
@@ -97,8 +97,8 @@ TEST(NomesDoLote, NomesQueColidemGanhamNumero) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
-    const auto nomes =
-        engine::nomes_do_lote(c.mockups, plano_de(c.designs), "jpg", c.nomeacao, c.agrupar);
+    const auto nomes = engine::nomes_do_lote(c.mockups, plano_de(c.designs),
+                                             engine::FormatoSaida::jpeg, c.nomeacao, c.agrupar);
     std::vector<std::string> vistos;
     int numerados = 0;
     for (const auto& n : nomes) {

@@ -156,8 +156,8 @@ TEST(Realismo, LoteDesenhaComoUmaColocacao) {
   Area a = area(0.15, 0.1, 0.9, 0.95, 0.8, 21);
   a.caminho = pasta / "artes";
   engine::OpcoesLote op;
-  op.fmt = "png";
-  op.nomeacao = std::string(engine::NOMEACAO_ARTE_MOCKUP);
+  op.fmt = engine::FormatoSaida::png;
+  op.nomeacao = engine::Nomeacao::arte_mockup;
   const auto contagem = engine::gerar_lote({mockup}, {a}, pasta / "saida", op);
   ASSERT_EQ(contagem.gravadas, 2);
   for (const char* nome : {"a1", "a2"}) {

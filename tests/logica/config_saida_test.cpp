@@ -14,7 +14,8 @@ TEST(ConfigSaida, QualidadeGuardaOTextoDoCampo) {
     const char* texto;
     std::optional<int> q;
   } casos[] = {
-      {"92", 92}, {" 60 ", 60}, {"100", 100}, {"abc", {}}, {"", {}}, {"59", {}}, {"87.9", {}},
+      {"92", 92}, {" 60 ", 60}, {"100", 100}, {"abc", {}},  {"", {}},
+      {"59", 59}, {"0", {}},    {"101", {}},  {"87.9", {}},
   };
   for (const auto& c : casos) {
     logica::ConfigSaida cfg;
@@ -36,7 +37,7 @@ TEST(ConfigSaida, QualidadeGuardaOTextoDoCampo) {
     ADD_FAILURE() << "a quality that is no number was taken";
   } catch (const logica::QualidadeInvalida& e) {
     EXPECT_STREQ(e.what(),
-                 "O campo \"Qual\" (qualidade do JPG) aceita so numeros inteiros de 60 a 100.\n"
+                 "O campo \"Qual\" (qualidade do JPG) aceita so numeros inteiros de 1 a 100.\n"
                  "Agora ele tem 'abc'.");
   }
 }
@@ -54,26 +55,26 @@ TEST(ConfigSaida, ImpressaoMudaComCadaCampo) {
   EXPECT_NE(abc.impressao(), vazio.impressao());
   auto webp = cfg;
   webp.formato = models::Formato::de_texto("webp");
-  webp.nomeacao = models::Nomeacao::mockup;
+  webp.nomeacao = engine::Nomeacao::mockup;
   EXPECT_EQ(webp.impressao(), "/s\nwebp\n92\nMockup + nome da arte");
 }
 
 TEST(ConfigSaida, SnapshotIdaEVolta) {
   models::Snapshot s;
   s.saida = "/saida";
-  s.formato = "webp";  // unknown texts come back as they went
+  s.formato = models::Formato::de_texto("webp");  // unknown texts come back as they went
   s.qualidade = 80;
-  s.nomeacao = "Arte + nome do mockup";
+  s.nomeacao = engine::Nomeacao::arte_mockup;
   logica::ConfigSaida cfg;
   cfg.de_snapshot(s);
   EXPECT_EQ(cfg.pasta, "/saida");
-  EXPECT_EQ(cfg.formato.tipo, models::TipoFormato::outro);
+  EXPECT_EQ(cfg.formato.tipo, std::nullopt);
   EXPECT_EQ(cfg.qualidade, "80");
-  EXPECT_EQ(cfg.nomeacao, models::Nomeacao::arte_mockup);
+  EXPECT_EQ(cfg.nomeacao, engine::Nomeacao::arte_mockup);
   models::Snapshot volta;
   cfg.para_snapshot(volta);
   EXPECT_EQ(volta.saida, s.saida);
-  EXPECT_EQ(volta.formato, "webp");
+  EXPECT_EQ(volta.formato.texto(), "webp");
   EXPECT_EQ(volta.qualidade, 80);
   EXPECT_EQ(volta.nomeacao, s.nomeacao);
 }

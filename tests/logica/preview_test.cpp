@@ -123,7 +123,7 @@ TEST(Preview, RealismoSaiComoNoLote) {
   logica::Preview p;
   const auto q = p.compor(foto, areas, 301, 203, 1.0);
   engine::OpcoesLote op;
-  op.fmt = "png";
+  op.fmt = engine::FormatoSaida::png;
   ASSERT_EQ(engine::gerar_lote({foto}, areas, pasta / "saida", op).gravadas, 1);
   const engine::Imagem lote = engine::abrir_imagem(pasta / "saida/a 1.png").decodificar();
   ASSERT_EQ(q.imagem.bytes(), lote.bytes());
@@ -169,7 +169,7 @@ TEST(Preview, SaiComoOLoteNaOrdemDoLote) {
   ASSERT_EQ(q.estado, Estado::ok);
 
   engine::OpcoesLote op;
-  op.fmt = "png";
+  op.fmt = engine::FormatoSaida::png;
   op.planilha = planilha.lida();
   ASSERT_EQ(engine::gerar_lote({foto}, areas, pasta / "saida", op).gravadas, 1);
   std::string saida;

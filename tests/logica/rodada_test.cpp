@@ -23,6 +23,7 @@ std::string descrever(const logica::MensagemWorker& m) {
   if (auto* p = std::get_if<logica::MsgProgresso>(&m))
     return "prog2:" + std::to_string(p->feito) + "/" + std::to_string(p->total);
   if (auto* f = std::get_if<logica::MsgFim>(&m)) return "fim:" + f->saida.value_or("<nada>");
+  if (auto* r = std::get_if<logica::MsgPastaRecusada>(&m)) return "recusada:" + r->motivo;
   return "fim_teste:" + std::get<logica::MsgFimTeste>(m).imagem.value_or("<nada>");
 }
 
@@ -67,20 +68,23 @@ engine::ContagemLote dois(const engine::Plano&, const std::string&, const engine
 TEST(Rodada, Completa) {
   logica::Gerador g;
   logica::EntradasRodada e;
-  e.saida = "/s";
+  teste::PastaTemp pasta;
+  e.saida = pasta / "s";
   EXPECT_EQ(rodar(g, e, dois),
             (std::vector<std::string>{
                 "log:Gerando...\n", "log:  ok -> a 1.jpg\n", "prog2:1/2", "log:  ok -> a 2.jpg\n",
                 "prog2:2/2",
                 "log:Resumo: 2 gravada(s), 0 pulada(s) por ja existir, 0 com falha\n"
-                "\nPronto! 2 em '/s'\n",
-                "fim:/s"}));
+                "\nPronto! 2 em '" +
+                    e.saida + "'\n",
+                "fim:" + e.saida}));
 }
 
 TEST(Rodada, FalhasVemAntesDaUltimaLinha) {
   logica::Gerador g;
   logica::EntradasRodada e;
-  e.saida = "/s";
+  teste::PastaTemp pasta;
+  e.saida = pasta / "s";
   const auto msgs = rodar(g, e, [](const auto&, const auto&, const auto&) {
     engine::ContagemLote c = gravadas(3);
     c.falhas = 1;
@@ -90,7 +94,8 @@ TEST(Rodada, FalhasVemAntesDaUltimaLinha) {
   ASSERT_GE(msgs.size(), 2u);
   EXPECT_EQ(msgs[msgs.size() - 2],
             "log:Resumo: 3 gravada(s), 0 pulada(s) por ja existir, 3 com falha (2 sem mockup)\n"
-            "\nPronto! 4 em '/s'\n");
+            "\nPronto! 4 em '" +
+                e.saida + "'\n");
 }
 
 TEST(Rodada, EntradasChegamAoLote) {
@@ -100,10 +105,11 @@ TEST(Rodada, EntradasChegamAoLote) {
   logica::EntradasRodada e;
   e.mockups = {"/m/a.jpg"};
   e.slots = {teste::nova_area(engine::TipoArea::arte, artes.caminho(), 0, 0, 1, 1)};
-  e.saida = "/s";
+  teste::PastaTemp pasta;
+  e.saida = pasta / "s";
   e.formato = models::Formato::de_texto("png");
   e.qualidade = 70;
-  e.nomeacao = models::Nomeacao::mockup;
+  e.nomeacao = engine::Nomeacao::mockup;
   e.pular_existentes = true;
   e.agrupar_arte = true;
   engine::OpcoesLote visto;
@@ -114,14 +120,14 @@ TEST(Rodada, EntradasChegamAoLote) {
           EXPECT_EQ(plano.areas, e.slots);
           EXPECT_EQ(plano.formato, engine::FormatoSaida::png);
           EXPECT_EQ(plano.nome(0).arquivo, "a_a.png");
-          EXPECT_EQ(saida, "/s");
+          EXPECT_EQ(saida, e.saida);
           a_fazer = plano.a_fazer.size();
           visto = op;
           return gravadas(0);
         });
-  EXPECT_EQ(visto.fmt, "png");
+  EXPECT_EQ(visto.fmt, engine::FormatoSaida::png);
   EXPECT_EQ(visto.qual, 70);
-  EXPECT_EQ(visto.nomeacao, "mockup");
+  EXPECT_EQ(visto.nomeacao, engine::Nomeacao::mockup);
   EXPECT_TRUE(visto.pular_existentes);
   EXPECT_TRUE(visto.agrupar_por_arte);
   EXPECT_EQ(a_fazer, 1u);  // the whole plan
@@ -131,7 +137,8 @@ TEST(Rodada, EntradasChegamAoLote) {
 TEST(Rodada, Cancelada) {
   logica::Gerador g;
   logica::EntradasRodada e;
-  e.saida = "/s";
+  teste::PastaTemp pasta;
+  e.saida = pasta / "s";
   std::atomic<bool> dentro{false};
   // The user pauses, then cancels, as the window does it.
   std::thread usuario([&] {
@@ -153,15 +160,17 @@ TEST(Rodada, Cancelada) {
                       "log:Gerando...\n", "log:  ok -> a 1.jpg\n", "prog2:1/3",
                       "log:\n** Cancelado pelo usuario **\n",
                       "log:Resumo: 1 gravada(s), 0 pulada(s) por ja existir, 0 com falha\n"
-                      "\nParado. 1 gerado(s) em '/s'\n",
-                      "fim:/s"}));
+                      "\nParado. 1 gerado(s) em '" +
+                          e.saida + "'\n",
+                      "fim:" + e.saida}));
 }
 
 TEST(Rodada, FalhaDaExecucaoInteira) {
   for (bool teste : {false, true}) {
     logica::Gerador g;
     logica::EntradasRodada e;
-    e.saida = "/s";
+    teste::PastaTemp pasta;
+    e.saida = pasta / "s";
     e.teste = teste;
     const auto msgs = rodar(
         g, e, [](const auto&, const auto&, const engine::OpcoesLote& op) -> engine::ContagemLote {
@@ -171,6 +180,29 @@ TEST(Rodada, FalhaDaExecucaoInteira) {
     EXPECT_EQ(msgs, (std::vector<std::string>{
                         teste ? "log:Gerando 1 teste...\n" : "log:Gerando...\n", "prog2:1/1",
                         "log:\n!!! ERRO !!!\nPasta de artes sem imagens: /a\n", "fim:<nada>"}));
+  }
+}
+
+// An output folder that cannot take a file is refused before the batch, for a full run and a test
+// alike, as the batch command refuses it: one final message with the reason, no batch started.
+TEST(Rodada, PastaRecusadaAntesDoLote) {
+  teste::PastaTemp pasta;
+  teste::escrever_texto(pasta / "arquivo", "x");
+  for (bool um : {false, true}) {
+    logica::Gerador g;
+    logica::EntradasRodada e;
+    e.saida = pasta / "arquivo/saida";
+    e.teste = um;
+    bool rodou = false;
+    const auto msgs = rodar(g, e, [&](const auto&, const auto&, const auto&) {
+      rodou = true;
+      return gravadas(1);
+    });
+    EXPECT_FALSE(rodou);
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].rfind("recusada:Nao deu pra criar a pasta de saida '" + e.saida + "': ", 0),
+              0u)
+        << msgs[0];
   }
 }
 

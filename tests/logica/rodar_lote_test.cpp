@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <variant>
 
@@ -136,21 +137,45 @@ TEST_F(RodarLote, ComandoInteiro) {
   r = logica::rodar_lote(e, g.destino(), uma);
   EXPECT_EQ(r.desfecho, Desfecho::terminou);
   EXPECT_EQ(g.eventos, (std::vector<std::string>{"previa:", "inicio", "lote:a 1.jpg", "fim:1"}));
+
+  // A format the model holds but no batch writes fails the run, as the batch has always said it,
+  // after the output folder was made; no plan can be named with it, so nothing is asked and the
+  // batch never runs.
+  g.eventos.clear();
+  e.formato = models::Formato::de_texto("bmp");
+  e.saida = pasta / "bmp";
+  r = logica::rodar_lote(e, g.destino(), uma);
+  EXPECT_EQ(r.desfecho, Desfecho::falhou);
+  EXPECT_EQ(g.eventos,
+            (std::vector<std::string>{"inicio", "falha:formato de saida nao suportado: bmp"}));
+  EXPECT_TRUE(std::filesystem::is_directory(pasta / "bmp"));
+}
+
+// A one-image test is checked as a full run is, and asked nothing.
+TEST_F(RodarLote, TesteNaoPergunta) {
+  e.teste = true;
+  g.sim = false;
+  EXPECT_EQ(logica::preparar_rodada(e, logica::planejar_rodada(e), g.destino()), std::nullopt);
+  EXPECT_TRUE(g.eventos.empty());
+  logica::EntradasRodada vazia;
+  vazia.teste = true;
+  EXPECT_EQ(logica::preparar_rodada(vazia, logica::planejar_rodada(vazia), g.destino()),
+            Desfecho::recusada);
 }
 
 TEST(EntradasDoModelo, OModeloComoEsta) {
   models::Snapshot s;
   s.mockups = {"/m.jpg"};
   s.saida = "/s";
-  s.formato = "png";
+  s.formato = models::Formato::de_texto("png");
   s.qualidade = 70;
-  s.nomeacao = "Mockup + nome da arte";
+  s.nomeacao = engine::Nomeacao::mockup;
   const auto e = logica::entradas_do_modelo(s);
   EXPECT_EQ(e.mockups, s.mockups);
   EXPECT_EQ(e.saida, "/s");
-  EXPECT_EQ(e.formato.tipo, models::TipoFormato::png);
+  EXPECT_EQ(e.formato.tipo, engine::FormatoSaida::png);
   EXPECT_EQ(e.qualidade, 70);
-  EXPECT_EQ(e.nomeacao, models::Nomeacao::mockup);
+  EXPECT_EQ(e.nomeacao, engine::Nomeacao::mockup);
   EXPECT_FALSE(e.pular_existentes || e.agrupar_arte || e.teste);
 }
 

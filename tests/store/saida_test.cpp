@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "store/nomeacao.h"
@@ -10,14 +11,14 @@
 namespace {
 
 TEST(Formato, CadaTextoVoltaIgual) {
-  using T = models::TipoFormato;
+  using T = engine::FormatoSaida;
+  const std::optional<T> outro;
   const struct {
     const char* texto;
-    T tipo;
+    std::optional<T> tipo;
   } casos[] = {
-      {"jpg", T::jpg},    {"png", T::png},    {"webp", T::outro},
-      {"jpeg", T::outro}, {"JPG", T::outro},  {" png", T::outro},
-      {"", T::outro},     {"tiff", T::outro}, {"é.x", T::outro},
+      {"jpg", T::jpeg}, {"png", T::png}, {"webp", outro}, {"jpeg", outro}, {"JPG", outro},
+      {" png", outro},  {"", outro},     {"tiff", outro}, {"é.x", outro},
   };
   for (const auto& c : casos) {
     const auto f = models::Formato::de_texto(c.texto);
@@ -31,22 +32,18 @@ TEST(Formato, CadaTextoVoltaIgual) {
 }
 
 TEST(Nomeacao, RotuloValorChave) {
-  using N = models::Nomeacao;
+  using N = engine::Nomeacao;
   const struct {
     N n;
     const char* rotulo;
-    const char* chave;
   } casos[] = {
-      {N::numero, "Arte + numero (1, 2, 3)", "numero"},
-      {N::arte_mockup, "Arte + nome do mockup", "arte_mockup"},
-      {N::mockup, "Mockup + nome da arte", "mockup"},
+      {N::numero, "Arte + numero (1, 2, 3)"},
+      {N::arte_mockup, "Arte + nome do mockup"},
+      {N::mockup, "Mockup + nome da arte"},
   };
   for (const auto& c : casos) {
     EXPECT_EQ(models::rotulo_de(c.n), c.rotulo);
     EXPECT_EQ(models::nomeacao_do_rotulo(c.rotulo), c.n) << c.rotulo;
-    EXPECT_EQ(models::chave_de(c.n), c.chave);
-    // The same mode the label table gives.
-    EXPECT_EQ(models::chave_nomeacao(c.rotulo), c.chave);
   }
   // Any other text is a number, as the batch has always read it.
   for (const char* outro : {"", "mockup", "Mockup + nome da arte ", "arte_mockup"}) {

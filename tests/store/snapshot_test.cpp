@@ -97,9 +97,9 @@ TEST_F(SnapshotTeste, RegrasDeLeitura) {
     const Snapshot s = ler_snapshot(j, listar);
     EXPECT_EQ(s.mockups, c.mockups);
     EXPECT_EQ(s.saida, saida);
-    EXPECT_EQ(s.formato, c.formato);
+    EXPECT_EQ(s.formato.texto(), c.formato);
     EXPECT_EQ(s.qualidade, c.qualidade);
-    EXPECT_EQ(s.nomeacao, c.nomeacao);
+    EXPECT_EQ(models::rotulo_de(s.nomeacao), c.nomeacao);
     EXPECT_EQ(s.template_atual, c.template_atual);
     EXPECT_TRUE(s.areas.empty());
   }
@@ -133,7 +133,7 @@ TEST_F(SnapshotTeste, ConteudoInesperadoRecusaOModeloInteiro) {
       R"({"qualidade": true})",
       R"({"qualidade": 1e300})",
       R"({"qualidade": 99999999999})",
-      // A JPEG quality is 1 to 100: the encoder would make 0 and -5 into 1 and 1000 into 100.
+      // Outside the batch's qualities: the encoder would make 0 and -5 into 1 and 1000 into 100.
       R"({"qualidade": -5})",
       R"({"qualidade": 0})",
       R"({"qualidade": 0.9})",
@@ -185,9 +185,9 @@ TEST_F(SnapshotTeste, MontarGuardaOsSeteMembrosNaOrdemEASaidaComoDigitada) {
   Snapshot s;
   s.mockups = {"/f/1.jpg"};
   s.saida = "  relativa ";
-  s.formato = "png";
+  s.formato = models::Formato{engine::FormatoSaida::png, ""};
   s.qualidade = 90;
-  s.nomeacao = "Arte + nome do mockup";
+  s.nomeacao = engine::Nomeacao::arte_mockup;
   s.template_atual = "1.jpg";
   s.areas = {engine::Area{}};
   s.areas[0].nome = "A";
@@ -197,6 +197,9 @@ TEST_F(SnapshotTeste, MontarGuardaOsSeteMembrosNaOrdemEASaidaComoDigitada) {
   EXPECT_EQ(chaves, (std::vector<std::string>{"mockups", "saida", "formato", "qualidade",
                                               "nomeacao", "template", "areas"}));
   EXPECT_EQ(c["saida"], "  relativa ");
+  EXPECT_EQ(c["formato"], "png");
+  EXPECT_EQ(c["qualidade"], 90);
+  EXPECT_EQ(c["nomeacao"], "Arte + nome do mockup");
   EXPECT_EQ(c["areas"],
             Json::parse(R"([{"nome": "A", "tipo": "arte", "x0": 0.0, "y0": 0.0, "x1": 0.0,
                                           "y1": 0.0, "larg": 0.95, "ancora": "topo", "angulo": 0}])"));

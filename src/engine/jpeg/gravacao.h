@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/regras_saida.h"
+
 namespace engine {
 
 // Hands the encoder row y (RGBA, 4 bytes a pixel), y going 0, 1, 2 ...; the pointer must stay valid
@@ -42,9 +44,6 @@ std::size_t codificar_jpeg_com_reinicios(std::vector<std::uint8_t>& saida, std::
 
 // PNG with its alpha channel. Runs on a pool worker.
 void gravar_png(std::FILE* arquivo, int largura, int altura, const FonteLinhas& fonte);
-
-// Output format of a batch image.
-enum class FormatoSaida { jpeg, png };
 
 // Names of the temporary files of gravar_imagem: .marvessa-<pid>-<random>.tmp beside the target.
 inline constexpr std::string_view PREFIXO_TEMPORARIO = ".marvessa-";

@@ -14,13 +14,9 @@
 #include "engine/jpeg/gravacao.h"
 #include "engine/lote/parte.h"
 #include "engine/planilha.h"
+#include "engine/regras_saida.h"
 
 namespace engine {
-
-// How a finished image is named.
-inline constexpr std::string_view NOMEACAO_NUMERO = "numero";
-inline constexpr std::string_view NOMEACAO_ARTE_MOCKUP = "arte_mockup";
-inline constexpr std::string_view NOMEACAO_MOCKUP = "mockup";
 
 // Where one planned image of a batch goes.
 struct NomePlanejado {
