@@ -45,6 +45,7 @@ std::string texto_ajuda() {
          "                           AWS_BATCH_JOB_ARRAY_INDEX\n"
          "  -l, --listar             mostra os nomes dos modelos salvos\n"
          "  -h, --ajuda, --help      mostra esta ajuda\n"
+         "  -V, --versao, --version  mostra a versao do programa\n"
          "\n"
          "Ctrl+C para o lote: as imagens em andamento terminam e o resumo sai normalmente.\n"
          "Um segundo Ctrl+C encerra na hora.\n"
@@ -90,6 +91,9 @@ Argumentos ler_argumentos(const std::vector<std::string>& args) {
     if (nome == "-h" || nome == "--ajuda" || nome == "--help") {
       sem_valor();
       a.ajuda = true;
+    } else if (nome == "-V" || nome == "--versao" || nome == "--version") {
+      sem_valor();
+      a.versao = true;
     } else if (nome == "-l" || nome == "--listar") {
       sem_valor();
       a.listar = true;
@@ -128,7 +132,7 @@ Argumentos ler_argumentos(const std::vector<std::string>& args) {
       throw std::invalid_argument("Opcao desconhecida: " + arg);
     }
   }
-  if (a.ajuda) return a;
+  if (a.ajuda || a.versao) return a;
   if (a.listar) {
     if (!a.modelo.empty() || !a.arquivo.empty()) {
       throw std::invalid_argument("--listar nao leva modelo.");

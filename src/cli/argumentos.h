@@ -13,6 +13,7 @@ namespace cli {
 // What the command line asks for.
 struct Argumentos {
   bool ajuda = false;                // --ajuda: print the help and stop
+  bool versao = false;               // --versao: print the program's version and stop
   bool listar = false;               // --listar: print the library's model names and stop
   std::string modelo;                // name of a model of the library
   std::string arquivo;               // or a file holding one model snapshot

@@ -171,6 +171,10 @@ int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
     out << texto_ajuda();
     return SAIDA_PRONTO;
   }
+  if (a.versao) {
+    out << "marvessa-lote (" << config::NOME_APP << ") " << config::VERSAO << "\n";
+    return SAIDA_PRONTO;
+  }
   if (a.listar) return listar_modelos(out, err);
 
   models::Snapshot s;

@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
-// NOME_APP, PASTA_DADOS, LOJA_SITE, LOJA_WHATSAPP and LOJA_MSG come from the build configuration
-// (CMake cache entries MARVESSA_NOME_APP, ...); see config_gerado.h.in.
+// VERSAO (the project's version), NOME_APP, PASTA_DADOS, LOJA_SITE, LOJA_WHATSAPP and LOJA_MSG come
+// from the build configuration (CMake cache entries MARVESSA_NOME_APP, ...); see
+// config_gerado.h.in.
 #include "store/config_gerado.h"
 
 namespace config {

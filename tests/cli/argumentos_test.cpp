@@ -40,6 +40,9 @@ TEST(LerArgumentos, FormasAceitas) {
   EXPECT_TRUE(cli::ler_argumentos({"-h"}).ajuda);
   EXPECT_TRUE(cli::ler_argumentos({"--help"}).ajuda);
   EXPECT_TRUE(cli::ler_argumentos({"--listar"}).listar);
+  for (const char* v : {"-V", "--versao", "--version"}) {
+    EXPECT_TRUE(cli::ler_argumentos({v}).versao) << v;
+  }
 }
 
 TEST(LerArgumentos, FormasRecusadas) {
@@ -57,6 +60,7 @@ TEST(LerArgumentos, FormasRecusadas) {
       {"Kit", "--desconhecida"},
       {"Kit", "-p=1"},
       {"Kit", "--pular-existentes=sim"},
+      {"--versao=1"},
       {"Kit", "--parte", "0/3"},
       {"Kit", "--parte", "4/3"},
       {"Kit", "--parte", "a/b"},
@@ -163,7 +167,7 @@ TEST(TextoAjuda, NomeiaAsOpcoesEOsCodigos) {
   const std::string t = cli::texto_ajuda();
   for (const char* parte :
        {"--arquivo", "--saida", "--formato", "--qualidade", "--pular-existentes",
-        "--agrupar-por-arte", "--parte", "--listar", "130 cancelado"}) {
+        "--agrupar-por-arte", "--parte", "--listar", "--versao", "130 cancelado"}) {
     EXPECT_NE(t.find(parte), std::string::npos) << parte;
   }
   EXPECT_EQ(t.back(), '\n');

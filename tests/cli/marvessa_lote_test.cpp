@@ -278,6 +278,8 @@ TEST_F(MarvessaLote, CodigosDeSaida) {
   salvar_biblioteca(modelos);
   std::ofstream(raiz_ / "quebrado.json") << "{ isto nao e json";
   std::ofstream(raiz_ / "enorme.json") << R"({"qualidade": 1e999})";
+  const std::string versao =
+      "marvessa-lote (" + std::string(config::NOME_APP) + ") " + std::string(config::VERSAO) + "\n";
 
   struct Caso {
     std::vector<std::string> args;
@@ -299,6 +301,7 @@ TEST_F(MarvessaLote, CodigosDeSaida) {
       {{"Pasta vazia"}, 1, "Nada pra gerar: Nao deu pra montar nenhuma imagem."},
       {{"Sem areas"}, 1, "Desenhe pelo menos uma area."},
       {{"--ajuda"}, 0, "Uso: marvessa-lote"},
+      {{"--versao"}, 0, versao.c_str()},
   };
   for (const Caso& c : casos) {
     Filho f(c.args, env_);
