@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench/comum.h"
-#include "engine/imagem.h"
-#include "engine/lote.h"
+#include "engine/entrada/imagem.h"
+#include "engine/lote/lote.h"
 
 namespace {
 

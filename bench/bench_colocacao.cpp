@@ -18,8 +18,8 @@
 
 #include "bench/comum.h"
 #include "bench/dados_reais.h"
-#include "engine/colocacao_biblioteca.h"
-#include "engine/encaixe.h"
+#include "engine/colocacao/colocacao_biblioteca.h"
+#include "engine/colocacao/encaixe.h"
 
 namespace {
 

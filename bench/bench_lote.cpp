@@ -18,10 +18,10 @@
 
 #include "bench/comum.h"
 #include "bench/piso.h"
-#include "engine/imagem.h"
+#include "engine/entrada/imagem.h"
 #include "engine/jpeg/gravacao.h"
-#include "engine/lote.h"
-#include "engine/pool.h"
+#include "engine/lote/lote.h"
+#include "engine/lote/pool.h"
 
 namespace {
 

@@ -26,13 +26,13 @@
 #include "bench/comum.h"
 #include "bench/dados_reais.h"
 #include "bench/piso.h"
-#include "engine/colocados.h"
-#include "engine/encaixe.h"
-#include "engine/imagem.h"
+#include "engine/colocacao/encaixe.h"
+#include "engine/entrada/imagem.h"
 #include "engine/jpeg/gravacao.h"
 #include "engine/jpeg/jpeg_blocos.h"
-#include "engine/lote.h"
-#include "engine/pool.h"
+#include "engine/lote/colocados.h"
+#include "engine/lote/lote.h"
+#include "engine/lote/pool.h"
 #include "plataforma/plataforma.h"
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include "bench/comum.h"
 #include "bench/dados_reais.h"
-#include "engine/imagem.h"
+#include "engine/entrada/imagem.h"
 #include "store/snapshot.h"
 
 namespace {

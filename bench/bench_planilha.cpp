@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "bench/comum.h"
-#include "engine/desenho_texto.h"
-#include "engine/encaixe.h"
-#include "engine/imagem.h"
-#include "engine/lote.h"
-#include "engine/planilha.h"
+#include "engine/colocacao/encaixe.h"
+#include "engine/entrada/imagem.h"
+#include "engine/lote/lote.h"
+#include "engine/texto/desenho_texto.h"
+#include "engine/texto/planilha.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "app/painel_mockups.h"
 #include "bench/comum.h"
 #include "engine/area.h"
-#include "engine/imagem.h"
+#include "engine/entrada/imagem.h"
 #include "tk/interp.h"
 
 namespace {

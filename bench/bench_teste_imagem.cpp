@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "bench/dados_reais.h"
-#include "engine/imagem.h"
-#include "engine/lote.h"
+#include "engine/entrada/imagem.h"
+#include "engine/lote/lote.h"
 
 namespace {
 

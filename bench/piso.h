@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/imagem.h"
+#include "engine/entrada/imagem.h"
 #include "engine/jpeg/gravacao.h"
-#include "engine/lote.h"
-#include "engine/pool.h"
+#include "engine/lote/lote.h"
+#include "engine/lote/pool.h"
 
 namespace bench {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/encaixe.h"
-#include "engine/imagem.h"
+#include "engine/colocacao/encaixe.h"
+#include "engine/entrada/imagem.h"
 #include "engine/jpeg/jpeg_blocos.h"
 
 namespace fs = std::filesystem;

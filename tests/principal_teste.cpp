@@ -2,7 +2,7 @@
 // then the tests run.
 #include <gtest/gtest.h>
 
-#include "engine/imagem.h"
+#include "engine/entrada/imagem.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

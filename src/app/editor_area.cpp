@@ -4,7 +4,7 @@
 
 #include "app/painel_areas.h"
 #include "engine/area.h"
-#include "engine/texto.h"
+#include "engine/caracteres.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "engine/texto.h"
+#include "engine/caracteres.h"
 #include "store/config.h"
 
 namespace app {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/texto.h"
+#include "engine/caracteres.h"
 #include "logica/falhas_texto.h"
 
 namespace app {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/area.h"
-#include "engine/texto.h"
+#include "engine/caracteres.h"
 #include "logica/falhas_texto.h"
 #include "logica/modelos.h"
 #include "logica/qualidade.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "engine/lote.h"
+#include "engine/lote/lote.h"
 #include "logica/falhas_texto.h"
 #include "logica/medidas.h"
 #include "logica/resultados.h"

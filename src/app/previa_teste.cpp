@@ -2,8 +2,8 @@
 #include <filesystem>
 
 #include "app/painel_geracao.h"
-#include "engine/imagem.h"
-#include "engine/miniatura.h"
+#include "engine/entrada/imagem.h"
+#include "engine/entrada/miniatura.h"
 #include "plataforma/plataforma.h"
 
 namespace app {

@@ -11,7 +11,7 @@
 #endif
 
 #include "app/app.h"
-#include "engine/imagem.h"
+#include "engine/entrada/imagem.h"
 #include "logica/falhas_texto.h"
 #include "store/models.h"
 #include "tk/dialogs.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/lote.h"
+#include "engine/lote/lote.h"
 #include "engine/regras_saida.h"
 
 namespace cli {

@@ -11,9 +11,9 @@
 
 #include "cli/resumo.h"
 #include "engine/area.h"
-#include "engine/lote.h"
+#include "engine/lote/lote.h"
 #include "engine/nomes.h"
-#include "engine/planilha.h"
+#include "engine/texto/planilha.h"
 #include "logica/eventos_texto.h"
 #include "logica/falhas_texto.h"
 #include "logica/progresso_texto.h"

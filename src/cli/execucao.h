@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/argumentos.h"
-#include "engine/lote.h"
+#include "engine/lote/lote.h"
 #include "store/snapshot.h"
 
 namespace cli {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/lote.h"
+#include "engine/lote/lote.h"
 
 namespace cli {
 

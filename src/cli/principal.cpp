@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/argumentos.h"
-#include "engine/imagem.h"
+#include "engine/entrada/imagem.h"
 #include "logica/eventos_texto.h"
 #include "logica/falhas_texto.h"
 #include "plataforma/interrupcao.h"

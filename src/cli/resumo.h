@@ -2,7 +2,7 @@
 // the window: logica/eventos_texto.h).
 #pragma once
 
-#include "engine/lote.h"
+#include "engine/lote/lote.h"
 #include "logica/rodar_lote.h"
 
 namespace cli {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/texto.h"
+#include "engine/caracteres.h"
 #include "plataforma/falha.h"
 #include "plataforma/plataforma.h"
 

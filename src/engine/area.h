@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/imagem.h"
+#include "engine/entrada/imagem.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/texto.h"
+#include "engine/caracteres.h"
 #include "plataforma/arquivos.h"
 
 namespace engine {

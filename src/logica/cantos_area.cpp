@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/colocacao/mapa_cantos.h"
 #include "engine/geometria_area.h"
-#include "engine/mapa_cantos.h"
 #include "logica/numeros.h"
 
 namespace logica {

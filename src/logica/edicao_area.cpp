@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/caracteres.h"
 #include "engine/geometria_area.h"
-#include "engine/texto.h"
 #include "logica/cantos_area.h"
 #include "logica/numeros.h"
 

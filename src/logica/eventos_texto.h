@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/lote.h"
+#include "engine/lote/lote.h"
 
 namespace logica {
 

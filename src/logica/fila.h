@@ -8,7 +8,7 @@
 #include <utility>
 #include <variant>
 
-#include "engine/lote.h"
+#include "engine/lote/lote.h"
 
 namespace logica {
 

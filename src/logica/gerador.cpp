@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "engine/imagem.h"
+#include "engine/entrada/imagem.h"
 
 namespace logica {
 

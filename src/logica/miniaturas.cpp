@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/imagem.h"
-#include "engine/miniatura.h"
+#include "engine/entrada/imagem.h"
+#include "engine/entrada/miniatura.h"
 
 namespace logica {
 

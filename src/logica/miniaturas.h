@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/imagem.h"
+#include "engine/entrada/imagem.h"
 
 namespace logica {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/planilha.h"
+#include "engine/texto/planilha.h"
 #include "logica/avisos.h"
 #include "store/snapshot.h"
 

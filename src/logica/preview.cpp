@@ -6,9 +6,9 @@
 #include <exception>
 #include <set>
 
-#include "engine/desenho_texto.h"
-#include "engine/mapa_cantos.h"
-#include "engine/miniatura.h"
+#include "engine/colocacao/mapa_cantos.h"
+#include "engine/entrada/miniatura.h"
+#include "engine/texto/desenho_texto.h"
 #include "logica/planilha_janela.h"
 #include "logica/vista.h"
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/area.h"
-#include "engine/colocacao_cantos.h"
-#include "engine/encaixe.h"
-#include "engine/imagem.h"
+#include "engine/colocacao/colocacao_cantos.h"
+#include "engine/colocacao/encaixe.h"
+#include "engine/entrada/imagem.h"
 
 namespace logica {
 

@@ -1,9 +1,9 @@
 // Reading the quality field.
 #include "logica/qualidade.h"
 
+#include "engine/caracteres.h"
 #include "engine/nomes.h"
 #include "engine/regras_saida.h"
-#include "engine/texto.h"
 
 namespace logica {
 

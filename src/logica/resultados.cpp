@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/area.h"
-#include "engine/texto.h"
+#include "engine/caracteres.h"
 #include "plataforma/plataforma.h"
 
 namespace logica {

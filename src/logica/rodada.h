@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/lote.h"
+#include "engine/lote/lote.h"
 #include "logica/gerador.h"
 #include "logica/rodar_lote.h"
 

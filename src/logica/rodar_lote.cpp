@@ -3,7 +3,7 @@
 
 #include <exception>
 
-#include "engine/nomes_lote.h"
+#include "engine/lote/nomes_lote.h"
 #include "logica/falhas_texto.h"
 #include "plataforma/falha.h"
 

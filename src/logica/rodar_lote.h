@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/area.h"
-#include "engine/lote.h"
-#include "engine/preflight.h"
+#include "engine/lote/lote.h"
+#include "engine/lote/preflight.h"
 #include "engine/regras_saida.h"
 #include "logica/textos_lote.h"
 #include "store/saida.h"

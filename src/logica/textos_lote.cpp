@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/caracteres.h"
 #include "engine/nomes.h"
-#include "engine/texto.h"
 
 namespace logica {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/area.h"
-#include "engine/lote.h"
-#include "engine/nomes_lote.h"
-#include "engine/preflight.h"
+#include "engine/lote/lote.h"
+#include "engine/lote/nomes_lote.h"
+#include "engine/lote/preflight.h"
 
 namespace logica {
 

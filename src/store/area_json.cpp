@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/mapa_cantos.h"
+#include "engine/colocacao/mapa_cantos.h"
 
 namespace models {
 

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "engine/texto.h"
+#include "engine/caracteres.h"
 
 namespace models::detalhe {
 

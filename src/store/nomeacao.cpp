@@ -1,7 +1,7 @@
 // Stored naming texts to labels.
 #include "store/nomeacao.h"
 
-#include "engine/texto.h"
+#include "engine/caracteres.h"
 
 namespace models {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/texto.h"
+#include "engine/caracteres.h"
 #include "plataforma/plataforma.h"
 #include "store/area_json.h"
 #include "store/config.h"

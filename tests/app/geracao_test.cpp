@@ -11,7 +11,7 @@
 #include "app/painel_mockups.h"
 #include "app/painel_modelos.h"
 #include "app_teste.h"
-#include "engine/imagem.h"
+#include "engine/entrada/imagem.h"
 #include "plataforma/plataforma.h"
 #include "tests/engine/fixtures.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 #include <vips/vips8>
 
-#include "engine/lote.h"
+#include "engine/lote/lote.h"
 #include "store/config.h"
 #include "store/models.h"
 #include "store/snapshot.h"

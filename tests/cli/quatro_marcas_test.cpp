@@ -13,7 +13,7 @@
 #include <vips/vips8>
 
 #include "engine/area.h"
-#include "engine/mapa_cantos.h"
+#include "engine/colocacao/mapa_cantos.h"
 #include "store/snapshot.h"
 
 #ifndef _WIN32

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <string>
 
-#include "engine/desenho_texto.h"
+#include "engine/texto/desenho_texto.h"
 #include "tests/engine/fixtures.h"
 
 namespace {

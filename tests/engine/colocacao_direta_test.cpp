@@ -1,6 +1,6 @@
 // The one-pass placement against a double-precision Lanczos resize followed by a bicubic turn, and
 // its box against the image library's.
-#include "engine/colocacao_direta.h"
+#include "engine/colocacao/colocacao_direta.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,8 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/colocacao_biblioteca.h"
+#include "engine/colocacao/colocacao_biblioteca.h"
+#include "engine/colocacao/encaixe.h"
 #include "tests/engine/fixtures.h"
 
 namespace {

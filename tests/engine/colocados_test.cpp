@@ -1,5 +1,5 @@
 // The placed-image store: its budget from the machine's memory and what it keeps when full.
-#include "engine/colocados.h"
+#include "engine/lote/colocados.h"
 
 #include <gtest/gtest.h>
 

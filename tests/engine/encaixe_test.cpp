@@ -1,5 +1,5 @@
 // Placement arithmetic, turns, clipping, edge colour and the size cap.
-#include "engine/encaixe.h"
+#include "engine/colocacao/encaixe.h"
 
 #include <gtest/gtest.h>
 

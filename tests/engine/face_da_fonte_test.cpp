@@ -1,4 +1,4 @@
-#include "engine/face_da_fonte.h"
+#include "engine/texto/face_da_fonte.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/imagem.h"
+#include "engine/entrada/imagem.h"
 #include "tests/engine/fixtures.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The text thread: every task runs on the same thread whoever asks, failures come back to the
 // caller, and a task may ask again without waiting on itself.
-#include "engine/fio_das_fontes.h"
+#include "engine/texto/fio_das_fontes.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <vips/vips8>
 
 #include "engine/area.h"
-#include "engine/imagem.h"
+#include "engine/entrada/imagem.h"
 #include "plataforma/plataforma.h"
 
 namespace teste {

@@ -1,6 +1,6 @@
 // Damaged image files by use: a scan bomb, files cut short and files with corrupt data, PNG and
 // JPEG, opened as a photo, as an artwork and for a preview.
-#include "engine/integridade.h"
+#include "engine/entrada/integridade.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/imagem.h"
+#include "engine/entrada/imagem.h"
 #include "engine/jpeg/jpeg_blocos.h"
 #include "tests/engine/fixtures.h"
 

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <set>
 
-#include "engine/lote.h"
+#include "engine/lote/lote.h"
 #include "plataforma/falha.h"
 #include "tests/engine/fixtures.h"
 

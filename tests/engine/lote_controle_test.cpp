@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/lote.h"
+#include "engine/lote/lote.h"
 #include "tests/engine/fixtures.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/desenho_texto.h"
-#include "engine/lote.h"
-#include "engine/nomes_lote.h"
-#include "engine/preflight.h"
+#include "engine/lote/lote.h"
+#include "engine/lote/nomes_lote.h"
+#include "engine/lote/preflight.h"
+#include "engine/texto/desenho_texto.h"
 #include "tests/engine/fixtures.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The batch: plan, names, logos, failures that skip one image and failures that stop the run.
-#include "engine/lote.h"
+#include "engine/lote/lote.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The perspective mapping (corners, bend, inverse), the corner check, and the placement through it
 // against a 4 x 4 supersampled reference and against the turned placement.
-#include "engine/mapa_cantos.h"
+#include "engine/colocacao/mapa_cantos.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/colocacao_cantos.h"
-#include "engine/encaixe.h"
+#include "engine/colocacao/colocacao_cantos.h"
+#include "engine/colocacao/encaixe.h"
 #include "tests/engine/fixtures.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The names of a whole batch: clashing names numbered in plan order, the others untouched.
-#include "engine/nomes_lote.h"
+#include "engine/lote/nomes_lote.h"
 
 #include <gtest/gtest.h>
 

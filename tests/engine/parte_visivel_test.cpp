@@ -1,6 +1,6 @@
 // Computing only where a scaled or turned design can be visible gives the very pixels of computing
 // it all.
-#include "engine/parte_visivel.h"
+#include "engine/colocacao/parte_visivel.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <numbers>
 #include <string>
 
-#include "engine/encaixe.h"
+#include "engine/colocacao/encaixe.h"
 #include "tests/engine/fixtures.h"
 
 namespace {

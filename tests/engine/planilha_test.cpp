@@ -1,5 +1,5 @@
 // Reading CSV spreadsheets as they come from spreadsheet programs: separators, quotes, encodings.
-#include "engine/planilha.h"
+#include "engine/texto/planilha.h"
 
 #include <gtest/gtest.h>
 

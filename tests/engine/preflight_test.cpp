@@ -1,6 +1,6 @@
 // Tests of the preflight analysis: counts, unequal folders, missing and oversized mockups, output
 // walk.
-#include "engine/preflight.h"
+#include "engine/lote/preflight.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <vector>
 #include <vips/vips8>
 
-#include "engine/lote.h"
+#include "engine/lote/lote.h"
 #include "tests/engine/fixtures.h"
 
 namespace fs = std::filesystem;

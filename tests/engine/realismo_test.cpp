@@ -1,6 +1,6 @@
 // Realism: what the photo under an area does to its artwork (shading, folds, fabric), and that the
 // batch draws it exactly as a single placement does.
-#include "engine/realismo.h"
+#include "engine/colocacao/realismo.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/encaixe.h"
-#include "engine/lote.h"
+#include "engine/colocacao/encaixe.h"
+#include "engine/lote/lote.h"
 #include "tests/engine/fixtures.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The shared text helpers: Unicode trim, UTF-8 decoding, ASCII case.
-#include "engine/texto.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/caracteres.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/mapa_cantos.h"
+#include "engine/colocacao/mapa_cantos.h"
 #include "logica/gestos.h"
 #include "logica/lista_areas.h"
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "engine/lote.h"
+#include "engine/lote/lote.h"
 #include "logica/planilha_janela.h"
 #include "tests/engine/fixtures.h"
 

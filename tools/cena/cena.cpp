@@ -25,7 +25,7 @@
 #include "app/painel_geracao.h"
 #include "app/painel_modelos.h"
 #include "engine/area.h"
-#include "engine/imagem.h"
+#include "engine/entrada/imagem.h"
 #include "logica/falhas_texto.h"
 #include "store/catalogo.h"
 #include "store/models.h"

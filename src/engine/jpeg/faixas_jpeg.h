@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/colocacao/parte_visivel.h"
 #include "engine/jpeg/gravacao.h"
-#include "engine/parte_visivel.h"
 
 namespace engine {
 

@@ -14,7 +14,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/jpeg/erro_jpeg.h"
+#include "engine/entrada/erro_jpeg.h"
 #include "plataforma/arquivos.h"
 #include "plataforma/falha.h"
 #include "plataforma/plataforma.h"

@@ -15,11 +15,11 @@
 #include <optional>
 #include <stdexcept>
 
-#include "engine/integridade.h"
+#include "engine/entrada/erro_jpeg.h"
+#include "engine/entrada/integridade.h"
+#include "engine/entrada/perfil_icc.h"
 #include "engine/jpeg/blocos_dct.h"
-#include "engine/jpeg/erro_jpeg.h"
 #include "engine/jpeg/jpeg_bits.h"
-#include "engine/perfil_icc.h"
 #include "plataforma/falha.h"
 #include "plataforma/plataforma.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/imagem.h"
+#include "engine/colocacao/parte_visivel.h"
+#include "engine/entrada/imagem.h"
 #include "engine/jpeg/gravacao.h"
-#include "engine/parte_visivel.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // A fixed logo: the same image on every output of a photo (or the photo's own logo).
 #include <filesystem>
 
-#include "engine/integridade.h"
+#include "engine/entrada/integridade.h"
 #include "engine/lote/areas_do_lote.h"
 #include "plataforma/arquivos.h"
 #include "plataforma/plataforma.h"

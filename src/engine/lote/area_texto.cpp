@@ -1,6 +1,6 @@
 // A text from the spreadsheet: image i shows row i's cell, drawn in the area's font.
-#include "engine/desenho_texto.h"
 #include "engine/lote/areas_do_lote.h"
+#include "engine/texto/desenho_texto.h"
 
 namespace engine {
 

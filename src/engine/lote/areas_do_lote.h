@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/area.h"
-#include "engine/colocados.h"
-#include "engine/encaixe.h"
+#include "engine/colocacao/encaixe.h"
+#include "engine/lote/colocados.h"
 #include "engine/lote/eventos.h"
 #include "engine/lote/plano.h"
 

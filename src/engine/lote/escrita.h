@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/encaixe.h"
-#include "engine/imagem.h"
+#include "engine/colocacao/encaixe.h"
+#include "engine/colocacao/realismo.h"
+#include "engine/entrada/imagem.h"
 #include "engine/jpeg/gravacao.h"
 #include "engine/lote/eventos.h"
-#include "engine/realismo.h"
 
 namespace engine {
 

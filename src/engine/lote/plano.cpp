@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "engine/desenho_texto.h"
-#include "engine/texto.h"
+#include "engine/caracteres.h"
+#include "engine/texto/desenho_texto.h"
 #include "plataforma/arquivos.h"
 #include "plataforma/falha.h"
 #include "plataforma/plataforma.h"

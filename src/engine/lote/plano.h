@@ -13,8 +13,8 @@
 #include "engine/area.h"
 #include "engine/jpeg/gravacao.h"
 #include "engine/lote/parte.h"
-#include "engine/planilha.h"
 #include "engine/regras_saida.h"
+#include "engine/texto/planilha.h"
 
 namespace engine {
 

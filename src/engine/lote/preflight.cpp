@@ -1,0 +1,182 @@
+// Preflight analysis of a batch: counts, missing mockups, unequal art folders, output already
+// there.
+#include "engine/lote/preflight.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/caracteres.h"
+#include "engine/entrada/imagem.h"
+#include "plataforma/plataforma.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+// Something exists at the path (a folder counts); an error while looking counts as nothing there.
+bool existe(const std::string& caminho) {
+  std::error_code ec;
+  return fs::exists(plataforma::caminho_fs(caminho), ec);
+}
+
+// A path that names no regular file (missing, a folder, a FIFO, a device, a broken link).
+bool sem_arquivo(const std::string& caminho) {
+  std::error_code ec;
+  return !fs::is_regular_file(plataforma::caminho_fs(caminho), ec);
+}
+
+}  // namespace
+
+std::optional<Inercia> inercia_da_area(const Area& a) {
+  if (a.tipo == TipoArea::outro) return Inercia::tipo_desconhecido;
+  // Written so that a NaN edge or width counts as wrong too.
+  if (!(a.x0 <= a.x1) || !(a.y0 <= a.y1)) return Inercia::caixa_invertida;
+  if (a.x0 == a.x1 || a.y0 == a.y1) return Inercia::caixa_vazia;
+  if (!(a.larg > 0)) return Inercia::largura;
+  return std::nullopt;
+}
+
+std::string nome_exibicao_pasta(std::string_view pasta) {
+  std::string_view t = pasta;
+  while (!t.empty() && (t.back() == '/' || t.back() == '\\')) t.remove_suffix(1);
+  // Both separators on every platform: a model saved on Windows names its folders with "\".
+  std::size_t inicio = t.find_last_of("/\\");
+  inicio = inicio == std::string_view::npos ? 0 : inicio + 1;
+  // "C:" and "C:foo" as a Windows path: the drive is not a folder name.
+  if (inicio == 0 && t.size() >= 2 && t[1] == ':' &&
+      ((t[0] >= 'A' && t[0] <= 'Z') || (t[0] >= 'a' && t[0] <= 'z'))) {
+    inicio = 2;
+  }
+  std::string_view nome = t.substr(inicio);
+  return std::string(nome.empty() ? pasta : nome);
+}
+
+std::int64_t _imagens_em(const std::string& pasta) {
+  if (pasta.empty()) return 0;
+  std::error_code ec;
+  const fs::path raiz = plataforma::caminho_fs(pasta);
+  if (!fs::is_directory(raiz, ec)) return 0;
+
+  // Our own stack instead of recursive_directory_iterator: a sub-folder that cannot be opened must
+  // be passed over, and that iterator leaves its state unspecified after such an error.
+  std::int64_t n = 0;
+  std::vector<fs::path> pendentes{raiz};
+  while (!pendentes.empty()) {
+    const fs::path atual = std::move(pendentes.back());
+    pendentes.pop_back();
+    fs::directory_iterator it(atual, fs::directory_options::skip_permission_denied, ec);
+    if (ec) continue;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+      if (ec) break;
+      const fs::directory_entry& e = *it;
+      std::error_code ec_tipo;
+      if (e.is_directory(ec_tipo)) {
+        // A link to a folder is listed as a folder but not walked into.
+        if (!e.is_symlink(ec_tipo)) pendentes.push_back(e.path());
+        continue;
+      }
+      if (eh_imagem(plataforma::texto_utf8(e.path().filename()))) ++n;
+    }
+  }
+  return n;
+}
+
+std::optional<std::int64_t> pixels_do_cabecalho(const std::string& caminho) {
+  try {
+    // The opened image holds its file until it is released, which is at the end of this block.
+    const ImagemAberta img = abrir_imagem(caminho);
+    return img.pixels();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+RelatorioLote analisar_lote(const Plano& plano, const std::string& saida) {
+  RelatorioLote r;
+  const std::vector<std::string>& mockups = plano.mockups;
+  const std::vector<Area>& slots = plano.areas;
+  r.n_por_arte = plano.N;
+  if (plano.planilha) {
+    r.por_linhas = true;
+    r.linhas_com_vazias = linhas_com_celulas_vazias(slots, *plano.planilha, plano.N);
+  }
+
+  if (plano.N != 0) {
+    for (const auto& [pasta, imagens] : plano.arts_por_pasta) {
+      const int n = static_cast<int>(imagens.size());
+      if (n <= plano.N) continue;
+      const std::string nome = nome_exibicao_pasta(pasta);
+      auto it = std::find_if(r.desiguais.begin(), r.desiguais.end(),
+                             [&nome](const auto& par) { return par.first == nome; });
+      if (it == r.desiguais.end()) {
+        r.desiguais.emplace_back(nome, n);
+      } else {
+        it->second = n;
+      }
+    }
+  }
+
+  for (const std::string& m : mockups) {
+    if (!existe(m)) {
+      r.mockups_faltando.push_back(nome_arquivo(m));
+      continue;
+    }
+    ++r.mockups_ok;
+    if (const auto px = pixels_do_cabecalho(m)) r.maior_mp = std::max(r.maior_mp, *px);
+  }
+  bool alguma_util = false;
+  for (const Area& a : slots) {
+    const auto inercia = inercia_da_area(a);
+    if (inercia) {
+      r.areas_inertes.push_back({a.nome, *inercia});
+    } else {
+      alguma_util = true;
+    }
+    if (a.tipo != TipoArea::fixo) continue;
+    auto faltando = [&r](const std::string& logo) {
+      if (logo.empty() || !sem_arquivo(logo)) return;
+      if (std::find(r.logos_faltando.begin(), r.logos_faltando.end(), logo) ==
+          r.logos_faltando.end()) {
+        r.logos_faltando.push_back(logo);
+      }
+    };
+    faltando(a.fonte());
+    if (a.por_mockup) {
+      for (const auto& [mockup, logo] : *a.por_mockup) faltando(logo);
+    }
+  }
+  r.sem_area_util = !alguma_util;
+  r.total = r.sem_area_util ? 0 : static_cast<std::int64_t>(r.mockups_ok) * r.n_por_arte;
+  r.saida_mp = std::min(r.maior_mp, MAX_SAIDA_MP);
+  r.reduz_saida = r.maior_mp > r.saida_mp;
+  r.ja_existem = _imagens_em(saida);
+  return r;
+}
+
+int linhas_com_celulas_vazias(const std::vector<Area>& slots, const Planilha& planilha,
+                              int linhas) {
+  std::vector<std::size_t> usadas;
+  for (const Area& a : slots) {
+    std::optional<std::size_t> c;
+    if (a.tipo == TipoArea::texto && a.texto) c = planilha.coluna(a.texto->coluna);
+    if (a.tipo == TipoArea::arte && a.coluna_arte) c = planilha.coluna(*a.coluna_arte);
+    if (c) usadas.push_back(*c);
+  }
+  int n = 0;
+  const auto total =
+      std::min<std::size_t>(planilha.linhas(), static_cast<std::size_t>(std::max(0, linhas)));
+  for (std::size_t l = 0; l < total; ++l) {
+    for (std::size_t c : usadas) {
+      if (aparar(planilha.celula(l, c)).empty()) {
+        ++n;
+        break;
+      }
+    }
+  }
+  return n;
+}
+
+}  // namespace engine

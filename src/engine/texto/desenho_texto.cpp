@@ -1,0 +1,399 @@
+// Drawing a text area: libvips' text operation (Pango) sized to the box, an outline grown from the
+// text's own mask, colours, alignment; which family a font resolves to.
+#include "engine/texto/desenho_texto.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "engine/caracteres.h"
+#include "engine/texto/face_da_fonte.h"
+#include "engine/texto/fio_das_fontes.h"
+#include "plataforma/arquivos.h"
+#include "plataforma/falha.h"
+#include "plataforma/fontes.h"
+#include "plataforma/plataforma.h"
+
+namespace engine {
+
+namespace {
+
+using vips::VImage;
+
+// The resolution every text is drawn at. Its size is set by the font description's point size
+// instead: changing the resolution of Pango's font map clears its font caches, and Pango matches
+// fonts on threads of its own, one of which, ending while a clearing rebuilt the caches, crashed
+// inside GLib about one batch of 500 names in fifteen. Kept fixed, the caches also serve the next
+// name.
+constexpr int DPI = 600;
+
+// The point size a text is first drawn at to measure it: 12 points at 600 dpi are 100 pixels,
+// enough for its width to scale within a pixel or two to any size. Text of one line scales with
+// its size, so one small drawing tells the size that fits, and the text is drawn once more at that
+// size. Asking the text operation to fit the box itself lays the text out and draws it over and
+// over while it searches, and that search was most of a name's cost.
+constexpr double PONTOS_MEDIDA = 12;
+
+// Family and style inside a font file, read once per file.
+const FaceDaFonte& face_do_arquivo(const std::string& caminho) {
+  static std::mutex mutex;
+  static std::map<std::string, FaceDaFonte> lidas;
+  std::lock_guard trava(mutex);
+  if (const auto it = lidas.find(caminho); it != lidas.end()) return it->second;
+  std::ifstream arquivo(plataforma::caminho_fs(caminho), std::ios::binary);
+  const std::string dados((std::istreambuf_iterator<char>(arquivo)),
+                          std::istreambuf_iterator<char>());
+  const auto face = arquivo ? face_da_fonte(dados) : std::nullopt;
+  if (!face) {
+    throw plataforma::ErroFalha(plataforma::Falha{plataforma::TipoFalha::fonte_ilegivel, caminho});
+  }
+  return lidas.emplace(caminho, *face).first->second;
+}
+
+// The Pango description of the area's font, without size.
+std::string descricao_da_fonte(const TextoArea& t) {
+  if (eh_arquivo_de_fonte(t.fonte)) {
+    const FaceDaFonte& face = face_do_arquivo(t.fonte);
+    return face.estilo.empty() ? face.familia : face.familia + " " + face.estilo;
+  }
+  return aparar(t.fonte).empty() ? std::string("Sans") : aparar(t.fonte);
+}
+
+// "#rrggbb" as three channel values; black for anything else.
+std::vector<double> cor_de(const std::string& cor) {
+  if (cor.size() == 7 && cor[0] == '#') {
+    std::vector<double> rgb;
+    for (int k = 0; k < 3; ++k) {
+      const std::string par = cor.substr(1 + 2 * k, 2);
+      char* fim = nullptr;
+      const long v = std::strtol(par.c_str(), &fim, 16);
+      if (fim != par.c_str() + 2) return {0, 0, 0};
+      rgb.push_back(static_cast<double>(v));
+    }
+    return rgb;
+  }
+  return {0, 0, 0};
+}
+
+// Weights of a Gaussian blur as the image library makes them: cut where they fall below a fifth
+// of the peak, summing to one.
+std::vector<float> pesos_gauss(double sigma) {
+  int n = 0;
+  while (n < 5000 && std::exp(-(n * n) / (2.0 * sigma * sigma)) >= 0.2) ++n;
+  const int r = std::max(0, n - 1);
+  std::vector<float> p;
+  double soma = 0;
+  for (int x = -r; x <= r; ++x) soma += std::exp(-(x * x) / (2.0 * sigma * sigma));
+  for (int x = -r; x <= r; ++x) {
+    p.push_back(static_cast<float>(std::exp(-(x * x) / (2.0 * sigma * sigma)) / soma));
+  }
+  return p;
+}
+
+// One pass of a separable blur of a w x h image, along its rows or its columns, the edges
+// repeated.
+void borrar(const std::vector<float>& de, std::vector<float>& para, int w, int h, bool colunas,
+            const std::vector<float>& pesos) {
+  const int r = static_cast<int>(pesos.size() / 2);
+  para.assign(de.size(), 0.0f);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      float v = 0;
+      for (int k = -r; k <= r; ++k) {
+        const int xx = colunas ? x : std::clamp(x + k, 0, w - 1);
+        const int yy = colunas ? std::clamp(y + k, 0, h - 1) : y;
+        v += pesos[static_cast<std::size_t>(k + r)] * de[static_cast<std::size_t>(yy) * w + xx];
+      }
+      para[static_cast<std::size_t>(y) * w + x] = v;
+    }
+  }
+}
+
+// How far the ink of mask `m` (w x h) spreads when grown by about `raio` pixels on every side: a
+// blur of it, whose faint tail a steep ramp turns into the new border. A true round dilation costs
+// the square of the radius per pixel; this costs the radius. The blur is smooth, so it is made on a
+// copy shrunk until sigma is about 2 pixels and enlarged back with a linear filter: at full size a
+// thick outline on a big number cost a quarter of a second. The enlarged spread is handed out a row
+// at a time: held whole, a big number's took 6 MB of fresh pages per drawing.
+class Espalhamento {
+ public:
+  Espalhamento(const std::uint8_t* m, int w, int h, double raio) : w_(w) {
+    const double sigma = std::max(0.5, raio / 2.0);
+    f_ = std::max(1, static_cast<int>(sigma / 2));
+    pw_ = (w + f_ - 1) / f_;
+    ph_ = (h + f_ - 1) / f_;
+    pequena_.assign(static_cast<std::size_t>(pw_) * ph_, 0.0f);
+    for (int y = 0; y < ph_; ++y) {
+      for (int x = 0; x < pw_; ++x) {
+        int soma = 0, n = 0;
+        for (int yy = y * f_; yy < std::min(h, (y + 1) * f_); ++yy) {
+          for (int xx = x * f_; xx < std::min(w, (x + 1) * f_); ++xx, ++n) {
+            soma += m[static_cast<std::size_t>(yy) * w + xx];
+          }
+        }
+        pequena_[static_cast<std::size_t>(y) * pw_ + x] = static_cast<float>(soma) / n;
+      }
+    }
+    const std::vector<float> pesos = pesos_gauss(sigma / f_);
+    std::vector<float> meio;
+    borrar(pequena_, meio, pw_, ph_, false, pesos);
+    borrar(meio, pequena_, pw_, ph_, true, pesos);
+    if (f_ == 1) return;
+    // Full-size pixel X reads the shrunk copy at X / f - 0.5, as the library's linear enlargement
+    // does, so the outline lands where it always has.
+    ax_ = amostras(w, pw_);
+    ay_ = amostras(h, ph_);
+    linha_pequena_.resize(static_cast<std::size_t>(pw_));
+    linha_.resize(static_cast<std::size_t>(w));
+  }
+
+  // Row y of the spread ink: w values.
+  const float* linha(int y) {
+    if (f_ == 1) return &pequena_[static_cast<std::size_t>(y) * w_];
+    const Amostra& b = ay_[static_cast<std::size_t>(y)];
+    const float* l0 = &pequena_[static_cast<std::size_t>(b.i0) * pw_];
+    const float* l1 = &pequena_[static_cast<std::size_t>(b.i1) * pw_];
+    for (int x = 0; x < pw_; ++x)
+      linha_pequena_[static_cast<std::size_t>(x)] = l0[x] + (l1[x] - l0[x]) * b.t;
+    for (int x = 0; x < w_; ++x) {
+      const Amostra& a = ax_[static_cast<std::size_t>(x)];
+      linha_[static_cast<std::size_t>(x)] =
+          linha_pequena_[a.i0] + (linha_pequena_[a.i1] - linha_pequena_[a.i0]) * a.t;
+    }
+    return linha_.data();
+  }
+
+ private:
+  struct Amostra {
+    int i0, i1;
+    float t;
+  };
+  std::vector<Amostra> amostras(int n, int pn) const {
+    std::vector<Amostra> a(static_cast<std::size_t>(n));
+    for (int X = 0; X < n; ++X) {
+      const double u = std::clamp(static_cast<double>(X) / f_ - 0.5, 0.0, pn - 1.0);
+      const int i0 = static_cast<int>(u);
+      a[static_cast<std::size_t>(X)] = {i0, std::min(i0 + 1, pn - 1), static_cast<float>(u - i0)};
+    }
+    return a;
+  }
+
+  int w_, f_ = 1, pw_ = 0, ph_ = 0;
+  std::vector<float> pequena_, linha_pequena_, linha_;
+  std::vector<Amostra> ax_, ay_;
+};
+
+// The outline's alpha at one pixel from the spread ink `e` and the text's own alpha `m`: 2.3% of
+// full ink lies two sigmas out from a wide edge, where the ramp starts; the outline covers the
+// text's own ink too (the larger of the two).
+std::uint8_t alfa_do_contorno(float e, std::uint8_t m) {
+  // Most pixels lie before the ramp or past it.
+  if (e <= 2.0f) return m;
+  if (e >= 10.0f) return 255;
+  const double borda = std::clamp((e - 2.0) * (255.0 / 8.0), 0.0, 255.0);
+  return std::max(static_cast<std::uint8_t>(borda), m);
+}
+
+// One RGBA pixel: the text's colour at alpha `m` over the outline's at alpha `g` (0 without an
+// outline), the usual "over" of two layers, so the outline shows only where the text's ink fades.
+void pixel_sobre(std::uint8_t* d, const std::vector<double>& cor, std::uint8_t m,
+                 const std::vector<double>& cor_contorno, std::uint8_t g) {
+  // Most pixels are plain text, plain outline or clear.
+  const auto por = [d](const std::vector<double>& c, std::uint8_t a) {
+    for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(c[k]);
+    d[3] = a;
+  };
+  if (m == 255) return por(cor, 255);
+  if (m == 0) return por(cor_contorno, g);
+  const double at = m / 255.0, ac = g / 255.0 * (1.0 - at);
+  const double a = at + ac;
+  if (a <= 0) {
+    d[0] = d[1] = d[2] = d[3] = 0;
+    return;
+  }
+  for (int k = 0; k < 3; ++k) {
+    d[k] =
+        static_cast<std::uint8_t>(std::clamp((cor[k] * at + cor_contorno[k] * ac) / a, 0.0, 255.0));
+  }
+  d[3] = static_cast<std::uint8_t>(std::clamp(a * 255.0, 0.0, 255.0));
+}
+
+// The text operation of the libvips this program is built against (8.14) notes which font files
+// it has handed to fontconfig in a table keyed by the operation's own copy of the path, which goes
+// with the operation. Now and then the next operation with that file missed it, added the file to
+// fontconfig again (its font list grew each time) and cleared Pango's font caches, with the risk
+// told at DPI. The first operation of each file is kept for the life of the program, so its key
+// stays valid and the file is added once. Font thread only.
+void manter_primeira_do_arquivo(const std::string& arquivo, VipsOperation* op) {
+  static std::map<std::string, VipsOperation*> primeiras;
+  if (primeiras.emplace(arquivo, op).second) g_object_ref(op);
+}
+
+// The mask of the Pango markup `marcado` in the font `familia` of `t` (a description without
+// size) at `pontos` points.
+VImage desenhar_mascara(const char* marcado, const TextoArea& t, const std::string& familia,
+                        double pontos) {
+  // Written without the locale's decimal comma, the way Pango reads it.
+  char tamanho[32];
+  const auto fim =
+      std::to_chars(tamanho, tamanho + sizeof tamanho, pontos, std::chars_format::fixed, 3);
+  const std::string fonte = familia + " " + std::string(tamanho, fim.ptr);
+  VImage mascara;
+  no_fio_das_fontes([&] {
+    // Built here rather than through the library's operation cache: a cached text operation keeps
+    // its Pango layout, and the cache lets it go from whichever thread evicts it.
+    VipsOperation* op = vips_operation_new("text");
+    if (!op) throw vips::VError();
+    std::unique_ptr<VipsOperation, decltype(&g_object_unref)> dono(op, &g_object_unref);
+    vips_object_set(VIPS_OBJECT(op), "text", marcado, "font", fonte.c_str(), "dpi", DPI, "wrap",
+                    VIPS_TEXT_WRAP_NONE, nullptr);
+    const bool de_arquivo = eh_arquivo_de_fonte(t.fonte);
+    if (de_arquivo) vips_object_set(VIPS_OBJECT(op), "fontfile", t.fonte.c_str(), nullptr);
+    const bool construida = vips_object_build(VIPS_OBJECT(op)) == 0;
+    if (de_arquivo) manter_primeira_do_arquivo(t.fonte, op);
+    if (!construida) {
+      vips_object_unref_outputs(VIPS_OBJECT(op));
+      throw vips::VError();
+    }
+    VipsImage* saida = nullptr;
+    g_object_get(op, "out", &saida, nullptr);
+    vips_object_unref_outputs(VIPS_OBJECT(op));
+    if (!saida) throw vips::VError();
+    mascara = VImage(saida).copy_memory();
+  });
+  return mascara;
+}
+
+}  // namespace
+
+std::string texto_da_celula(const TextoArea& t, std::string_view celula) {
+  std::string s = aparar(celula);
+  if (!t.maiusculas || s.empty()) return s;
+  std::unique_ptr<gchar, decltype(&g_free)> alta(
+      g_utf8_strup(s.data(), static_cast<gssize>(s.size())), &g_free);
+  return alta ? std::string(alta.get()) : s;
+}
+
+bool eh_arquivo_de_fonte(std::string_view fonte) {
+  const std::string f = minusculas_ascii(aparar(fonte));
+  return f.ends_with(".ttf") || f.ends_with(".otf") || f.ends_with(".ttc") ||
+         f.find('/') != std::string::npos || f.find('\\') != std::string::npos;
+}
+
+std::string familia_da_fonte(const TextoArea& t) {
+  if (eh_arquivo_de_fonte(t.fonte)) return face_do_arquivo(t.fonte).familia;
+  const std::string nome = aparar(t.fonte).empty() ? std::string("Sans") : aparar(t.fonte);
+  // On the thread that draws, so that fontconfig is asked from one thread only.
+  std::string familia;
+  no_fio_das_fontes([&] { familia = plataforma::familia_instalada(nome); });
+  return familia;
+}
+
+std::optional<VImage> desenhar_texto(const Area& area, std::string_view texto, int largura_base,
+                                     int altura_base) {
+  if (!area.texto || aparar(texto).empty()) return std::nullopt;
+  const TextoArea& t = *area.texto;
+  const Caixa caixa = caixa_da_area(area, largura_base, altura_base);
+  const int largura = std::max(1, static_cast<int>(std::lround(caixa.largura * area.larg)));
+  const int altura = std::max(1, caixa.altura);
+  // The outline is measured against the box's height, so it is as thick for "ANA" as for "ANDRÉ".
+  const int raio = std::clamp(static_cast<int>(std::lround(t.contorno * altura)), 0, altura / 3);
+  const int cabe_l = std::max(1, largura - 2 * raio);
+  const int cabe_a = std::max(1, altura - 2 * raio);
+
+  std::unique_ptr<gchar, decltype(&g_free)> marcado(
+      g_markup_escape_text(texto.data(), static_cast<gssize>(texto.size())), &g_free);
+  const std::string familia = descricao_da_fonte(t);
+  const VImage medida = desenhar_mascara(marcado.get(), t, familia, PONTOS_MEDIDA);
+  const double cabe = std::min(static_cast<double>(cabe_l) / std::max(1, medida.width()),
+                               static_cast<double>(cabe_a) / std::max(1, medida.height()));
+  // In whole 600ths of the measuring size, as when the resolution set the size.
+  const double pontos = PONTOS_MEDIDA * std::max(1, static_cast<int>(DPI * cabe)) / DPI;
+  VImage mascara =
+      pontos == PONTOS_MEDIDA ? medida : desenhar_mascara(marcado.get(), t, familia, pontos);
+  // Glyphs do not scale exactly with the resolution; a line that came out past the box is shrunk.
+  if (mascara.width() > cabe_l || mascara.height() > cabe_a) {
+    const double esc = std::min(static_cast<double>(cabe_l) / mascara.width(),
+                                static_cast<double>(cabe_a) / mascara.height());
+    mascara = mascara.resize(esc, VImage::option()->set("kernel", VIPS_KERNEL_LANCZOS3))
+                  .cast(VIPS_FORMAT_UCHAR)
+                  .copy_memory();
+  }
+  const int alto = mascara.height() + 2 * raio;
+  const int folga = largura - (mascara.width() + 2 * raio);
+  const int x = t.alinhamento == Alinhamento::esquerda  ? 0
+                : t.alinhamento == Alinhamento::direita ? std::max(0, folga)
+                                                        : std::max(0, folga / 2);
+  // Outline and colours are worked out only over the text and its outline's margin, in one pass
+  // over plain pixels, and that part is then set into the box's width.
+  const int tw = std::min(largura - x, mascara.width() + 2 * raio);
+  const VImage justa = mascara.embed(raio, raio, tw, alto, VImage::option()->set("extend", "black"))
+                           .cast(VIPS_FORMAT_UCHAR)
+                           .copy_memory();
+  const auto* m = static_cast<const std::uint8_t*>(justa.data());
+  std::optional<Espalhamento> espalhada;
+  if (raio > 0) espalhada.emplace(m, tw, alto, raio);
+  const std::vector<double> cor = cor_de(t.cor);
+  const std::vector<double> cor_contorno = cor_de(t.cor_contorno);
+  // The two plain cases of pixel_sobre, worked out once.
+  std::array<std::uint8_t, 4> so_texto{0, 0, 0, 255}, so_contorno{};
+  pixel_sobre(so_texto.data(), cor, 255, cor_contorno, 0);
+  pixel_sobre(so_contorno.data(), cor, 0, cor_contorno, 255);
+  // The pixels are handed to the image, which frees them when it goes. Every byte is written below,
+  // so they start unset: zeroing megabytes first cost as much as the drawing.
+  const std::size_t bytes = static_cast<std::size_t>(largura) * alto * 4;
+  auto* rgba = static_cast<std::uint8_t*>(g_malloc(bytes));
+  for (int y = 0; y < alto; ++y) {
+    std::uint8_t* saida = rgba + static_cast<std::size_t>(y) * largura * 4;
+    std::memset(saida, 0, static_cast<std::size_t>(x) * 4);
+    std::memset(saida + static_cast<std::size_t>(x + tw) * 4, 0,
+                static_cast<std::size_t>(largura - x - tw) * 4);
+    const std::uint8_t* mm = m + static_cast<std::size_t>(y) * tw;
+    const float* e = espalhada ? espalhada->linha(y) : nullptr;
+    for (int i = 0; i < tw; ++i) {
+      const std::uint8_t g = e ? alfa_do_contorno(e[i], mm[i]) : 0;
+      std::uint8_t* d = saida + static_cast<std::size_t>(x + i) * 4;
+      if (mm[i] == 255) {
+        std::memcpy(d, so_texto.data(), 4);
+      } else if (mm[i] == 0) {
+        if (g == 0) {
+          std::memset(d, 0, 4);  // left clear
+        } else {
+          std::memcpy(d, so_contorno.data(), 3);
+          d[3] = g;
+        }
+      } else {
+        pixel_sobre(d, cor, mm[i], cor_contorno, g);
+      }
+    }
+  }
+  VipsImage* imagem = vips_image_new_from_memory(rgba, bytes, largura, alto, 4, VIPS_FORMAT_UCHAR);
+  if (!imagem) {
+    g_free(rgba);
+    throw vips::VError();
+  }
+  g_signal_connect(imagem, "postclose",
+                   G_CALLBACK(+[](VipsImage*, gpointer dados) { g_free(dados); }), rgba);
+  return VImage(imagem).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+std::optional<Colocado> colocar_texto(const Area& area, std::string_view texto, int largura_base,
+                                      int altura_base) {
+  const auto desenho = desenhar_texto(area, texto, largura_base, altura_base);
+  if (!desenho) return std::nullopt;
+  return colocar(*desenho, area, largura_base, altura_base);
+}
+
+}  // namespace engine
