@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
               melhor_inteiro.parede);
   std::printf("%d partes:             %.2f s de CPU somadas, %.2f s uma depois da outra\n", partes,
               melhor_partes.cpu, melhor_partes.parede);
-  std::printf("razao de CPU:         %.2f (meta <= 1.15); arquivos iguais byte a byte\n",
+  std::printf("razao de CPU:         %.2f (meta <= 1.1); arquivos iguais byte a byte\n",
               melhor_partes.cpu / melhor_inteiro.cpu);
   return 0;
 }
