@@ -101,10 +101,10 @@ TEST(Rodada, FalhasVemAntesDaUltimaLinha) {
 TEST(Rodada, EntradasChegamAoLote) {
   logica::Gerador g;
   teste::PastaTemp artes;
-  teste::escrever_texto(artes / "a.png", "x");
+  teste::escrever_texto(artes / "artes/a.png", "x");
   logica::EntradasRodada e;
   e.mockups = {"/m/a.jpg"};
-  e.slots = {teste::nova_area(engine::TipoArea::arte, artes.caminho(), 0, 0, 1, 1)};
+  e.slots = {teste::nova_area(engine::TipoArea::arte, artes / "artes", 0, 0, 1, 1)};
   teste::PastaTemp pasta;
   e.saida = pasta / "s";
   e.formato = models::Formato::de_texto("png");
