@@ -12,20 +12,11 @@
 #include "engine/lote/preflight.h"
 #include "engine/texto/desenho_texto.h"
 #include "tests/engine/fixtures.h"
+#include "tests/engine/preflight_teste.h"
 
 namespace {
 
-// The preflight of the plan of `mockups` with `slots` (and a spreadsheet's rows) into `saida`.
-engine::RelatorioLote analisar(const std::vector<std::string>& mockups,
-                               const std::vector<engine::Area>& slots,
-                               const std::string& saida = "",
-                               const engine::Planilha* planilha = nullptr,
-                               std::string_view coluna_nome = {}) {
-  engine::OpcoesLote op;
-  if (planilha) op.planilha = std::make_shared<const engine::Planilha>(*planilha);
-  op.coluna_nome = coluna_nome;
-  return engine::analisar_lote(engine::planejar(mockups, slots, op), saida);
-}
+using teste::analisar;
 
 namespace fs = std::filesystem;
 using engine::Area;

@@ -15,23 +15,14 @@
 
 #include "engine/lote/lote.h"
 #include "tests/engine/fixtures.h"
+#include "tests/engine/preflight_teste.h"
 
 namespace fs = std::filesystem;
 using engine::Area;
 
 namespace {
 
-// The preflight of the plan of `mockups` with `slots` (and a spreadsheet's rows) into `saida`.
-engine::RelatorioLote analisar(const std::vector<std::string>& mockups,
-                               const std::vector<engine::Area>& slots,
-                               const std::string& saida = "",
-                               const engine::Planilha* planilha = nullptr,
-                               std::string_view coluna_nome = {}) {
-  engine::OpcoesLote op;
-  if (planilha) op.planilha = std::make_shared<const engine::Planilha>(*planilha);
-  op.coluna_nome = coluna_nome;
-  return engine::analisar_lote(engine::planejar(mockups, slots, op), saida);
-}
+using teste::analisar;
 
 // CRC-32 of PNG chunks (bitwise: the fixtures are a few bytes).
 std::uint32_t crc32(const std::string& dados) {
