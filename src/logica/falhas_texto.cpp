@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/colocacao/mapa_cantos.h"
 #include "engine/regras_saida.h"
 
 namespace logica {
@@ -241,6 +242,12 @@ std::string texto_falha(const Falha& f) {
       return "o campo 'cantos' nao e uma lista de quatro pares de numeros";
     case TipoFalha::area_cantos_nao_convexos:
       return "os cantos nao formam um quadrilatero convexo";
+    case TipoFalha::area_cantos_estreitos:
+      return "um dos angulos entre os cantos tem menos de " +
+             std::to_string(static_cast<int>(engine::ANGULO_MINIMO_CANTOS)) +
+             " graus (a arte sumiria numa linha)";
+    case TipoFalha::area_cantos_pequenos:
+      return "dois cantos estao perto demais um do outro (a arte sumiria num ponto)";
     case TipoFalha::area_curvatura_fora:
       return "o campo 'curvatura' nao esta entre -1 e 1";
     case TipoFalha::modelo_campo_nao_texto:

@@ -116,6 +116,8 @@ enum class TipoFalha {
   area_logo_nao_texto,    // `mensagem`: the mockup's name
   area_cantos_invalidos,  // not four pairs of finite numbers
   area_cantos_nao_convexos,
+  area_cantos_estreitos,  // an inside angle under the minimum
+  area_cantos_pequenos,   // a side under the minimum
   area_curvatura_fora,
   modelo_campo_nao_texto,  // `mensagem`: the member's name
   modelo_mockups_nao_lista,

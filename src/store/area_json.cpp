@@ -102,7 +102,18 @@ void ler_perspectiva(const Json& a, engine::Area& r) {
         recusar(plataforma::TipoFalha::area_cantos_invalidos);
       }
     }
-    if (!engine::cantos_validos(cantos)) recusar(plataforma::TipoFalha::area_cantos_nao_convexos);
+    switch (engine::defeito_cantos(cantos)) {
+      case engine::DefeitoCantos::nenhum:
+        break;
+      case engine::DefeitoCantos::nao_numeros:
+        recusar(plataforma::TipoFalha::area_cantos_invalidos);
+      case engine::DefeitoCantos::nao_convexos:
+        recusar(plataforma::TipoFalha::area_cantos_nao_convexos);
+      case engine::DefeitoCantos::angulo_estreito:
+        recusar(plataforma::TipoFalha::area_cantos_estreitos);
+      case engine::DefeitoCantos::pequenos:
+        recusar(plataforma::TipoFalha::area_cantos_pequenos);
+    }
     r.cantos = cantos;
   }
   constexpr double PLANA = 0;

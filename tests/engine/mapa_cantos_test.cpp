@@ -84,14 +84,32 @@ TEST(Perspectiva, CurvaturaZeroEIdentidadeEABordaEOCentroFicam) {
   }
 }
 
-TEST(Perspectiva, CantosValidos) {
-  EXPECT_TRUE(engine::cantos_validos(LEVE));
-  EXPECT_TRUE(engine::cantos_validos(FORTE));
-  EXPECT_TRUE(engine::cantos_validos({{{1, 0}, {0, 0}, {0, 1}, {1, 1}}}));       // mirrored
-  EXPECT_FALSE(engine::cantos_validos({{{0, 0}, {1, 1}, {1, 0}, {0, 1}}}));      // crossed
-  EXPECT_FALSE(engine::cantos_validos({{{0, 0}, {0.5, 0}, {1, 0}, {0, 1}}}));    // collinear
-  EXPECT_FALSE(engine::cantos_validos({{{0, 0}, {1, 0}, {0.2, 0.2}, {0, 1}}}));  // dented
-  EXPECT_FALSE(engine::cantos_validos({{{0, 0}, {NAN, 0}, {1, 1}, {0, 1}}}));
+TEST(Perspectiva, DefeitoDosCantos) {
+  using D = engine::DefeitoCantos;
+  const double t = std::tan(engine::radianos(engine::ANGULO_MINIMO_CANTOS));
+  const struct {
+    Cantos c;
+    D defeito;
+  } casos[] = {
+      {LEVE, D::nenhum},
+      {FORTE, D::nenhum},
+      {{{{1, 0}, {0, 0}, {0, 1}, {1, 1}}}, D::nenhum},          // mirrored
+      {{{{0, 0}, {1, 1}, {1, 0}, {0, 1}}}, D::nao_convexos},    // crossed
+      {{{{0, 0}, {0.5, 0}, {1, 0}, {0, 1}}}, D::nao_convexos},  // a corner on its neighbours' line
+      {{{{0, 0}, {1, 0}, {0.2, 0.2}, {0, 1}}}, D::nao_convexos},  // dented
+      {{{{0, 0}, {NAN, 0}, {1, 1}, {0, 1}}}, D::nao_numeros},
+      // A hair off the diagonal: the design would collapse onto a line.
+      {{{{0, 0}, {0.5, 0.5 - 1e-4}, {1, 1}, {0.5, 0.5 + 1e-4}}}, D::angulo_estreito},
+      // A thin wedge just under and just over the narrowest angle at the first corner.
+      {{{{0, 0}, {1, 0}, {1, 0.5 * t}, {0.5, 0.495 * t}}}, D::angulo_estreito},
+      {{{{0, 0}, {1, 0}, {1, 0.5 * t}, {0.5, 0.505 * t}}}, D::nenhum},
+      {{{{0.5, 0.5}, {0.5 + 1e-12, 0.5}, {0.5 + 1e-12, 0.5 + 1e-12}, {0.5, 0.5 + 1e-12}}},
+       D::pequenos},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(engine::defeito_cantos(c.c), c.defeito)
+        << c.c[1][0] << "," << c.c[1][1] << " " << c.c[2][0] << "," << c.c[2][1];
+  }
 }
 
 // Premultiplied RGBA in doubles, rows packed.

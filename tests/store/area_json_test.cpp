@@ -84,6 +84,8 @@ TEST(AreaJson, CantosECurvaturaErradosRecusamAArea) {
   const std::string base = R"({"tipo": "arte", "x0": 0, "y0": 0, "x1": 1, "y1": 1, )";
   const char* const lista = "nao e uma lista de quatro pares de numeros";
   const char* const dobra = "os cantos nao formam um quadrilatero convexo";
+  const char* const perto = "dois cantos estao perto demais";
+  const char* const estreito = "tem menos de 10 graus";
   const std::pair<std::string, const char*> casos[] = {
       {R"("cantos": [[0, 0], [1, 0], [1, 1]])", lista},                  // three pairs
       {R"("cantos": "0 0 1 0 1 1 0 1")", lista},                         // a string
@@ -91,7 +93,8 @@ TEST(AreaJson, CantosECurvaturaErradosRecusamAArea) {
       {R"("cantos": [[0, 0], [1, 0], [1, 1], [0, 1, 2]])", lista},       // a triple
       {R"("cantos": [[0, 0], [1, 1], [1, 0], [0, 1]])", dobra},          // crossed
       {R"("cantos": [[0, 0], [0.5, 0], [1, 0], [0, 1]])", dobra},        // three in a line
-      {R"("cantos": [[0.2, 0.2], [0.2, 0.2], [1, 1], [0, 1]])", dobra},  // two in one place
+      {R"("cantos": [[0.2, 0.2], [0.2, 0.2], [1, 1], [0, 1]])", perto},  // two in one place
+      {R"("cantos": [[0, 0], [0.5, 0.4999], [1, 1], [0.5, 0.5001]])", estreito},  // a line
       {R"("curvatura": 1.5)", "'curvatura' nao esta entre -1 e 1"},
       {R"("curvatura": "0.5")", "'curvatura' nao e um numero"},
   };

@@ -16,28 +16,36 @@ double cruz(PontoP a, PontoP b, PontoP c) {
 
 }  // namespace
 
-bool cantos_validos(const Cantos& cantos) {
+DefeitoCantos defeito_cantos(const Cantos& cantos) {
   std::array<PontoP, 4> q;
   for (int k = 0; k < 4; ++k) {
-    if (!std::isfinite(cantos[k][0]) || !std::isfinite(cantos[k][1])) return false;
+    if (!std::isfinite(cantos[k][0]) || !std::isfinite(cantos[k][1])) {
+      return DefeitoCantos::nao_numeros;
+    }
     q[k] = {cantos[k][0], cantos[k][1]};
   }
-  double maior = 0;
+  double menor = 1e300;
   for (int k = 0; k < 4; ++k) {
     const PontoP a = q[k], b = q[(k + 1) % 4];
-    maior = std::max(maior, std::hypot(b.x - a.x, b.y - a.y));
+    menor = std::min(menor, std::hypot(b.x - a.x, b.y - a.y));
   }
-  if (!(maior > 0)) return false;
-  // Every turn the same way and none straight: a crossed quadrilateral turns both ways, and a
-  // corner on its neighbours' line (or two corners in one place) turns by nothing.
-  const double minimo = 1e-6 * maior * maior;
+  // Every turn the same way: a crossed quadrilateral turns both ways, a dented one too.
   int positivos = 0, negativos = 0;
   for (int k = 0; k < 4; ++k) {
     const double c = cruz(q[k], q[(k + 1) % 4], q[(k + 2) % 4]);
-    if (c > minimo) ++positivos;
-    if (c < -minimo) ++negativos;
+    if (c > 0) ++positivos;
+    if (c < 0) ++negativos;
   }
-  return positivos == 4 || negativos == 4;
+  if (menor < LADO_MINIMO_CANTOS) return DefeitoCantos::pequenos;
+  if (positivos != 4 && negativos != 4) return DefeitoCantos::nao_convexos;
+  const double minimo = radianos(ANGULO_MINIMO_CANTOS);
+  for (int k = 0; k < 4; ++k) {
+    const PontoP v = q[k], a = q[(k + 3) % 4], b = q[(k + 1) % 4];
+    const double ax = a.x - v.x, ay = a.y - v.y, bx = b.x - v.x, by = b.y - v.y;
+    const double angulo = std::atan2(std::abs(ax * by - ay * bx), ax * bx + ay * by);
+    if (angulo < minimo) return DefeitoCantos::angulo_estreito;
+  }
+  return DefeitoCantos::nenhum;
 }
 
 bool em_perspectiva(const Area& area) {
