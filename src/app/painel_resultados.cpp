@@ -1,12 +1,15 @@
-// The results row: the output folder, the gallery filled off the UI thread, and the CSV list.
+// The results row: the output folder, the gallery filled off the UI thread, the CSV list and the
+// proof sheet.
 #include "app/painel_resultados.h"
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <utility>
 
 #include "engine/lote/lote.h"
 #include "logica/falhas_texto.h"
+#include "logica/folha_prova.h"
 #include "logica/medidas.h"
 #include "logica/resultados.h"
 #include "plataforma/plataforma.h"
@@ -25,6 +28,9 @@ constexpr int ESPERA_MINIATURAS_MS = 15;
 // long.
 constexpr std::size_t CELULAS_POR_VEZ = 6;
 
+// How often the window looks whether the proof sheet is done.
+constexpr int ESPERA_PROVA_MS = 100;
+
 const char* const NENHUMA_IMAGEM = "Nenhuma imagem na pasta.\nGere os mockups primeiro.";
 
 }  // namespace
@@ -37,6 +43,8 @@ PainelResultados::PainelResultados(Contexto& ctx, const tk::Widget& pai,
   ui::botao(l, "Abrir pasta", cmd_([this] { _abrir_saida(); })).pack({"-side", "left"});
   ui::botao(l, "Ver resultados", cmd_([this] { _galeria(); })).pack({"-side", "left", "-padx", 4});
   ui::botao(l, "Exportar CSV", cmd_([this] { _exportar_csv(); })).pack({"-side", "left"});
+  botao_prova_ = ui::botao(l, "Folha de prova", cmd_([this] { _folha_de_prova(); }));
+  botao_prova_.pack({"-side", "left", "-padx", 4});
   cmd_abrir_ = &cmd_.evento([this](tk::Call& c) { ctx_._abrir_arquivo(c.text(0)); });
   cmd_regiao_ = &cmd_.evento([](tk::Call& c) {
     const TclObj canvas = c.arg(0);
@@ -57,6 +65,9 @@ PainelResultados::PainelResultados(Contexto& ctx, const tk::Widget& pai,
 
 PainelResultados::~PainelResultados() {
   tique_.cancel();
+  tique_prova_.cancel();
+  // A sheet still being made finishes its files before the window goes.
+  if (prova_.valid()) prova_.wait();
 }
 
 std::string PainelResultados::_pasta() const {
@@ -168,6 +179,42 @@ void PainelResultados::_exportar_csv() {
   }
   ctx_.info("CSV salvo: " + nome + " (" + std::to_string(imagens.size()) + " linhas)\n");
   ctx_._abrir_arquivo(pasta);
+}
+
+void PainelResultados::_folha_de_prova() {
+  if (prova_.valid()) return;
+  const std::string pasta = _pasta();
+  if (logica::lista_resultados(pasta).empty()) {
+    ctx_.dialogos().show_info("Folha de prova", NENHUMA_IMAGEM);
+    return;
+  }
+  ctx_.info("Montando a folha de prova de " + pasta + " ...\n");
+  botao_prova_.configure({"-state", "disabled"});
+  prova_ = std::async(std::launch::async, [pasta]() -> ProvaPronta {
+    try {
+      const logica::ProvaFeita feita = logica::fazer_folha_de_prova(pasta);
+      return {logica::texto_prova_feita(feita), feita.pdf};
+    } catch (const std::exception& e) {
+      return {logica::texto_erro(e), {}};
+    }
+  });
+  tique_prova_ = tk::Timer(ctx_.interp, ESPERA_PROVA_MS, [this] { _esperar_prova(); });
+}
+
+void PainelResultados::_esperar_prova() {
+  if (prova_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    tique_prova_ = tk::Timer(ctx_.interp, ESPERA_PROVA_MS, [this] { _esperar_prova(); });
+    return;
+  }
+  const ProvaPronta pronta = prova_.get();
+  botao_prova_.configure({"-state", "normal"});
+  if (pronta.pdf.empty()) {
+    ctx_.info("!! " + pronta.texto + "\n");
+    ctx_.dialogos().show_error("Folha de prova", pronta.texto);
+    return;
+  }
+  ctx_.info(pronta.texto + "\n");
+  ctx_._abrir_arquivo(pronta.pdf);
 }
 
 }  // namespace app

@@ -43,6 +43,9 @@ std::string texto_ajuda() {
          "                           uma parte, na mesma pasta de saida); auto/N le o indice\n"
          "                           de SLURM_ARRAY_TASK_ID, JOB_COMPLETION_INDEX ou\n"
          "                           AWS_BATCH_JOB_ARRAY_INDEX\n"
+         "      --folha-de-prova PASTA\n"
+         "                           faz a folha de prova das imagens da PASTA (PDF e paginas\n"
+         "                           em JPEG, na subpasta folha_de_prova) e para\n"
          "  -l, --listar             mostra os nomes dos modelos salvos\n"
          "  -h, --ajuda, --help      mostra esta ajuda\n"
          "  -V, --versao, --version  mostra a versao do programa\n"
@@ -126,6 +129,9 @@ Argumentos ler_argumentos(const std::vector<std::string>& args) {
     } else if (nome == "--planilha") {
       a.planilha = valor();
       if (a.planilha->empty()) throw std::invalid_argument("O nome da planilha esta vazio.");
+    } else if (nome == "--folha-de-prova") {
+      a.folha_de_prova = valor();
+      if (a.folha_de_prova->empty()) throw std::invalid_argument("O nome da pasta esta vazio.");
     } else if (nome == "--parte") {
       a.parte = ler_parte(valor(), plataforma::variavel_ambiente);
     } else {
@@ -133,6 +139,12 @@ Argumentos ler_argumentos(const std::vector<std::string>& args) {
     }
   }
   if (a.ajuda || a.versao) return a;
+  if (a.folha_de_prova) {
+    if (!a.modelo.empty() || !a.arquivo.empty() || a.listar) {
+      throw std::invalid_argument("--folha-de-prova nao leva modelo.");
+    }
+    return a;
+  }
   if (a.listar) {
     if (!a.modelo.empty() || !a.arquivo.empty()) {
       throw std::invalid_argument("--listar nao leva modelo.");

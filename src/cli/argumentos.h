@@ -12,12 +12,13 @@ namespace cli {
 
 // What the command line asks for.
 struct Argumentos {
-  bool ajuda = false;                // --ajuda: print the help and stop
-  bool versao = false;               // --versao: print the program's version and stop
-  bool listar = false;               // --listar: print the library's model names and stop
-  std::string modelo;                // name of a model of the library
-  std::string arquivo;               // or a file holding one model snapshot
-  std::optional<std::string> saida;  // output folder instead of the model's
+  bool ajuda = false;                         // --ajuda: print the help and stop
+  bool versao = false;                        // --versao: print the program's version and stop
+  bool listar = false;                        // --listar: print the library's model names and stop
+  std::optional<std::string> folha_de_prova;  // --folha-de-prova PASTA: make that sheet and stop
+  std::string modelo;                         // name of a model of the library
+  std::string arquivo;                        // or a file holding one model snapshot
+  std::optional<std::string> saida;           // output folder instead of the model's
   std::optional<engine::FormatoSaida> formato;  // instead of the model's
   std::optional<int> qualidade;  // instead of the model's: as the window's field reads it
   bool pular_existentes = false;

@@ -16,6 +16,7 @@
 #include "engine/texto/planilha.h"
 #include "logica/eventos_texto.h"
 #include "logica/falhas_texto.h"
+#include "logica/folha_prova.h"
 #include "logica/progresso_texto.h"
 #include "logica/rodar_lote.h"
 #include "logica/textos_lote.h"
@@ -176,6 +177,15 @@ int executar(const Argumentos& a, std::ostream& out, std::ostream& err,
     return SAIDA_PRONTO;
   }
   if (a.listar) return listar_modelos(out, err);
+  if (a.folha_de_prova) {
+    try {
+      out << logica::texto_prova_feita(logica::fazer_folha_de_prova(*a.folha_de_prova)) << "\n";
+      return SAIDA_PRONTO;
+    } catch (const std::exception& e) {
+      err << logica::texto_erro(e) << "\n";
+      return SAIDA_FALHOU;
+    }
+  }
 
   models::Snapshot s;
   try {

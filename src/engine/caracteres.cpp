@@ -3,6 +3,7 @@
 
 #include <utf8.h>
 
+#include <array>
 #include <iterator>
 
 namespace engine {
@@ -121,6 +122,28 @@ bool eh_digito(char32_t c) {
 bool comeca_sem_caixa(std::string_view t, std::string_view prefixo) {
   return t.size() >= prefixo.size() &&
          minusculas_ascii(t.substr(0, prefixo.size())) == minusculas_ascii(prefixo);
+}
+
+namespace {
+
+// 0x80..0x9F, where Windows-1252 differs from Latin-1.
+constexpr std::array<char32_t, 32> FAIXA_80_1252 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+}  // namespace
+
+char32_t de_byte_1252(unsigned char b) {
+  return b >= 0x80 && b < 0xA0 ? FAIXA_80_1252[b - 0x80] : char32_t{b};
+}
+
+std::optional<unsigned char> para_byte_1252(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
+  for (std::size_t i = 0; i < FAIXA_80_1252.size(); ++i) {
+    if (FAIXA_80_1252[i] == c) return static_cast<unsigned char>(0x80 + i);
+  }
+  return std::nullopt;
 }
 
 }  // namespace engine

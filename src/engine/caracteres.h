@@ -35,6 +35,14 @@ std::string minusculas(std::string_view t);
 // circled digits that Python's str.isdigit() also counts.
 bool eh_digito(char32_t c);
 
+// The character a Windows-1252 byte stands for (the code page of older spreadsheets and of the PDF
+// standard fonts' WinAnsi encoding); the five bytes it leaves unassigned keep their Latin-1 control
+// characters.
+char32_t de_byte_1252(unsigned char b);
+
+// The Windows-1252 byte for `c`, if the code page has it.
+std::optional<unsigned char> para_byte_1252(char32_t c);
+
 // True when `t` begins with `prefixo`, letters compared without case (ASCII only).
 bool comeca_sem_caixa(std::string_view t, std::string_view prefixo);
 

@@ -300,6 +300,11 @@ std::string texto_falha(const Falha& f) {
       return "Nao deu pra ler a fonte '" + f.caminho + "'.";
     case TipoFalha::arte_da_linha_ausente:
       return "arte da planilha nao encontrada: " + f.caminho;
+    case TipoFalha::prova_sem_imagens:
+      return "Nenhuma imagem da pasta pode ser lida: a folha de prova nao foi feita.";
+    case TipoFalha::prova_pdf_falhou:
+      return "Nao deu pra montar o PDF da folha de prova (erro " + f.mensagem +
+             " da biblioteca de PDF).";
   }
   return f.mensagem;
 }

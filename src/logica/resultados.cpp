@@ -18,7 +18,7 @@ std::string nome_de(const std::string& caminho) {
   return plataforma::texto_utf8(plataforma::caminho_fs(caminho).filename());
 }
 
-void andar(const fs::path& pasta, std::vector<std::string>& saida) {
+void andar(const fs::path& pasta, std::vector<std::string>& saida, bool raiz) {
   std::error_code ec;
   fs::directory_iterator it(pasta, ec);
   if (ec) return;
@@ -27,12 +27,15 @@ void andar(const fs::path& pasta, std::vector<std::string>& saida) {
     const fs::directory_entry& e = *it;
     std::error_code ec_tipo;
     if (e.is_directory(ec_tipo)) {
-      if (!e.is_symlink(ec_tipo)) subpastas.push_back(e.path());
+      // The folder's proof sheet holds pages of its images, not more images.
+      const bool prova =
+          raiz && e.path().filename() == plataforma::caminho_fs(std::string(PASTA_DA_PROVA));
+      if (!e.is_symlink(ec_tipo) && !prova) subpastas.push_back(e.path());
     } else if (engine::eh_imagem(plataforma::texto_utf8(e.path().filename()))) {
       saida.push_back(plataforma::texto_utf8(e.path()));
     }
   }
-  for (const auto& sub : subpastas) andar(sub, saida);
+  for (const auto& sub : subpastas) andar(sub, saida, false);
 }
 
 // A CSV field, quoted only where a reader would otherwise split it.
@@ -53,7 +56,7 @@ std::vector<std::string> _imagens_da_pasta(const std::string& pasta) {
   std::error_code ec;
   const fs::path p = plataforma::caminho_fs(pasta);
   if (pasta.empty() || !fs::is_directory(p, ec)) return saida;
-  andar(p, saida);
+  andar(p, saida, true);
   return saida;
 }
 

@@ -18,9 +18,14 @@ inline constexpr int GALERIA_LADO = 180;
 // The CSV list's file name, in the output folder itself.
 inline constexpr std::string_view NOME_CSV = "lista_mockups.csv";
 
+// The sub-folder of an output folder that holds its proof sheet (the sheet's files are named after
+// it too).
+inline constexpr std::string_view PASTA_DA_PROVA = "folha_de_prova";
+
 // Every image file (by name, any letter case) in `pasta` and its sub-folders, as full paths in the
 // order of the walk: a folder's files first, then each sub-folder in turn. Links to folders are not
-// followed; unreadable sub-folders are passed over. Empty when `pasta` is not an existing folder.
+// followed, unreadable sub-folders and the folder's own proof sheet (PASTA_DA_PROVA) are passed
+// over. Empty when `pasta` is not an existing folder.
 std::vector<std::string> _imagens_da_pasta(const std::string& pasta);
 
 // The output folder the results tools look at: the field's text, or `padrao` when it is empty,

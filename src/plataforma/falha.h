@@ -145,6 +145,9 @@ enum class TipoFalha {
   texto_sem_planilha,       // `caminho`: a text area's name, in a batch without a spreadsheet
   fonte_ilegivel,           // `caminho`: the font file
   arte_da_linha_ausente,    // `caminho`: the artwork a row names, not found in the art folder
+  // Proof sheets.
+  prova_sem_imagens,  // no image of the list could be read
+  prova_pdf_falhou,   // `mensagem`: the PDF library's error code
 };
 
 // One failure: its kind and what its text needs. Members a kind does not use stay empty.

@@ -200,6 +200,10 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
       {{T::texto_sem_planilha, "Nome"}, "A area de texto 'Nome' precisa de uma planilha."},
       {{T::fonte_ilegivel, "/f/x.ttf"}, "Nao deu pra ler a fonte '/f/x.ttf'."},
       {{T::arte_da_linha_ausente, "/a/ana.png"}, "arte da planilha nao encontrada: /a/ana.png"},
+      {{T::prova_sem_imagens},
+       "Nenhuma imagem da pasta pode ser lida: a folha de prova nao foi feita."},
+      {{T::prova_pdf_falhou, "", "0x1017"},
+       "Nao deu pra montar o PDF da folha de prova (erro 0x1017 da biblioteca de PDF)."},
   };
   std::set<T> vistos;
   for (const auto& c : casos) {
@@ -207,7 +211,7 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
     vistos.insert(c.falha.tipo);
   }
   // Every kind has its row: a new kind without words fails here.
-  for (int t = 0; t <= static_cast<int>(T::arte_da_linha_ausente); ++t) {
+  for (int t = 0; t <= static_cast<int>(T::prova_pdf_falhou); ++t) {
     EXPECT_TRUE(vistos.contains(static_cast<T>(t))) << "kind without a row: " << t;
   }
 }

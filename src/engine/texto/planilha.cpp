@@ -154,17 +154,10 @@ char detectar_separador(std::string_view linha) {
 }
 
 std::string de_windows_1252(std::string_view bytes) {
-  // 0x80..0x9F differ from Latin-1; the five bytes the code page leaves unassigned keep their
-  // Latin-1 control characters.
-  static constexpr std::array<char32_t, 32> FAIXA_80 = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
   std::string saida;
   saida.reserve(bytes.size() + bytes.size() / 8);
   for (unsigned char b : bytes) {
-    char32_t c = b;
-    if (b >= 0x80 && b < 0xA0) c = FAIXA_80[b - 0x80];
+    const char32_t c = de_byte_1252(b);
     if (c < 0x80) {
       saida.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
