@@ -169,11 +169,15 @@ std::string texto_falha(const Falha& f) {
     case TipoFalha::area_grande_demais:
       return "area grande demais para a imagem";
     case TipoFalha::gravar_jpeg:
+      if (f.sistema.motivo != MotivoSistema::nenhum) {
+        return "erro ao gravar JPEG: " + texto_causa(f.sistema);
+      }
       return "erro ao gravar JPEG: " + (f.causa ? texto_causa_de(f) : f.mensagem);
     case TipoFalha::gravar_jpeg_tamanhos:
       return "erro ao gravar JPEG: foto e pixels de tamanhos diferentes";
     case TipoFalha::gravar_png:
-      return "erro ao gravar PNG: " + f.mensagem;
+      return "erro ao gravar PNG: " +
+             (f.sistema.motivo != MotivoSistema::nenhum ? texto_causa(f.sistema) : f.mensagem);
     case TipoFalha::gravar_png_sem_memoria:
       return "erro ao gravar PNG: sem memoria";
     case TipoFalha::destino_nao_criado:
@@ -297,9 +301,20 @@ std::string texto_falha(const Falha& f) {
     case TipoFalha::texto_sem_planilha:
       return "A area de texto '" + f.caminho + "' precisa de uma planilha.";
     case TipoFalha::fonte_ilegivel:
+      if (f.sistema.motivo != MotivoSistema::nenhum) {
+        return "Nao deu pra ler a fonte '" + f.caminho + "': " + texto_causa(f.sistema) + ".";
+      }
       return "Nao deu pra ler a fonte '" + f.caminho + "'.";
     case TipoFalha::arte_da_linha_ausente:
       return "arte da planilha nao encontrada: " + f.caminho;
+    case TipoFalha::fonte_grande_demais:
+      return "A fonte '" + f.caminho + "' e grande demais para um arquivo de fonte (" +
+             std::to_string(f.numero / (1024 * 1024)) + " MB, limite " +
+             std::to_string(f.limite / (1024 * 1024)) + " MB).";
+    case TipoFalha::texto_longo_demais:
+      return "texto longo demais para desenhar (" + n + " caracteres)";
+    case TipoFalha::texto_nao_desenhado:
+      return "nao deu pra desenhar o texto (" + n + " caracteres)";
   }
   return f.mensagem;
 }

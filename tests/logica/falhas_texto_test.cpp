@@ -200,6 +200,20 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
       {{T::texto_sem_planilha, "Nome"}, "A area de texto 'Nome' precisa de uma planilha."},
       {{T::fonte_ilegivel, "/f/x.ttf"}, "Nao deu pra ler a fonte '/f/x.ttf'."},
       {{T::arte_da_linha_ausente, "/a/ana.png"}, "arte da planilha nao encontrada: /a/ana.png"},
+      // No library's English reaches the user: a folder or a FIFO named as a font, a full disk
+      // under an encoder, a text the text library would not draw.
+      {com_sistema({T::fonte_ilegivel, "/f"}, MotivoSistema::e_pasta),
+       "Nao deu pra ler a fonte '/f': e uma pasta, nao um arquivo."},
+      {com_numeros({T::fonte_grande_demais, "/dev/x"}, 300 << 20, 128 << 20),
+       "A fonte '/dev/x' e grande demais para um arquivo de fonte (300 MB, limite 128 MB)."},
+      {com_numeros({T::texto_longo_demais}, 500, 0),
+       "texto longo demais para desenhar (500 caracteres)"},
+      {com_numeros({T::texto_nao_desenhado, "", "pango: x\n"}, 3, 0),
+       "nao deu pra desenhar o texto (3 caracteres)"},
+      {com_sistema({T::gravar_png, "", "Write Error"}, MotivoSistema::disco_cheio),
+       "erro ao gravar PNG: disco cheio"},
+      {com_sistema({T::gravar_jpeg, "", "Output file write error"}, MotivoSistema::disco_cheio),
+       "erro ao gravar JPEG: disco cheio"},
   };
   std::set<T> vistos;
   for (const auto& c : casos) {
@@ -207,7 +221,7 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
     vistos.insert(c.falha.tipo);
   }
   // Every kind has its row: a new kind without words fails here.
-  for (int t = 0; t <= static_cast<int>(T::arte_da_linha_ausente); ++t) {
+  for (int t = 0; t <= static_cast<int>(T::texto_nao_desenhado); ++t) {
     EXPECT_TRUE(vistos.contains(static_cast<T>(t))) << "kind without a row: " << t;
   }
 }
