@@ -58,8 +58,12 @@ std::string texto_causa(const CausaSistema& c) {
 }
 
 std::string linhas_faltando(long long linhas, long long altura) {
+  // A PNG's decoder uses none of the pixel data in the piece it was reading when the file ended, so
+  // a small file cut in half may have no row whole: "all missing" would read as wrong.
+  if (altura <= 0 || linhas <= 0) return "nenhuma linha inteira";
+  // Rounded up, but a file with a row whole is never said to miss all of them.
   const long long falta =
-      altura > 0 ? ((altura - std::clamp(linhas, 0LL, altura)) * 100 + altura - 1) / altura : 100;
+      std::min(99LL, ((altura - std::clamp(linhas, 0LL, altura)) * 100 + altura - 1) / altura);
   return "faltam " + std::to_string(falta) + "% das linhas";
 }
 

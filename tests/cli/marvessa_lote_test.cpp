@@ -248,10 +248,13 @@ TEST_F(MarvessaLote, GeraUmModeloDaBibliotecaPeloNome) {
 TEST_F(MarvessaLote, ArquivoDeModeloComOpcoesDaLinha) {
   const fs::path arq = raiz_ / "modelo.json";
   std::ofstream(arq) << snapshot(raiz_ / "artes").dump(2);
-  // One image already there: with skipping on it is counted and left alone.
+  // One image already there, whole (its two ends are what skipping checks): with skipping on it is
+  // counted and left alone.
   const fs::path outra = raiz_ / "outra";
   fs::create_directories(outra / "arte1");
-  std::ofstream(outra / "arte1" / "arte1 2.png") << "antiga";
+  const std::string antiga_png =
+      teste::salvar(teste::detalhe(8, 8, 4), (outra / "arte1" / "arte1 2.png").string());
+  const std::string bytes_antigos = teste::ler_bytes(antiga_png);
 
   Filho f(
       {"--arquivo", arq.string(), "--saida", outra.string(), "-f", "png", "-q", "70", "-p", "-g"},
@@ -266,8 +269,7 @@ TEST_F(MarvessaLote, ArquivoDeModeloComOpcoesDaLinha) {
   for (int a = 0; a < 4; ++a) {
     EXPECT_EQ(contar_imagens(outra / ("arte" + std::to_string(a))), 3) << a;
   }
-  std::ifstream antiga(outra / "arte1" / "arte1 2.png");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(antiga), {}), "antiga");
+  EXPECT_EQ(teste::ler_bytes(antiga_png), bytes_antigos);
 }
 
 TEST_F(MarvessaLote, CodigosDeSaida) {

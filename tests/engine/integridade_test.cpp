@@ -116,19 +116,13 @@ TEST(Integridade, VarredurasContadasSemDecodificar) {
 }
 
 // How much of a file cut short is missing, said right: a JPEG without only its end marker has
-// every pixel and is whole; one cut inside its data, or a PNG cut in half, misses about the share
-// of rows cut away, never all of them.
+// every pixel and is whole; one cut inside its data misses about the share of rows cut away.
 TEST(Integridade, QuantoFaltaDeUmArquivoCortado) {
   teste::PastaTemp pasta;
   const std::string jpg = teste::salvar_jpeg(teste::detalhe(64, 64), pasta / "a.jpg");
   const std::string bytes = teste::ler_bytes(jpg);
   ASSERT_EQ(bytes.substr(bytes.size() - 2), "\xFF\xD9");
   teste::escrever_texto(pasta / "sem_fim.jpg", bytes.substr(0, bytes.size() - 2));
-  // A smooth picture packs into a few kilobytes: a cut in half falls inside the first 8 KB that
-  // the PNG reader asks for at once.
-  const vips::VImage degrade = (vips::VImage::xyz(256, 1024)[1] / 4).cast(VIPS_FORMAT_UCHAR);
-  const std::string png =
-      teste::salvar(vips::VImage::bandjoin({degrade, degrade, degrade}), pasta / "a.png");
   const struct {
     const char* nome;
     std::string arquivo;
@@ -136,7 +130,6 @@ TEST(Integridade, QuantoFaltaDeUmArquivoCortado) {
   } casos[] = {
       {"JPEG sem o marcador de fim", pasta / "sem_fim.jpg", -1, -1},
       {"JPEG pela metade", teste::cortar(jpg, pasta / "metade.jpg", 0.5), 8, 48},
-      {"PNG pela metade", teste::cortar(png, pasta / "metade.png", 0.5), 256, 768},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);

@@ -70,7 +70,7 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
        "imagem grande demais (900000000 pixels, limite 600000000): /f/a.png"},
       {com_numeros({T::arquivo_cortado, "/f/a.jpg"}, 55, 100),
        "arquivo cortado: faltam 45% das linhas: /f/a.jpg"},
-      {com_numeros({T::linhas_faltando}, 0, 7), "faltam 100% das linhas"},
+      {com_numeros({T::linhas_faltando}, 0, 7), "nenhuma linha inteira"},
       {{T::imagem_ilegivel, "/f/a.png"}, "imagem ilegivel: /f/a.png"},
       {{T::imagem_ilegivel, "", "VipsJpeg: out of order read"}, "VipsJpeg: out of order read"},
       {{T::imagem_ilegivel}, "imagem ilegivel"},
@@ -268,7 +268,9 @@ TEST(TextoFalha, LinhasFaltandoArredondaPraCima) {
   EXPECT_EQ(logica::linhas_faltando(55, 100), "faltam 45% das linhas");
   EXPECT_EQ(logica::linhas_faltando(99, 100), "faltam 1% das linhas");
   EXPECT_EQ(logica::linhas_faltando(999, 1000), "faltam 1% das linhas");
-  EXPECT_EQ(logica::linhas_faltando(0, 7), "faltam 100% das linhas");
+  // Said less when no row is whole, and never "all" when one is.
+  EXPECT_EQ(logica::linhas_faltando(0, 7), "nenhuma linha inteira");
+  EXPECT_EQ(logica::linhas_faltando(1, 1000), "faltam 99% das linhas");
 }
 
 TEST(TextoFalha, ErroDeOutroTipoDizSeuProprioTexto) {

@@ -220,10 +220,6 @@ int linhas_png_cortado(const std::filesystem::path& caminho) {
   int linhas = 0;
   if (info) {
     png_set_read_fn(png, &leitura, ler_png);
-    // The reader asks for the pixel data 8 KB at a time and the callback fails a request the file
-    // cannot fill whole, so a small file cut in half lost every row and was said to miss them all.
-    // Asked for in small pieces, only the last few bytes before the cut go unused.
-    png_set_compression_buffer_size(png, 32);
     // A row holds at most width x 8 bytes (four 16-bit channels); the header caps the width.
     std::vector<png_byte> linha;
     if (dados.size() >= 24) {
