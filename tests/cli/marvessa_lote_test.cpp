@@ -481,7 +481,8 @@ TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
        1, "  !! mockup com defeito, pulei -> bomba.jpg  (JPEG com varreduras demais (mais de 300)",
        8},
       {"foto PNG cortada", [&](const fs::path& d, auto& m) { trocar_foto(d, m, "c.png", corte); },
-       1, "  !! mockup com defeito, pulei -> c.png  (arquivo cortado: faltam ", 8},
+       1, "  !! mockup com defeito, pulei -> c.png  (arquivo cortado: nenhuma linha inteira: ",
+       8},  // the decoder uses no row of the piece it was reading when the file ended
       {"foto JPEG cortada", [&](const fs::path& d, auto& m) { trocar_foto(d, m, "c.jpg", corte); },
        1, "  !! mockup com defeito, pulei -> c.jpg  (arquivo cortado: faltam ", 8},
       {"foto JPEG com dados corrompidos",
