@@ -23,7 +23,9 @@ std::optional<long long> numero(const std::string& t) {
 }
 
 // K from the first index variable set, with the variable's name; nothing when none is set.
+// `partes`: the N asked for, which a scheduler's array of another size would leave partly unmade.
 std::optional<std::pair<long long, std::string>> indice_do_ambiente(const std::string& texto,
+                                                                    long long partes,
                                                                     const Ambiente& ambiente) {
   auto ler = [&](const char* nome) -> std::optional<long long> {
     const auto v = ambiente(nome);
@@ -36,8 +38,30 @@ std::optional<std::pair<long long, std::string>> indice_do_ambiente(const std::s
     return n;
   };
   if (const auto id = ler("SLURM_ARRAY_TASK_ID")) {
-    const auto minimo = ler("SLURM_ARRAY_TASK_MIN");
-    return std::pair{minimo ? *id - *minimo + 1 : *id, std::string("SLURM_ARRAY_TASK_ID")};
+    // --array=5-9:2 runs the tasks 5, 7 and 9: parts 1, 2 and 3. Without MIN the index is taken
+    // as 1-based.
+    const long long minimo = ler("SLURM_ARRAY_TASK_MIN").value_or(1);
+    const long long passo = ler("SLURM_ARRAY_TASK_STEP").value_or(1);
+    const std::string inicio = "--parte " + texto + ": ";
+    if (passo < 1) {
+      throw std::invalid_argument(inicio + "SLURM_ARRAY_TASK_STEP precisa ser 1 ou mais ('" +
+                                  std::to_string(passo) + "').");
+    }
+    if (*id < minimo || (*id - minimo) % passo != 0) {
+      throw std::invalid_argument(inicio + "SLURM_ARRAY_TASK_ID " + std::to_string(*id) +
+                                  " nao e uma tarefa do array (de " + std::to_string(minimo) +
+                                  " em passos de " + std::to_string(passo) + ").");
+    }
+    if (const auto maximo = ler("SLURM_ARRAY_TASK_MAX")) {
+      const long long tarefas = *maximo >= minimo ? (*maximo - minimo) / passo + 1 : 0;
+      if (tarefas != partes) {
+        throw std::invalid_argument(
+            inicio + "o array do SLURM (" + std::to_string(minimo) + "-" + std::to_string(*maximo) +
+            ":" + std::to_string(passo) + ") tem " + std::to_string(tarefas) + " tarefa(s), nao " +
+            std::to_string(partes) + "; use auto/" + std::to_string(tarefas) + ".");
+      }
+    }
+    return std::pair{(*id - minimo) / passo + 1, std::string("SLURM_ARRAY_TASK_ID")};
   }
   for (const char* nome : {"JOB_COMPLETION_INDEX", "AWS_BATCH_JOB_ARRAY_INDEX"}) {
     if (const auto i = ler(nome)) return std::pair{*i + 1, std::string(nome)};
@@ -61,7 +85,7 @@ engine::Parte ler_parte(const std::string& texto, const Ambiente& ambiente) {
   engine::Parte parte{static_cast<int>(k), static_cast<int>(n)};
   if (k_texto != "auto") return parte;
 
-  const auto indice = indice_do_ambiente(texto, ambiente);
+  const auto indice = indice_do_ambiente(texto, n, ambiente);
   if (!indice) {
     throw std::invalid_argument(
         "--parte " + texto +

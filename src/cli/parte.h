@@ -15,8 +15,10 @@ using Ambiente = std::function<std::optional<std::string>(const char* nome)>;
 
 // The part named by `texto`: "K/N" with 1 <= K <= N, or "auto/N" with K from the first array-index
 // variable that `ambiente` has, in this order:
-//   SLURM_ARRAY_TASK_ID        the task's index within the array's own range (--array=0-2 or 1-3):
-//                              K = ID - SLURM_ARRAY_TASK_MIN + 1 (ID taken as 1-based without MIN)
+//   SLURM_ARRAY_TASK_ID        the task's index within the array's own range and step
+//                              (--array=0-2, 1-3 or 5-9:2): K = (ID - MIN) / STEP + 1 with
+//                              SLURM_ARRAY_TASK_MIN and _STEP (ID taken as 1-based without MIN);
+//                              an array whose MIN, MAX and STEP give other than N tasks is refused
 //   JOB_COMPLETION_INDEX       Kubernetes Indexed Job, 0-based: K = index + 1
 //   AWS_BATCH_JOB_ARRAY_INDEX  AWS Batch array job, 0-based: K = index + 1
 // Throws std::invalid_argument with a Portuguese message for anything else.

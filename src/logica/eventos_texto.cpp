@@ -63,7 +63,7 @@ std::string texto_evento(const engine::EventoLote& ev) {
       return "  !! arquivo cortado, o resto fica transparente -> " + e.arquivo + "  (" + e.motivo +
              ")\n";
     case TipoEvento::logo_ausente:
-      return "  !! " + texto_logo_ausente(e.arquivo) + "\n";
+      return "  !! " + texto_logo_ausente(e.arquivo, ev.motivo.sistema) + "\n";
     case TipoEvento::cancelado:
       return "\n** Cancelado pelo usuario **\n";
     case TipoEvento::fonte_usada:
@@ -72,6 +72,9 @@ std::string texto_evento(const engine::EventoLote& ev) {
       return "  !! " + std::to_string(ev.feito) +
              " linha(s) da planilha com menos colunas que o cabecalho (a primeira e a linha " +
              std::to_string(ev.total) + "): as celulas que faltam ficam vazias\n";
+    case TipoEvento::coluna_repetida:
+      return "  !! a planilha tem " + std::to_string(ev.total) + " colunas '" + e.arquivo +
+             "': vale a primeira (coluna " + std::to_string(ev.feito) + ")\n";
     case TipoEvento::progresso:
       break;
   }

@@ -58,8 +58,12 @@ std::string texto_causa(const CausaSistema& c) {
 }
 
 std::string linhas_faltando(long long linhas, long long altura) {
+  // A PNG's decoder uses none of the pixel data in the piece it was reading when the file ended, so
+  // a small file cut in half may have no row whole: "all missing" would read as wrong.
+  if (altura <= 0 || linhas <= 0) return "nenhuma linha inteira";
+  // Rounded up, but a file with a row whole is never said to miss all of them.
   const long long falta =
-      altura > 0 ? ((altura - std::clamp(linhas, 0LL, altura)) * 100 + altura - 1) / altura : 100;
+      std::min(99LL, ((altura - std::clamp(linhas, 0LL, altura)) * 100 + altura - 1) / altura);
   return "faltam " + std::to_string(falta) + "% das linhas";
 }
 
@@ -169,11 +173,15 @@ std::string texto_falha(const Falha& f) {
     case TipoFalha::area_grande_demais:
       return "area grande demais para a imagem";
     case TipoFalha::gravar_jpeg:
+      if (f.sistema.motivo != MotivoSistema::nenhum) {
+        return "erro ao gravar JPEG: " + texto_causa(f.sistema);
+      }
       return "erro ao gravar JPEG: " + (f.causa ? texto_causa_de(f) : f.mensagem);
     case TipoFalha::gravar_jpeg_tamanhos:
       return "erro ao gravar JPEG: foto e pixels de tamanhos diferentes";
     case TipoFalha::gravar_png:
-      return "erro ao gravar PNG: " + f.mensagem;
+      return "erro ao gravar PNG: " +
+             (f.sistema.motivo != MotivoSistema::nenhum ? texto_causa(f.sistema) : f.mensagem);
     case TipoFalha::gravar_png_sem_memoria:
       return "erro ao gravar PNG: sem memoria";
     case TipoFalha::destino_nao_criado:
@@ -297,9 +305,20 @@ std::string texto_falha(const Falha& f) {
     case TipoFalha::texto_sem_planilha:
       return "A area de texto '" + f.caminho + "' precisa de uma planilha.";
     case TipoFalha::fonte_ilegivel:
+      if (f.sistema.motivo != MotivoSistema::nenhum) {
+        return "Nao deu pra ler a fonte '" + f.caminho + "': " + texto_causa(f.sistema) + ".";
+      }
       return "Nao deu pra ler a fonte '" + f.caminho + "'.";
     case TipoFalha::arte_da_linha_ausente:
       return "arte da planilha nao encontrada: " + f.caminho;
+    case TipoFalha::fonte_grande_demais:
+      return "A fonte '" + f.caminho + "' e grande demais para um arquivo de fonte (" +
+             std::to_string(f.numero / (1024 * 1024)) + " MB, limite " +
+             std::to_string(f.limite / (1024 * 1024)) + " MB).";
+    case TipoFalha::texto_longo_demais:
+      return "texto longo demais para desenhar (" + n + " caracteres)";
+    case TipoFalha::texto_nao_desenhado:
+      return "nao deu pra desenhar o texto (" + n + " caracteres)";
     case TipoFalha::prova_sem_imagens:
       return "Nenhuma imagem da pasta pode ser lida: a folha de prova nao foi feita.";
     case TipoFalha::prova_pdf_falhou:

@@ -20,7 +20,7 @@ std::string texto_falha(const plataforma::Falha& falha);
 std::string texto_erro(const std::exception& e);
 
 // "faltam N% das linhas": the share of `altura` rows past `linhas`, rounded up, so that a single
-// missing row never reads 0%.
+// missing row never reads 0%, and at most 99%; "nenhuma linha inteira" when no row is whole.
 std::string linhas_faltando(long long linhas, long long altura);
 
 }  // namespace logica

@@ -7,6 +7,7 @@
 
 #include "engine/caracteres.h"
 #include "engine/nomes.h"
+#include "logica/falhas_texto.h"
 
 namespace logica {
 
@@ -72,10 +73,27 @@ std::string texto_nada_pra_gerar(const engine::RelatorioLote& r) {
     return "Nao deu pra montar nenhuma imagem.\nNenhuma area aplica nada: confira as caixas, as "
            "larguras e os tipos das areas.";
   }
+  if (r.planilha_sem_linhas) {
+    return "Nao deu pra montar nenhuma imagem.\nA planilha so tem o cabecalho: nenhuma linha pra "
+           "gerar.";
+  }
+  if (!r.pastas_sem_artes.empty()) {
+    const auto& [pasta, causa] = r.pastas_sem_artes.front();
+    const std::string nome = "A pasta de artes '" + engine::para_log(pasta) + "'";
+    if (causa.motivo == plataforma::MotivoSistema::nenhum) {
+      return "Nao deu pra montar nenhuma imagem.\n" + nome + " nao tem imagens.";
+    }
+    return "Nao deu pra montar nenhuma imagem.\n" + nome + ": " + texto_causa(causa) + ".";
+  }
   return std::string(TEXTO_NADA_PRA_GERAR);
 }
 
-std::string texto_logo_ausente(const std::string& caminho) {
+std::string texto_logo_ausente(const std::string& caminho, const plataforma::CausaSistema& causa) {
+  if (causa.motivo != plataforma::MotivoSistema::nenhum &&
+      causa.motivo != plataforma::MotivoSistema::nao_encontrado) {
+    return "Logo nao pode ser usado (" + texto_causa(causa) +
+           "), as imagens saem sem ele: " + engine::para_log(caminho);
+  }
   return "Logo nao encontrado, as imagens saem sem ele: " + engine::para_log(caminho);
 }
 
@@ -153,8 +171,12 @@ Confirmacao montar_confirmacao(const engine::RelatorioLote& r, const std::string
                  "  e o lote pode ficar lento. Considere reduzir a resolucao dos mockups.",
                  megapixels(r.maior_mp)));
   }
-  for (const std::string& logo : r.logos_faltando)
-    c.avisos.push_back("- " + texto_logo_ausente(logo));
+  for (const std::string& logo : r.logos_faltando) {
+    const auto causa = r.causas_logos.find(logo);
+    c.avisos.push_back("- " + texto_logo_ausente(logo, causa == r.causas_logos.end()
+                                                           ? plataforma::CausaSistema{}
+                                                           : causa->second));
+  }
   for (const engine::AreaInerte& a : r.areas_inertes)
     c.avisos.push_back("- " + texto_area_inerte(a));
   if (r.linhas_com_vazias > 0) {

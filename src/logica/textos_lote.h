@@ -30,8 +30,10 @@ inline constexpr std::string_view TITULO_PASTA_RECUSADA = "Pasta de saida recusa
 // artwork in an art folder.
 std::string texto_nada_pra_gerar(const engine::RelatorioLote& r);
 
-// "Logo nao encontrado, as imagens saem sem ele: <caminho>": the preflight's and the log's words.
-std::string texto_logo_ausente(const std::string& caminho);
+// "Logo nao encontrado, as imagens saem sem ele: <caminho>": the preflight's and the log's words;
+// with `causa` when something is at the path that cannot be used (a folder, a FIFO).
+std::string texto_logo_ausente(const std::string& caminho,
+                               const plataforma::CausaSistema& causa = {});
 
 // "a area '<nome>' nao aplica nada: <why>".
 std::string texto_area_inerte(const engine::AreaInerte& a);

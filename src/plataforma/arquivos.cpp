@@ -112,14 +112,19 @@ EstadoArquivo examinar_arquivo(const fs::path& caminho) {
 
 namespace {
 
+std::string em_hex(std::uint32_t v) {
+  static constexpr char DIGITOS[] = "0123456789abcdef";
+  std::string s(8, '0');
+  for (int i = 0; i < 8; ++i) s[i] = DIGITOS[(v >> (28 - 4 * i)) & 0xF];
+  return s;
+}
+
+// This machine's mark followed by 8 random hex digits: the process id of a temporary with this
+// machine's mark is a process of this machine, so a dead one is sure to be dead.
 std::string hex_aleatorio() {
   // random_device reads the system's entropy source here (getrandom, or rand_s on Windows).
   std::random_device fonte;
-  const std::uint64_t v = (static_cast<std::uint64_t>(fonte()) << 32) ^ fonte();
-  static constexpr char DIGITOS[] = "0123456789abcdef";
-  std::string s(16, '0');
-  for (int i = 0; i < 16; ++i) s[i] = DIGITOS[(v >> (60 - 4 * i)) & 0xF];
-  return s;
+  return marca_da_maquina() + em_hex(fonte());
 }
 
 // Opens a new file exclusively; nullptr with the error in `erro` (file_exists when the name is
@@ -167,8 +172,11 @@ std::FILE* criar_exclusivo(const fs::path& caminho, std::error_code& erro) {
 }
 
 // The process id in a temporary's name; -1 when the name carries none (the library's temporaries
-// of older versions), -2 when the name is not one of ours.
-long pid_do_nome(std::string_view nome, std::string_view prefixo, std::string_view sufixo) {
+// of older versions), -2 when the name is not one of ours. `daqui`: the hex part starts with this
+// machine's mark.
+long pid_do_nome(std::string_view nome, std::string_view prefixo, std::string_view sufixo,
+                 bool* daqui) {
+  *daqui = false;
   if (!nome.starts_with(prefixo) || !nome.ends_with(sufixo)) return -2;
   nome.remove_prefix(prefixo.size());
   nome.remove_suffix(sufixo.size());
@@ -181,6 +189,7 @@ long pid_do_nome(std::string_view nome, std::string_view prefixo, std::string_vi
     const char c = nome[k];
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return -2;
   }
+  *daqui = nome.size() - i - 1 == 16 && nome.substr(i + 1).starts_with(marca_da_maquina());
   return std::stol(std::string(nome.substr(0, i)));
 }
 
@@ -216,6 +225,42 @@ std::string sem_nome_de_dispositivo(std::string nome) {
   return nome;
 }
 
+std::string marca_da_maquina() {
+  static const std::string marca = [] {
+    std::string nome;
+#ifdef _WIN32
+    wchar_t largo[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD n = MAX_COMPUTERNAME_LENGTH + 1;
+    if (GetComputerNameW(largo, &n)) nome = texto_utf8(fs::path(std::wstring(largo, n)));
+#else
+    char curto[256] = {};
+    if (::gethostname(curto, sizeof curto - 1) == 0) nome = curto;
+#endif
+    // FNV-1a: a short, stable digest of the name.
+    std::uint32_t h = 2166136261u;
+    for (const char c : nome) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return em_hex(h);
+  }();
+  return marca;
+}
+
+bool temporario_abandonado(std::string_view nome, std::string_view prefixo, std::string_view sufixo,
+                           fs::file_time_type escrito, fs::file_time_type inicio,
+                           const std::function<bool(long)>& vivo) {
+  using namespace std::chrono_literals;
+  bool daqui = false;
+  const long pid = pid_do_nome(nome, prefixo, sufixo, &daqui);
+  if (pid == -2 || pid == id_processo() || escrito >= inicio) return false;
+  // A process of this machine that is gone left it: the folder is ours to clear.
+  if (daqui && !vivo(pid)) return true;
+  // Another machine's (a folder shared by the parts of a split batch), or an older name without
+  // the mark: its id means nothing here, and a writer keeps touching its file, so one untouched
+  // for the half minute before this run is left over; one whose id lives here is spared for an
+  // hour, in case it is really that process's.
+  if (escrito >= inicio - 30s) return false;
+  return !(pid > 0 && vivo(pid) && escrito > inicio - 1h);
+}
+
 bool processo_vivo(long pid) {
   if (pid <= 0) return false;
 #ifdef _WIN32
@@ -232,22 +277,20 @@ bool processo_vivo(long pid) {
 
 int remover_temporarios_orfaos(const fs::path& pasta, std::string_view prefixo,
                                std::string_view sufixo, fs::file_time_type inicio) {
-  using namespace std::chrono_literals;
   int removidos = 0;
   std::error_code ec;
   fs::directory_iterator it(pasta, ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const std::string nome = texto_utf8(it->path().filename());
-    const long pid = pid_do_nome(nome, prefixo, sufixo);
-    if (pid == -2 || pid == id_processo()) continue;
+    bool daqui = false;
+    if (pid_do_nome(nome, prefixo, sufixo, &daqui) == -2) continue;
     std::error_code e2;
     // symlink_status: a link with our name is somebody's trap or somebody's file, never ours.
     if (!fs::is_regular_file(fs::symlink_status(it->path(), e2))) continue;
     const auto escrito = fs::last_write_time(it->path(), e2);
-    // A file written within the last half minute before this run may belong to a process on
-    // another machine sharing the folder, whose id means nothing here: a writer keeps touching it.
-    if (e2 || escrito >= inicio - 30s) continue;
-    if (pid > 0 && processo_vivo(pid) && escrito > inicio - 1h) continue;
+    if (e2 || !temporario_abandonado(nome, prefixo, sufixo, escrito, inicio, processo_vivo)) {
+      continue;
+    }
     if (fs::remove(it->path(), e2)) ++removidos;
   }
   return removidos;

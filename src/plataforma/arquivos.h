@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -39,17 +40,30 @@ struct ArquivoTemporario {
   std::filesystem::path caminho;
 };
 
-// Creates `pasta`/<prefixo><pid>-<random hex><sufixo> exclusively: never an existing name, never
-// through a link planted under that name, and a name nobody can guess in advance. The process id in
-// the name lets a later run tell an orphan from a file still being written. Throws ErroFalha
-// (temporario_nao_criado).
+// Creates `pasta`/<prefixo><pid>-<machine mark><random hex><sufixo> exclusively: never an existing
+// name, never through a link planted under that name, and a name nobody can guess in advance (32
+// random bits). The process id and the machine's mark in the name let a later run tell an orphan
+// from a file still being written. Throws ErroFalha (temporario_nao_criado).
 ArquivoTemporario criar_temporario(const std::filesystem::path& pasta, std::string_view prefixo,
                                    std::string_view sufixo);
 
-// Removes from `pasta` (not its sub-folders) our own temporaries left by a crash or kill: plain
-// files named <prefixo><digits>[-<hex>]<sufixo>, untouched for the half minute before `inicio`,
-// whose process is gone (or that sat untouched for an hour: the id was reused). Anything else,
-// links included, is left alone. Never throws; returns how many were removed.
+// Whether a file named `nome`, last written at `escrito`, is a temporary of ours that a crash or
+// kill left behind, for a run that started at `inicio`: named <prefixo><digits>[-<hex>]<sufixo>,
+// written before the run started, and either this machine's (its hex starts with
+// marca_da_maquina()) with the process of that id gone by `vivo`, or of another machine or an
+// older version and untouched for the half minute before the run (and for an hour when a process
+// of that id lives here). Never this process's own.
+bool temporario_abandonado(std::string_view nome, std::string_view prefixo, std::string_view sufixo,
+                           std::filesystem::file_time_type escrito,
+                           std::filesystem::file_time_type inicio,
+                           const std::function<bool(long)>& vivo);
+
+// The 8 hex digits that stand for this machine in the names of temporaries (a digest of its name).
+std::string marca_da_maquina();
+
+// Removes from `pasta` (not its sub-folders) the plain files that temporario_abandonado finds
+// left behind, by processo_vivo; anything else, links included, is left alone. Never throws;
+// returns how many were removed.
 int remover_temporarios_orfaos(const std::filesystem::path& pasta, std::string_view prefixo,
                                std::string_view sufixo, std::filesystem::file_time_type inicio);
 

@@ -79,9 +79,9 @@ enum class TipoFalha {
   medida_fora_do_alcance,
   area_grande_demais,
   // Writing files.
-  gravar_jpeg,  // `mensagem`: the encoder's or the system's text
+  gravar_jpeg,  // `mensagem`: the encoder's text; `sistema` when a write to the file failed
   gravar_jpeg_tamanhos,
-  gravar_png,  // `mensagem`: the encoder's text
+  gravar_png,  // `mensagem`: the encoder's text; `sistema` when a write to the file failed
   gravar_png_sem_memoria,
   destino_nao_criado,  // `caminho`, `sistema`
   destino_nao_gravado,
@@ -143,8 +143,11 @@ enum class TipoFalha {
   planilha_invalida,        // `caminho`; `numero`: the row (after the header) of a quote left open
   planilha_coluna_ausente,  // `mensagem`: the column; `caminho`: the area that asks for it
   texto_sem_planilha,       // `caminho`: a text area's name, in a batch without a spreadsheet
-  fonte_ilegivel,           // `caminho`: the font file
+  fonte_ilegivel,           // `caminho`: the font file; `sistema`, when the system said why
   arte_da_linha_ausente,    // `caminho`: the artwork a row names, not found in the art folder
+  fonte_grande_demais,  // `caminho`: the font file; `numero`: its bytes, `limite`: the most read
+  texto_longo_demais,   // `numero`: the text's characters; the text library refused its width
+  texto_nao_desenhado,  // `numero` as above; `mensagem`: the library's text, for logs only
   // Proof sheets.
   prova_sem_imagens,  // no image of the list could be read
   prova_pdf_falhou,   // `mensagem`: the PDF library's error code

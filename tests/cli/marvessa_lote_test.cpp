@@ -13,6 +13,7 @@
 #include <vips/vips8>
 
 #include "engine/lote/lote.h"
+#include "plataforma/arquivos.h"
 #include "store/config.h"
 #include "store/models.h"
 #include "store/snapshot.h"
@@ -247,10 +248,13 @@ TEST_F(MarvessaLote, GeraUmModeloDaBibliotecaPeloNome) {
 TEST_F(MarvessaLote, ArquivoDeModeloComOpcoesDaLinha) {
   const fs::path arq = raiz_ / "modelo.json";
   std::ofstream(arq) << snapshot(raiz_ / "artes").dump(2);
-  // One image already there: with skipping on it is counted and left alone.
+  // One image already there, whole (its two ends are what skipping checks): with skipping on it is
+  // counted and left alone.
   const fs::path outra = raiz_ / "outra";
   fs::create_directories(outra / "arte1");
-  std::ofstream(outra / "arte1" / "arte1 2.png") << "antiga";
+  const std::string antiga_png =
+      teste::salvar(teste::detalhe(8, 8, 4), (outra / "arte1" / "arte1 2.png").string());
+  const std::string bytes_antigos = teste::ler_bytes(antiga_png);
 
   Filho f(
       {"--arquivo", arq.string(), "--saida", outra.string(), "-f", "png", "-q", "70", "-p", "-g"},
@@ -265,8 +269,7 @@ TEST_F(MarvessaLote, ArquivoDeModeloComOpcoesDaLinha) {
   for (int a = 0; a < 4; ++a) {
     EXPECT_EQ(contar_imagens(outra / ("arte" + std::to_string(a))), 3) << a;
   }
-  std::ifstream antiga(outra / "arte1" / "arte1 2.png");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(antiga), {}), "antiga");
+  EXPECT_EQ(teste::ler_bytes(antiga_png), bytes_antigos);
 }
 
 TEST_F(MarvessaLote, CodigosDeSaida) {
@@ -332,6 +335,8 @@ TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
     int imagens;        // images left in the output folder (-1: the folder must not exist)
     std::vector<std::string> args_extra = {};
     std::vector<std::string> tambem = {};  // more texts expected
+    std::vector<std::string> opcoes = {};  // more words on the command line
+    std::map<std::string, std::string> ambiente = {};
   };
   auto png_estragado = [](const fs::path& destino, const std::string& origem) {
     std::ifstream f(origem, std::ios::binary);
@@ -387,7 +392,7 @@ TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
     m["areas"].push_back(a);
   };
   const std::string aviso_cortado = "  !! arquivo cortado, o resto fica transparente -> ";
-  const std::vector<Caso> casos = {
+  std::vector<Caso> casos = {
       {"tudo certo", [](const fs::path&, auto&) {}, 0,
        "Resumo: 12 gravada(s), 0 pulada(s) por ja existir, 0 com falha\n", 12},
       {"todo mockup com defeito",
@@ -480,7 +485,8 @@ TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
        1, "  !! mockup com defeito, pulei -> bomba.jpg  (JPEG com varreduras demais (mais de 300)",
        8},
       {"foto PNG cortada", [&](const fs::path& d, auto& m) { trocar_foto(d, m, "c.png", corte); },
-       1, "  !! mockup com defeito, pulei -> c.png  (arquivo cortado: faltam ", 8},
+       1, "  !! mockup com defeito, pulei -> c.png  (arquivo cortado: nenhuma linha inteira: ",
+       8},  // the decoder uses no row of the piece it was reading when the file ended
       {"foto JPEG cortada", [&](const fs::path& d, auto& m) { trocar_foto(d, m, "c.jpg", corte); },
        1, "  !! mockup com defeito, pulei -> c.jpg  (arquivo cortado: faltam ", 8},
       {"foto JPEG com dados corrompidos",
@@ -517,7 +523,10 @@ TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
          ASSERT_EQ(mkfifo(logo_fifo.c_str(), 0600), 0);
          com_logo(m, logo_fifo);
        },
-       0, "- Logo nao encontrado, as imagens saem sem ele: " + logo_fifo + "\n", 12},
+       0,
+       "- Logo nao pode ser usado (nao e um arquivo comum (e um FIFO)), as imagens saem sem ele: " +
+           logo_fifo + "\n",
+       12},
       {"area com a caixa invertida",
        [&](const fs::path&, auto& m) { area_ruim(m, [](auto& a) { a["x0"] = 0.9; }); }, 0,
        inerte + "a caixa esta invertida (x0 > x1 ou y0 > y1)", 12},
@@ -554,6 +563,114 @@ TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
        -1,
        {"--arquivo", "fundo.json"}},
   };
+  // Real inputs of every family, each said in words of ours with its real cause: fonts that are no
+  // font files, a text the text library will not draw, logos and folders that are not what the
+  // model says, spreadsheets without rows or with a column twice, what a killed run leaves, a
+  // stepped job array.
+  auto com_texto = [](const fs::path& dir, auto& m, const std::string& csv,
+                      const std::string& fonte) {
+    std::ofstream(dir / "p.csv") << csv;
+    m["planilha"] = (dir / "p.csv").string();
+    nlohmann::ordered_json a = m["areas"][0];
+    a["nome"] = "Nome";
+    a["tipo"] = "texto";
+    a["coluna"] = "nome";
+    a["fonte"] = fonte;
+    m["areas"].push_back(a);
+  };
+  const std::string duas_linhas = "id;nome\n1;Ana\n2;Bia\n";
+  auto fonte_ruim = [&](const std::string& como) {
+    return [&, como](const fs::path& dir, auto& m) {
+      const fs::path f = dir / "fonte.ttf";
+      if (como == "fifo") {
+        ASSERT_EQ(mkfifo(f.c_str(), 0600), 0);
+      }
+      if (como == "pasta") fs::create_directories(f);
+      if (como == "zero") fs::create_symlink("/dev/zero", f);
+      com_texto(dir, m, duas_linhas, f.string());
+    };
+  };
+  const std::string sem_imagem = "Nada pra gerar: Nao deu pra montar nenhuma imagem.\n";
+  const std::string morto =
+      ".marvessa-2000000000-" + plataforma::marca_da_maquina() + "0000000a.tmp";
+  const std::vector<Caso> reais = {
+      {"fonte que e um FIFO", fonte_ruim("fifo"), 1,
+       "fonte.ttf': nao e um arquivo comum (e um FIFO).", -1},
+      {"fonte que e uma pasta", fonte_ruim("pasta"), 1, "fonte.ttf': e uma pasta, nao um arquivo.",
+       -1},
+      {"fonte em /dev/zero", fonte_ruim("zero"), 1,
+       "fonte.ttf': nao e um arquivo comum (e um dispositivo).", -1},
+      {"nome de 500 caracteres",
+       [&](const fs::path& dir, auto& m) {
+         com_texto(dir, m, "id;nome\n1;" + std::string(500, 'W') + "\n2;Bia\n", "");
+       },
+       1, "(texto longo demais para desenhar (500 caracteres))\n", 3},
+      {"logo que e uma pasta",
+       [&](const fs::path& dir, auto& m) {
+         fs::create_directories(dir / "logo.png");
+         com_logo(m, (dir / "logo.png").string());
+       },
+       0,
+       "  !! Logo nao pode ser usado (e uma pasta, nao um arquivo), as imagens saem sem ele: ", 12},
+      {"pasta de artes que nao existe",
+       [](const fs::path& dir, auto& m) { m["areas"][0]["caminho"] = (dir / "sumiu").string(); },
+       1,
+       "/sumiu': nao encontrado.",
+       -1,
+       {},
+       {sem_imagem + "A pasta de artes '"}},
+      {"planilha so com o cabecalho",
+       [&](const fs::path& dir, auto& m) { com_texto(dir, m, "id;nome\n", ""); }, 1,
+       sem_imagem + "A planilha so tem o cabecalho: nenhuma linha pra gerar.", -1},
+      {"planilha com duas colunas do mesmo nome",
+       [&](const fs::path& dir, auto& m) {
+         com_texto(dir, m, "nome;nome\nAna;Bia\nCid;Duda\n", "");
+       },
+       0, "  !! a planilha tem 2 colunas 'nome': vale a primeira (coluna 1)\n", 6},
+      {"pulando saidas vazias ou cortadas",
+       [&](const fs::path& dir, auto&) {
+         fs::create_directories(dir / "saida");
+         const std::string inteira = teste::salvar_jpeg(teste::detalhe(48, 64), dir / "i.jpg");
+         std::ofstream(dir / "saida" / "arte0 1.jpg");
+         teste::cortar(inteira, (dir / "saida" / "arte1 1.jpg").string(), 0.6);
+         fs::copy_file(inteira, dir / "saida" / "arte2 1.jpg");
+       },
+       0,
+       "  ja existe, pulou -> arte2 1.jpg\n",
+       12,
+       {},
+       {"  ok -> arte0 1.jpg\n", "  ok -> arte1 1.jpg\n", "Resumo: 11 gravada(s), 1 pulada(s)"},
+       {"-p"}},
+      {"temporario de uma execucao morta agora ha pouco",
+       [&](const fs::path& dir, auto&) {
+         fs::create_directories(dir / "saida");
+         std::ofstream(dir / "saida" / morto) << "meia imagem";
+         fs::last_write_time(dir / "saida" / morto,
+                             fs::file_time_type::clock::now() - std::chrono::seconds(2));
+       },
+       0, "Resumo: 12 gravada(s)", 12},
+      {"arte JPEG sem o marcador de fim",
+       [&](const fs::path& d, auto& m) {
+         trocar_arte(d, m, "arte1.jpg", [](const std::string& de, const std::string& para) {
+           const std::string b = teste::ler_bytes(de);
+           teste::escrever_texto(para, b.substr(0, b.size() - 2));
+         });
+       },
+       0, "Resumo: 12 gravada(s), 0 pulada(s) por ja existir, 0 com falha\n", 12},
+      {"array do SLURM em passos",
+       [](const fs::path&, auto&) {},
+       0,
+       "Resumo: 4 gravada(s)",
+       4,
+       {},
+       {},
+       {"--parte", "auto/3"},
+       {{"SLURM_ARRAY_TASK_ID", "7"},
+        {"SLURM_ARRAY_TASK_MIN", "5"},
+        {"SLURM_ARRAY_TASK_MAX", "9"},
+        {"SLURM_ARRAY_TASK_STEP", "2"}}},
+  };
+  casos.insert(casos.end(), reais.begin(), reais.end());
   for (std::size_t i = 0; i < casos.size(); ++i) {
     const Caso& c = casos[i];
     SCOPED_TRACE(c.nome);
@@ -565,10 +682,13 @@ TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
     std::ofstream(dir / "modelo.json") << modelo.dump(2);
     std::vector<std::string> args = {"--arquivo", (dir / "modelo.json").string()};
     if (!c.args_extra.empty()) args = {c.args_extra[0], (dir / c.args_extra[1]).string()};
+    args.insert(args.end(), c.opcoes.begin(), c.opcoes.end());
+    std::map<std::string, std::string> ambiente = env_;
+    ambiente.insert(c.ambiente.begin(), c.ambiente.end());
 
     std::optional<teste::LimiteTamanhoArquivo> disco_cheio;
     if (std::string(c.nome) == "disco cheio") disco_cheio.emplace(100);
-    Filho f(args, env_);
+    Filho f(args, ambiente);
     disco_cheio.reset();
     const int codigo = f.terminar();
     const std::string tudo = f.out() + f.err();

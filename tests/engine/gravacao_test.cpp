@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -111,6 +112,31 @@ TEST(Gravacao, PastaInexistenteFalhaComMensagem) {
 }
 
 #ifndef _WIN32
+// A full disk under either encoder is said as the system's reason, not the library's English
+// ("Write Error", "Output file write error"). /dev/full fails every write with ENOSPC.
+TEST(Gravacao, DiscoCheioEmCadaCodificador) {
+  const std::vector<std::uint8_t> linha(256 * 4, 90);
+  const engine::FonteLinhas fonte = [&](int) { return linha.data(); };
+  for (const auto tipo : {plataforma::TipoFalha::gravar_jpeg, plataforma::TipoFalha::gravar_png}) {
+    SCOPED_TRACE(static_cast<int>(tipo));
+    std::FILE* cheio = std::fopen("/dev/full", "wb");
+    ASSERT_NE(cheio, nullptr);
+    std::setvbuf(cheio, nullptr, _IONBF, 0);
+    try {
+      if (tipo == plataforma::TipoFalha::gravar_jpeg) {
+        engine::gravar_jpeg(cheio, 256, 256, fonte, 90);
+      } else {
+        engine::gravar_png(cheio, 256, 256, fonte);
+      }
+      ADD_FAILURE() << "gravou";
+    } catch (const plataforma::ErroFalha& e) {
+      EXPECT_EQ(e.falha().tipo, tipo) << e.what();
+      EXPECT_EQ(e.falha().sistema.motivo, plataforma::MotivoSistema::disco_cheio) << e.what();
+    }
+    std::fclose(cheio);
+  }
+}
+
 // A link planted in a shared output folder under any name a temporary might take is never written
 // through: the temporary is created exclusively and never follows a link.
 TEST(Gravacao, TemporarioNuncaSegueUmLink) {

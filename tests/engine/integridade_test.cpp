@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -112,6 +113,65 @@ TEST(Integridade, VarredurasContadasSemDecodificar) {
   EXPECT_EQ(contar(teste::bomba_de_varreduras(pasta / "b.jpg", 16, 16, 120)), 120);
   // Past the limit it stops counting.
   EXPECT_EQ(contar(teste::bomba_de_varreduras(pasta / "c.jpg", 16, 16, 5000)), 301);
+}
+
+// How much of a file cut short is missing, said right: a JPEG without only its end marker has
+// every pixel and is whole; one cut inside its data misses about the share of rows cut away.
+TEST(Integridade, QuantoFaltaDeUmArquivoCortado) {
+  teste::PastaTemp pasta;
+  const std::string jpg = teste::salvar_jpeg(teste::detalhe(64, 64), pasta / "a.jpg");
+  const std::string bytes = teste::ler_bytes(jpg);
+  ASSERT_EQ(bytes.substr(bytes.size() - 2), "\xFF\xD9");
+  teste::escrever_texto(pasta / "sem_fim.jpg", bytes.substr(0, bytes.size() - 2));
+  const struct {
+    const char* nome;
+    std::string arquivo;
+    int de, ate;  // the rows whole, -1 for all of them
+  } casos[] = {
+      {"JPEG sem o marcador de fim", pasta / "sem_fim.jpg", -1, -1},
+      {"JPEG pela metade", teste::cortar(jpg, pasta / "metade.jpg", 0.5), 8, 48},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const engine::ImagemAberta img =
+        engine::abrir_imagem(c.arquivo, engine::Acesso::aleatorio, Uso::arte);
+    if (c.de < 0) {
+      EXPECT_FALSE(img.cortada());
+      continue;
+    }
+    EXPECT_TRUE(img.cortada());
+    EXPECT_GE(img.linhas_inteiras(), c.de);
+    EXPECT_LE(img.linhas_inteiras(), c.ate);
+  }
+}
+
+// The check that lets a skipping run take an existing output as made: both ends of a JPEG or a
+// PNG, without decoding; anything short of that is made again.
+TEST(Integridade, SaidaInteiraPelasPontas) {
+  teste::PastaTemp pasta;
+  const std::string jpg = teste::salvar_jpeg(teste::detalhe(32, 32), pasta / "a.jpg");
+  const std::string png = teste::salvar(teste::detalhe(32, 32, 4), pasta / "a.png");
+  teste::escrever_texto(pasta / "vazio.jpg", "");
+  teste::escrever_texto(pasta / "texto.jpg", "nao e imagem nenhuma");
+  std::filesystem::create_directories(pasta / "pasta.jpg");
+  const struct {
+    const char* nome;
+    std::string arquivo;
+    bool inteira;
+  } casos[] = {
+      {"JPEG inteiro", jpg, true},
+      {"PNG inteiro", png, true},
+      {"vazio", pasta / "vazio.jpg", false},
+      {"JPEG cortado", teste::cortar(jpg, pasta / "c.jpg", 0.9), false},
+      {"PNG cortado", teste::cortar(png, pasta / "c.png", 0.99), false},
+      {"outra coisa", pasta / "texto.jpg", false},
+      {"pasta", pasta / "pasta.jpg", false},
+      {"nada", pasta / "sumiu.jpg", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(engine::saida_inteira(c.arquivo), c.inteira);
+  }
 }
 
 // The block path's reader gives up on a scan bomb at once and on a cancel at its next MCU row.

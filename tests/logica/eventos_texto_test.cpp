@@ -21,6 +21,8 @@ plataforma::Falha faltando(int linhas, int altura) {
 }
 
 TEST(TextoEvento, CadaEventoSuaLinha) {
+  plataforma::Falha fifo{plataforma::TipoFalha::arquivo_inacessivel, "/l/fifo.png"};
+  fifo.sistema = {plataforma::MotivoSistema::fifo, ""};
   const struct {
     engine::EventoLote evento;
     const char* linha;
@@ -50,6 +52,11 @@ TEST(TextoEvento, CadaEventoSuaLinha) {
       {{TipoEvento::linhas_curtas, "", {}, 2, 5},
        "  !! 2 linha(s) da planilha com menos colunas que o cabecalho (a primeira e a linha 5): "
        "as celulas que faltam ficam vazias\n"},
+      {{TipoEvento::logo_ausente, "/l/fifo.png", fifo, 0, 0},
+       "  !! Logo nao pode ser usado (nao e um arquivo comum (e um FIFO)), as imagens saem sem "
+       "ele: /l/fifo.png\n"},
+      {{TipoEvento::coluna_repetida, "nome", {}, 2, 3},
+       "  !! a planilha tem 3 colunas 'nome': vale a primeira (coluna 2)\n"},
       // A line break in a name or a reason stays inside its line.
       {{TipoEvento::falhou, "a\nok -> b.jpg", dito("linha 1\nlinha 2"), 0, 0},
        "  !! FALHOU (pulei) -> a\\nok -> b.jpg  (linha 1\\nlinha 2)\n"},

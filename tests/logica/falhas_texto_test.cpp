@@ -70,7 +70,7 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
        "imagem grande demais (900000000 pixels, limite 600000000): /f/a.png"},
       {com_numeros({T::arquivo_cortado, "/f/a.jpg"}, 55, 100),
        "arquivo cortado: faltam 45% das linhas: /f/a.jpg"},
-      {com_numeros({T::linhas_faltando}, 0, 7), "faltam 100% das linhas"},
+      {com_numeros({T::linhas_faltando}, 0, 7), "nenhuma linha inteira"},
       {{T::imagem_ilegivel, "/f/a.png"}, "imagem ilegivel: /f/a.png"},
       {{T::imagem_ilegivel, "", "VipsJpeg: out of order read"}, "VipsJpeg: out of order read"},
       {{T::imagem_ilegivel}, "imagem ilegivel"},
@@ -200,6 +200,20 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
       {{T::texto_sem_planilha, "Nome"}, "A area de texto 'Nome' precisa de uma planilha."},
       {{T::fonte_ilegivel, "/f/x.ttf"}, "Nao deu pra ler a fonte '/f/x.ttf'."},
       {{T::arte_da_linha_ausente, "/a/ana.png"}, "arte da planilha nao encontrada: /a/ana.png"},
+      // No library's English reaches the user: a folder or a FIFO named as a font, a full disk
+      // under an encoder, a text the text library would not draw.
+      {com_sistema({T::fonte_ilegivel, "/f"}, MotivoSistema::e_pasta),
+       "Nao deu pra ler a fonte '/f': e uma pasta, nao um arquivo."},
+      {com_numeros({T::fonte_grande_demais, "/dev/x"}, 300 << 20, 128 << 20),
+       "A fonte '/dev/x' e grande demais para um arquivo de fonte (300 MB, limite 128 MB)."},
+      {com_numeros({T::texto_longo_demais}, 500, 0),
+       "texto longo demais para desenhar (500 caracteres)"},
+      {com_numeros({T::texto_nao_desenhado, "", "pango: x\n"}, 3, 0),
+       "nao deu pra desenhar o texto (3 caracteres)"},
+      {com_sistema({T::gravar_png, "", "Write Error"}, MotivoSistema::disco_cheio),
+       "erro ao gravar PNG: disco cheio"},
+      {com_sistema({T::gravar_jpeg, "", "Output file write error"}, MotivoSistema::disco_cheio),
+       "erro ao gravar JPEG: disco cheio"},
       {{T::prova_sem_imagens},
        "Nenhuma imagem da pasta pode ser lida: a folha de prova nao foi feita."},
       {{T::prova_pdf_falhou, "", "0x1017"},
@@ -258,7 +272,9 @@ TEST(TextoFalha, LinhasFaltandoArredondaPraCima) {
   EXPECT_EQ(logica::linhas_faltando(55, 100), "faltam 45% das linhas");
   EXPECT_EQ(logica::linhas_faltando(99, 100), "faltam 1% das linhas");
   EXPECT_EQ(logica::linhas_faltando(999, 1000), "faltam 1% das linhas");
-  EXPECT_EQ(logica::linhas_faltando(0, 7), "faltam 100% das linhas");
+  // Said less when no row is whole, and never "all" when one is.
+  EXPECT_EQ(logica::linhas_faltando(0, 7), "nenhuma linha inteira");
+  EXPECT_EQ(logica::linhas_faltando(1, 1000), "faltam 99% das linhas");
 }
 
 TEST(TextoFalha, ErroDeOutroTipoDizSeuProprioTexto) {

@@ -124,7 +124,8 @@ TEST(MontarConfirmacao, LogosQueFaltamEAreasQueNaoAplicamNada) {
   engine::RelatorioLote r;
   r.total = 2;
   r.mockups_ok = 2;
-  r.logos_faltando = {"/l/a.png", "/l/b\nc.png"};
+  r.logos_faltando = {"/l/a.png", "/l/b\nc.png", "/l/pasta"};
+  r.causas_logos["/l/pasta"] = {plataforma::MotivoSistema::e_pasta, ""};
   r.areas_inertes = {{"Frente", engine::Inercia::caixa_invertida},
                      {"Costas", engine::Inercia::caixa_vazia},
                      {"Manga", engine::Inercia::largura},
@@ -133,6 +134,8 @@ TEST(MontarConfirmacao, LogosQueFaltamEAreasQueNaoAplicamNada) {
   EXPECT_EQ(c.avisos, (std::vector<std::string>{
                           "- Logo nao encontrado, as imagens saem sem ele: /l/a.png",
                           "- Logo nao encontrado, as imagens saem sem ele: /l/b\\nc.png",
+                          "- Logo nao pode ser usado (e uma pasta, nao um arquivo), as imagens "
+                          "saem sem ele: /l/pasta",
                           "- a area 'Frente' nao aplica nada: a caixa esta invertida (x0 > x1 ou "
                           "y0 > y1)",
                           "- a area 'Costas' nao aplica nada: a caixa nao tem largura ou altura",
@@ -155,6 +158,17 @@ TEST(NadaPraGerar, DizOMotivo) {
   r.sem_area_util = false;
   r.n_por_arte = 0;
   EXPECT_EQ(logica::texto_nada_pra_gerar(r), logica::TEXTO_NADA_PRA_GERAR);
+  // The real cause, named: a folder that is not there, one without images, a sheet of no rows.
+  r.pastas_sem_artes = {{"/a/sumiu", {plataforma::MotivoSistema::nao_encontrado, ""}}};
+  EXPECT_EQ(logica::texto_nada_pra_gerar(r),
+            "Nao deu pra montar nenhuma imagem.\nA pasta de artes '/a/sumiu': nao encontrado.");
+  r.pastas_sem_artes = {{"/a/vazia", {}}};
+  EXPECT_EQ(logica::texto_nada_pra_gerar(r),
+            "Nao deu pra montar nenhuma imagem.\nA pasta de artes '/a/vazia' nao tem imagens.");
+  r.planilha_sem_linhas = true;
+  EXPECT_EQ(logica::texto_nada_pra_gerar(r),
+            "Nao deu pra montar nenhuma imagem.\nA planilha so tem o cabecalho: nenhuma linha pra "
+            "gerar.");
 }
 
 TEST(MontarConfirmacao, AltaResolucaoEArredondamento) {

@@ -126,6 +126,42 @@ TEST_F(Pasta, OrfaosDeProcessosMortosSaemOsDosVivosFicam) {
   EXPECT_TRUE(fs::exists(alheio));
 }
 
+// The rule a run clears temporaries by: a process of this machine that is gone left its file
+// behind the moment the run starts; another machine's id means nothing here, so its file must also
+// sit untouched for half a minute.
+TEST(TemporarioAbandonado, PeloNomePeloProcessoEPelaHora) {
+  using namespace std::chrono_literals;
+  const std::string daqui = plataforma::marca_da_maquina();
+  const std::string alheia = std::string(daqui[0] == 'f' ? "e" : "f") + daqui.substr(1);
+  const std::string proprio = std::to_string(plataforma::id_processo());
+  const auto vivo = [](long pid) { return pid == 111; };
+  const struct {
+    std::string nome;
+    std::chrono::seconds antes;  // how long before the run's start it was last written
+    bool abandonado;
+  } casos[] = {
+      {".x-222-" + daqui + "0000000a.tmp", 1s, true},     // killed here just now
+      {".x-222-" + daqui + "0000000a.tmp", -1s, false},   // written after the run started
+      {".x-111-" + daqui + "0000000a.tmp", 2min, false},  // its process still runs
+      {".x-111-" + daqui + "0000000a.tmp", 2h, true},     // the id was reused long since
+      {".x-222-" + alheia + "0000000a.tmp", 1s, false},   // another machine may still write it
+      {".x-222-" + alheia + "0000000a.tmp", 2min, true},
+      {".x-222.tmp", 1s, false},  // an older name without the machine
+      {".x-222.tmp", 2min, true},
+      {".x-" + proprio + "-" + daqui + "0000000a.tmp", 2h, false},  // this very process
+      {".x-222-" + daqui + "0000000A.tmp", 2h, false},              // not our hex
+      {"foto.tmp", 2h, false},
+      {".x-222-" + daqui + "0000000a.jpg", 2h, false},
+  };
+  const auto inicio = fs::file_time_type::clock::now();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome + " " + std::to_string(c.antes.count()));
+    EXPECT_EQ(
+        plataforma::temporario_abandonado(c.nome, ".x-", ".tmp", inicio - c.antes, inicio, vivo),
+        c.abandonado);
+  }
+}
+
 TEST(Maquina, MemoriaEProcessadores) {
   EXPECT_GT(plataforma::memoria_fisica(), 64ull << 20);
   EXPECT_GE(plataforma::processadores_logicos(), 1);

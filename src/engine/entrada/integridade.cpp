@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/entrada/erro_jpeg.h"
+#include "plataforma/arquivos.h"
 
 namespace engine {
 
@@ -266,6 +267,28 @@ int contar_varreduras_jpeg(const std::uint8_t* p, std::size_t n, int limite) {
   return varreduras;
 }
 
+namespace {
+
+// True when the single-scan JPEG `dados`, whose decode met its end early, decodes without a
+// warning once its end marker is put back: every block's code was there and only the marker was
+// missing. The decoder reads ahead for the last rows, so without the marker it warns of the end
+// while it still counts them as to come, and the rows it reports fall a row of blocks short. A
+// file cut inside its coded data still lacks bits with the marker back, which the decoder warns
+// of.
+bool so_faltava_o_fim(const std::vector<std::uint8_t>& dados) {
+  if (contar_varreduras_jpeg(dados.data(), dados.size()) != 1) return false;
+  std::vector<std::uint8_t> com_fim(dados);
+  com_fim.push_back(0xFF);
+  com_fim.push_back(0xD9);
+  auto x = std::make_unique<ExameJpeg>();
+  x->dec.err = preparar_erro_jpeg(x->erro);
+  x->erro.mgr.emit_message = aviso_jpeg;
+  const bool lido = decodificar_jpeg(x.get(), &com_fim);
+  return lido && !x->fim_prematuro && x->corrupcao[0] == '\0';
+}
+
+}  // namespace
+
 EstadoImagem examinar_jpeg(const std::vector<std::uint8_t>& dados) {
   if (contar_varreduras_jpeg(dados.data(), dados.size()) > MAX_VARREDURAS_JPEG) {
     Falha demais{TipoFalha::jpeg_varreduras_demais};
@@ -288,8 +311,28 @@ EstadoImagem examinar_jpeg(const std::vector<std::uint8_t>& dados) {
     }
     return corrompido(std::move(ilegivel));
   }
-  if (x->fim_prematuro) return {EstadoImagem::cortado, {}, x->linhas};
+  if (x->fim_prematuro && !so_faltava_o_fim(dados)) return {EstadoImagem::cortado, {}, x->linhas};
   return {};
+}
+
+bool saida_inteira(const std::filesystem::path& caminho) {
+  // Checked first: a FIFO under an output's name would block the open.
+  if (!plataforma::examinar_arquivo(caminho).legivel()) return false;
+  std::ifstream in(caminho, std::ios::binary);
+  std::uint8_t inicio[8];
+  if (!ler(in, inicio, sizeof inicio)) return false;
+  static constexpr std::uint8_t ASSINATURA_PNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  // An empty IEND chunk: length 0, its type and its fixed checksum.
+  static constexpr std::uint8_t FIM_PNG[12] = {0,   0,   0,    0,    'I',  'E',
+                                               'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  const bool jpeg = inicio[0] == 0xFF && inicio[1] == 0xD8;
+  const bool png = std::memcmp(inicio, ASSINATURA_PNG, sizeof inicio) == 0;
+  if (!jpeg && !png) return false;
+  const std::size_t n = jpeg ? 2 : sizeof FIM_PNG;
+  in.seekg(-static_cast<std::streamoff>(n), std::ios::end);
+  std::uint8_t fim[sizeof FIM_PNG];
+  if (!in || !ler(in, fim, n)) return false;
+  return jpeg ? fim[0] == 0xFF && fim[1] == 0xD9 : std::memcmp(fim, FIM_PNG, n) == 0;
 }
 
 }  // namespace engine

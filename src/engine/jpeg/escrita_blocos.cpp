@@ -309,7 +309,9 @@ bool gravar_bits(Escrita& e, std::FILE* arquivo) {
   }
   const std::vector<std::uint8_t>& bytes = saida.bytes();
   if (std::fwrite(bytes.data(), 1, bytes.size(), arquivo) != bytes.size()) {
-    throw plataforma::ErroFalha(plataforma::TipoFalha::gravar_jpeg, "", std::strerror(errno));
+    plataforma::Falha falha{plataforma::TipoFalha::gravar_jpeg};
+    falha.sistema = plataforma::causa_do_erro(std::error_code(errno, std::generic_category()));
+    throw plataforma::ErroFalha(std::move(falha));
   }
   return true;
 }

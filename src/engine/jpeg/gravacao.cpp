@@ -115,6 +115,18 @@ struct DestinoMemoria {
   }
 };
 
+// An encoder's failure of kind `tipo`: when a write to `arquivo` failed (a full disk), the
+// system's reason from `erro_escrita` (errno as the write left it), not the library's English.
+plataforma::ErroFalha falha_ao_codificar(plataforma::TipoFalha tipo, const char* mensagem,
+                                         std::FILE* arquivo, int erro_escrita) {
+  plataforma::Falha falha{tipo, "", mensagem};
+  if (arquivo && std::ferror(arquivo)) {
+    falha.sistema = plataforma::causa_do_erro(
+        std::error_code(erro_escrita != 0 ? erro_escrita : EIO, std::generic_category()));
+  }
+  return plataforma::ErroFalha(std::move(falha));
+}
+
 // jpeg_codificar with the compressor set up and freed, its failure thrown as
 // plataforma::ErroFalha.
 void codificar_jpeg(std::FILE* arquivo, jpeg_destination_mgr* memoria, int largura, int altura,
@@ -131,8 +143,11 @@ void codificar_jpeg(std::FILE* arquivo, jpeg_destination_mgr* memoria, int largu
     jpeg_destroy_compress(&cinfo);
     throw;
   }
+  const int erro_escrita = errno;
   jpeg_destroy_compress(&cinfo);
-  if (!ok) throw plataforma::ErroFalha(plataforma::TipoFalha::gravar_jpeg, "", erro.mensagem);
+  if (!ok)
+    throw falha_ao_codificar(plataforma::TipoFalha::gravar_jpeg, erro.mensagem, arquivo,
+                             erro_escrita);
 }
 
 struct ErroPng {
@@ -199,8 +214,11 @@ void gravar_png(std::FILE* arquivo, int largura, int altura, const FonteLinhas& 
     png_destroy_write_struct(&png, &info);
     throw;
   }
+  const int erro_escrita = errno;
   png_destroy_write_struct(&png, &info);
-  if (!ok) throw plataforma::ErroFalha(plataforma::TipoFalha::gravar_png, "", erro.mensagem);
+  if (!ok)
+    throw falha_ao_codificar(plataforma::TipoFalha::gravar_png, erro.mensagem, arquivo,
+                             erro_escrita);
 }
 
 void gravar_imagem(const std::filesystem::path& destino, FormatoSaida formato, int largura,
@@ -233,8 +251,10 @@ void gravar_imagem(const std::filesystem::path& destino, const Codificador& codi
   std::setvbuf(arquivo, buffer.data(), _IOFBF, buffer.size());
   try {
     codificar(arquivo);
-    // A full disk often shows only when the buffers are flushed or the file is closed.
-    const bool falhou_ao_escrever = std::fflush(arquivo) != 0 || std::ferror(arquivo);
+    // A full disk often shows only when the buffers are flushed or the file is closed. The bytes
+    // reach the disk before the rename publishes the name: a power cut after it would otherwise
+    // leave an empty or partial file under the final name, which a later run would take as made.
+    const bool falhou_ao_escrever = !plataforma::gravar_em_disco(arquivo) || std::ferror(arquivo);
     const int erro_escrita = errno;
     const bool falhou_ao_fechar = std::fclose(arquivo) != 0;
     arquivo = nullptr;

@@ -37,11 +37,17 @@ LogosDoLote::LogosDoLote(const std::vector<Area>& fixos, CortesDitos& cortes,
                          const AvisoDoLote& avisar) {
   std::set<std::string> ausentes;
   auto carregar = [&](const std::string& caminho) {
-    std::error_code ec;
     if (caminho.empty() || logos_.contains(caminho)) return;
-    if (!std::filesystem::is_regular_file(plataforma::caminho_fs(caminho), ec)) {
-      // Made without it, but never silently.
-      if (ausentes.insert(caminho).second) avisar(TipoEvento::logo_ausente, caminho, {});
+    const plataforma::EstadoArquivo estado =
+        plataforma::examinar_arquivo(plataforma::caminho_fs(caminho));
+    if (!estado.legivel()) {
+      // Made without it, but never silently, and with the reason when something is there (a
+      // folder, a FIFO): it was not lost.
+      plataforma::Falha motivo{plataforma::TipoFalha::arquivo_inacessivel, caminho};
+      motivo.sistema = estado.causa();
+      if (ausentes.insert(caminho).second) {
+        avisar(TipoEvento::logo_ausente, caminho, std::move(motivo));
+      }
       return;
     }
     // A logo that exists but cannot be decoded fails the whole run here, before any image.

@@ -24,6 +24,8 @@ enum class TipoEvento {
   logo_ausente,       // a fixed logo's path names no regular file: the images go without it
   fonte_usada,        // a text area's font resolves to this family (`arquivo`), once per family
   linhas_curtas,      // `feito` rows of the spreadsheet had missing cells, the first at `total`
+  coluna_repetida,    // the sheet's header has `total` columns named `arquivo`: the one at `feito`
+                      // (from 1) is used
 };
 
 // Why a photo's outputs are encoded whole rather than made of the photo's own JPEG blocks.

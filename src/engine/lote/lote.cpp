@@ -1,6 +1,7 @@
 // The batch: a plan's images photo by photo, each photo's jobs on the pool, counted as they end.
 #include "engine/lote/lote.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "engine/colocacao/realismo.h"
+#include "engine/entrada/integridade.h"
 #include "engine/lote/areas_do_lote.h"
 #include "engine/lote/escrita.h"
 #include "engine/lote/nomes_lote.h"
@@ -160,6 +162,20 @@ void Lote::avisar_planilha() const {
     e.total = static_cast<int>(plano_.planilha->primeira_linha_curta);
     op_.evento(e);
   }
+  if (plano_.planilha) {
+    // A name the header repeats reads the first such column; said once per name.
+    const std::vector<std::string>& colunas = plano_.planilha->colunas();
+    for (std::size_t c = 0; c < colunas.size(); ++c) {
+      const auto primeira = plano_.planilha->coluna(colunas[c]);
+      if (primeira != c) continue;
+      const auto vezes = std::count(colunas.begin(), colunas.end(), colunas[c]);
+      if (vezes < 2) continue;
+      EventoLote e{TipoEvento::coluna_repetida, colunas[c], {}};
+      e.feito = static_cast<int>(c) + 1;
+      e.total = static_cast<int>(vezes);
+      op_.evento(e);
+    }
+  }
   std::set<std::string> ditas;
   for (const auto& area : plano_.textos) {
     if (!area.texto) continue;
@@ -226,8 +242,8 @@ Destino Lote::destino(long long posicao) const {
 // Runs on a pool worker (on the generation thread without one).
 Resultado Lote::fazer_um(const Mockup& mockup, int i, const Destino& d) const {
   if (cancelado()) return {Status::cancelada, d.arquivo, {}, d.numero};
-  std::error_code ec;
-  if (op_.pular_existentes && fs::exists(d.caminho, ec)) {
+  // An output cut short by a crash (or left empty) is not done: it is made again.
+  if (op_.pular_existentes && saida_inteira(d.caminho)) {
     return {Status::pulada, d.arquivo, {}, d.numero};
   }
   std::vector<Corte> cortes;

@@ -8,6 +8,7 @@
 
 #include "engine/caracteres.h"
 #include "engine/entrada/imagem.h"
+#include "plataforma/arquivos.h"
 #include "plataforma/plataforma.h"
 
 namespace fs = std::filesystem;
@@ -102,6 +103,19 @@ RelatorioLote analisar_lote(const Plano& plano, const std::string& saida) {
   if (plano.planilha) {
     r.por_linhas = true;
     r.linhas_com_vazias = linhas_com_celulas_vazias(slots, *plano.planilha, plano.N);
+    r.planilha_sem_linhas = plano.planilha->linhas() == 0;
+  }
+  for (const auto& [pasta, imagens] : plano.arts_por_pasta) {
+    if (!imagens.empty()) continue;
+    const plataforma::EstadoArquivo estado =
+        plataforma::examinar_arquivo(plataforma::caminho_fs(pasta));
+    plataforma::CausaSistema causa;
+    if (estado.tipo == plataforma::TipoArquivo::regular) {
+      causa.motivo = plataforma::MotivoSistema::caminho_sem_pasta;
+    } else if (estado.tipo != plataforma::TipoArquivo::pasta) {
+      causa = estado.causa();
+    }
+    r.pastas_sem_artes.emplace_back(pasta, causa);
   }
 
   if (plano.N != 0) {
@@ -141,6 +155,9 @@ RelatorioLote analisar_lote(const Plano& plano, const std::string& saida) {
       if (std::find(r.logos_faltando.begin(), r.logos_faltando.end(), logo) ==
           r.logos_faltando.end()) {
         r.logos_faltando.push_back(logo);
+        const plataforma::EstadoArquivo estado =
+            plataforma::examinar_arquivo(plataforma::caminho_fs(logo));
+        if (estado.tipo != plataforma::TipoArquivo::ausente) r.causas_logos[logo] = estado.causa();
       }
     };
     faltando(a.fonte());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "engine/area.h"
 #include "engine/lote/plano.h"
 #include "engine/texto/planilha.h"
+#include "plataforma/falha.h"
 
 namespace engine {
 
@@ -50,12 +52,18 @@ struct RelatorioLote {
   bool reduz_saida = false;     // maior_mp > saida_mp: the batch will shrink its largest mockup
   // Fixed-logo paths (default and per mockup) that name no regular file, once each, in list order.
   std::vector<std::string> logos_faltando;
+  // Why, for those of logos_faltando at which something is (a folder, a FIFO): not "not found".
+  std::map<std::string, plataforma::CausaSistema> causas_logos;
   std::vector<AreaInerte> areas_inertes;  // in list order
   bool sem_area_util = false;             // no area places anything: total is 0
   // A batch of spreadsheet rows: n_por_arte counts rows, and how many of them have an empty cell in
   // a column an area uses (their images lack that text or fail for want of an artwork).
   bool por_linhas = false;
   int linhas_com_vazias = 0;
+  bool planilha_sem_linhas = false;  // the sheet has its header and no row: nothing to make
+  // Art folders without an image, in plan order, each with the reason when it is no folder at all
+  // (nao_encontrado, ...); nenhum for a folder that is there and holds no image.
+  std::vector<std::pair<std::string, plataforma::CausaSistema>> pastas_sem_artes;
 };
 
 // Works out the report for the batch of `plano` into `saida` ("" for none). With no area that

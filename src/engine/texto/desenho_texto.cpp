@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -46,16 +47,51 @@ constexpr int DPI = 600;
 // over while it searches, and that search was most of a name's cost.
 constexpr double PONTOS_MEDIDA = 12;
 
+// The largest font file read. The biggest real ones (CJK collections) are a few tens of
+// megabytes; a path to something far larger is not a font, and reading it whole would take the
+// memory of the batch.
+constexpr std::uintmax_t MAX_BYTES_FONTE = 128 * 1024 * 1024;
+
+// The bytes of a font file, checked as image files are before any reader opens it: a FIFO would
+// block the open for good, /dev/zero would never end, and a folder fails the read in the C++
+// library's English. Throws plataforma::ErroFalha (fonte_ilegivel, fonte_grande_demais).
+std::string bytes_da_fonte(const std::string& caminho) {
+  using plataforma::Falha;
+  using plataforma::TipoFalha;
+  const auto fs_caminho = plataforma::caminho_fs(caminho);
+  const plataforma::EstadoArquivo estado = plataforma::examinar_arquivo(fs_caminho);
+  if (!estado.legivel()) {
+    Falha f{TipoFalha::fonte_ilegivel, caminho};
+    f.sistema = estado.causa();
+    throw plataforma::ErroFalha(std::move(f));
+  }
+  std::error_code ec;
+  const std::uintmax_t tamanho = std::filesystem::file_size(fs_caminho, ec);
+  if (!ec && tamanho > MAX_BYTES_FONTE) {
+    Falha f{TipoFalha::fonte_grande_demais, caminho};
+    f.numero = static_cast<std::int64_t>(tamanho);
+    f.limite = static_cast<std::int64_t>(MAX_BYTES_FONTE);
+    throw plataforma::ErroFalha(std::move(f));
+  }
+  // No more than the size just seen is read, whatever the path has turned into since.
+  std::string dados(ec ? 0 : static_cast<std::size_t>(tamanho), '\0');
+  std::ifstream arquivo(fs_caminho, std::ios::binary);
+  arquivo.read(dados.data(), static_cast<std::streamsize>(dados.size()));
+  if (!arquivo || static_cast<std::size_t>(arquivo.gcount()) != dados.size()) {
+    Falha f{TipoFalha::fonte_ilegivel, caminho};
+    f.sistema = {plataforma::MotivoSistema::erro_de_leitura, ""};
+    throw plataforma::ErroFalha(std::move(f));
+  }
+  return dados;
+}
+
 // Family and style inside a font file, read once per file.
 const FaceDaFonte& face_do_arquivo(const std::string& caminho) {
   static std::mutex mutex;
   static std::map<std::string, FaceDaFonte> lidas;
   std::lock_guard trava(mutex);
   if (const auto it = lidas.find(caminho); it != lidas.end()) return it->second;
-  std::ifstream arquivo(plataforma::caminho_fs(caminho), std::ios::binary);
-  const std::string dados((std::istreambuf_iterator<char>(arquivo)),
-                          std::istreambuf_iterator<char>());
-  const auto face = arquivo ? face_da_fonte(dados) : std::nullopt;
+  const auto face = face_da_fonte(bytes_da_fonte(caminho));
   if (!face) {
     throw plataforma::ErroFalha(plataforma::Falha{plataforma::TipoFalha::fonte_ilegivel, caminho});
   }
@@ -241,8 +277,33 @@ void manter_primeira_do_arquivo(const std::string& arquivo, VipsOperation* op) {
   if (primeiras.emplace(arquivo, op).second) g_object_ref(op);
 }
 
+// Characters of the Pango markup `marcado` as the user wrote them: an escape (&amp;) is one.
+std::int64_t caracteres_do_marcado(std::string_view marcado) {
+  std::int64_t n = 0;
+  for (std::size_t i = 0; i < marcado.size(); ++i) {
+    const auto c = static_cast<unsigned char>(marcado[i]);
+    if ((c & 0xC0) == 0x80) continue;
+    if (c == '&') i = std::min(marcado.size() - 1, marcado.find(';', i));
+    ++n;
+  }
+  return n;
+}
+
+// The text library's refusal as a reason of ours: its words (English, with a line break) are kept
+// for logs only. It refuses a drawing wider than its surfaces go as "too big".
+plataforma::Falha falha_do_desenho(const vips::VError& e, std::string_view marcado) {
+  const std::string mensagem = e.what();
+  vips_error_clear();
+  const bool longo = mensagem.find("too big") != std::string::npos;
+  plataforma::Falha f{longo ? plataforma::TipoFalha::texto_longo_demais
+                            : plataforma::TipoFalha::texto_nao_desenhado,
+                      "", longo ? "" : mensagem};
+  f.numero = caracteres_do_marcado(marcado);
+  return f;
+}
+
 // The mask of the Pango markup `marcado` in the font `familia` of `t` (a description without
-// size) at `pontos` points.
+// size) at `pontos` points. Throws plataforma::ErroFalha when the text library refuses it.
 VImage desenhar_mascara(const char* marcado, const TextoArea& t, const std::string& familia,
                         double pontos) {
   // Written without the locale's decimal comma, the way Pango reads it.
@@ -265,7 +326,7 @@ VImage desenhar_mascara(const char* marcado, const TextoArea& t, const std::stri
     if (de_arquivo) manter_primeira_do_arquivo(t.fonte, op);
     if (!construida) {
       vips_object_unref_outputs(VIPS_OBJECT(op));
-      throw vips::VError();
+      throw plataforma::ErroFalha(falha_do_desenho(vips::VError(), marcado));
     }
     VipsImage* saida = nullptr;
     g_object_get(op, "out", &saida, nullptr);
