@@ -300,6 +300,10 @@ std::string texto_falha(const Falha& f) {
       return "Nao deu pra ler a fonte '" + f.caminho + "'.";
     case TipoFalha::arte_da_linha_ausente:
       return "arte da planilha nao encontrada: " + f.caminho;
+    case TipoFalha::area_fora_da_foto:
+      return "a area '" + f.caminho + "' fica toda fora da foto: nada dela aparece na imagem";
+    case TipoFalha::area_sem_pixels:
+      return "a area '" + f.caminho + "' nao pos nenhum pixel visivel na foto";
   }
   return f.mensagem;
 }

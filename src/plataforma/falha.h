@@ -145,6 +145,9 @@ enum class TipoFalha {
   texto_sem_planilha,       // `caminho`: a text area's name, in a batch without a spreadsheet
   fonte_ilegivel,           // `caminho`: the font file
   arte_da_linha_ausente,    // `caminho`: the artwork a row names, not found in the art folder
+  // An output one of whose areas places nothing on its photo (`caminho`: the area's name).
+  area_fora_da_foto,  // the area lies wholly outside the photo
+  area_sem_pixels,    // what it placed has no visible pixel on the photo
 };
 
 // One failure: its kind and what its text needs. Members a kind does not use stay empty.

@@ -200,6 +200,9 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
       {{T::texto_sem_planilha, "Nome"}, "A area de texto 'Nome' precisa de uma planilha."},
       {{T::fonte_ilegivel, "/f/x.ttf"}, "Nao deu pra ler a fonte '/f/x.ttf'."},
       {{T::arte_da_linha_ausente, "/a/ana.png"}, "arte da planilha nao encontrada: /a/ana.png"},
+      {{T::area_fora_da_foto, "Frente"},
+       "a area 'Frente' fica toda fora da foto: nada dela aparece na imagem"},
+      {{T::area_sem_pixels, "Frente"}, "a area 'Frente' nao pos nenhum pixel visivel na foto"},
   };
   std::set<T> vistos;
   for (const auto& c : casos) {
@@ -207,7 +210,7 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
     vistos.insert(c.falha.tipo);
   }
   // Every kind has its row: a new kind without words fails here.
-  for (int t = 0; t <= static_cast<int>(T::arte_da_linha_ausente); ++t) {
+  for (int t = 0; t <= static_cast<int>(T::area_sem_pixels); ++t) {
     EXPECT_TRUE(vistos.contains(static_cast<T>(t))) << "kind without a row: " << t;
   }
 }
