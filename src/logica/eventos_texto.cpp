@@ -41,8 +41,12 @@ std::string texto_evento(const engine::EventoLote& ev) {
     int numero;
   } e{ev.tipo, engine::para_log(ev.arquivo), engine::para_log(texto_falha(ev.motivo)), ev.numero};
   // Said once, on the image's own line, so nobody looks for the file under its plain name.
-  const std::string renomeada =
-      e.numero > 0 ? "  (nome repetido no lote: ganhou (" + std::to_string(e.numero) + "))" : "";
+  std::string renomeada;
+  if (e.numero > 0) {
+    renomeada = (ev.sobre_entrada ? "  (o nome e de um arquivo que o lote le: ganhou ("
+                                  : "  (nome repetido no lote: ganhou (") +
+                std::to_string(e.numero) + "))";
+  }
   switch (e.tipo) {
     case TipoEvento::gravada:
       return "  ok -> " + e.arquivo + renomeada + "\n";
@@ -94,12 +98,20 @@ std::string linha_final(bool parado, int n, const std::string& saida) {
 std::string linha_resumo(const engine::ContagemLote& c) {
   std::string linha = "Resumo: " + std::to_string(c.gravadas) + " gravada(s), " +
                       std::to_string(c.puladas) + " pulada(s) por ja existir, " +
-                      std::to_string(c.falhas + c.sem_mockup) + " com falha";
+                      std::to_string(c.nao_feitas()) + " com falha";
   if (c.sem_mockup > 0) linha += " (" + std::to_string(c.sem_mockup) + " sem mockup)";
+  if (c.linhas_fora > 0) {
+    linha += " (" + std::to_string(c.linhas_fora) + " de linhas da planilha sem arte)";
+  }
   if (c.avisos > 0) linha += ", " + std::to_string(c.avisos) + " aviso(s)";
   linha += "\n";
   if (c.renomeadas > 0) linha += linha_renomeadas(c.renomeadas);
   return linha;
+}
+
+std::string texto_linhas_fora(int imagens) {
+  return std::to_string(imagens) +
+         " imagem(ns) nao feita(s): linhas da planilha alem das artes da pasta mais curta";
 }
 
 std::string texto_primeira_falha(const engine::ContagemLote& c) {

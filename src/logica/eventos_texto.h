@@ -28,6 +28,9 @@ std::string linha_final(bool parado, int n, const std::string& saida);
 // any image's name got a number.
 std::string linha_resumo(const engine::ContagemLote& contagem);
 
+// "%d imagem(ns) nao feita(s): linhas da planilha alem das artes da pasta mais curta".
+std::string texto_linhas_fora(int imagens);
+
 // The run's first failure as "<file>: <reason>", one line; "" when there was none.
 std::string texto_primeira_falha(const engine::ContagemLote& contagem);
 

@@ -324,6 +324,10 @@ std::string texto_falha(const Falha& f) {
     case TipoFalha::prova_pdf_falhou:
       return "Nao deu pra montar o PDF da folha de prova (erro " + f.mensagem +
              " da biblioteca de PDF).";
+    case TipoFalha::area_fora_da_foto:
+      return "a area '" + f.caminho + "' fica toda fora da foto: nada dela aparece na imagem";
+    case TipoFalha::area_sem_pixels:
+      return "a area '" + f.caminho + "' nao pos nenhum pixel visivel na foto";
   }
   return f.mensagem;
 }

@@ -13,9 +13,9 @@ namespace logica {
 
 AvisoFim aviso_do_fim(const engine::ContagemLote& c, const std::string& erro) {
   using Tipo = AvisoFim::Tipo;
-  const std::string falhas = std::to_string(c.falhas + c.sem_mockup);
-  const std::string primeira =
-      c.primeira_falha ? "\nPrimeira falha: " + texto_primeira_falha(c) : "";
+  const std::string falhas = std::to_string(c.nao_feitas());
+  std::string primeira = c.primeira_falha ? "\nPrimeira falha: " + texto_primeira_falha(c) : "";
+  if (c.linhas_fora > 0) primeira += "\n" + texto_linhas_fora(c.linhas_fora);
   if (!erro.empty()) {
     return {Tipo::erro, "Erro",
             "O lote parou com erro:\n" + engine::para_log(erro) + "\n\n" +

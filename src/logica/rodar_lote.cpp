@@ -55,6 +55,7 @@ engine::OpcoesLote opcoes_da_rodada(const EntradasRodada& e) {
   op.parte = e.parte;
   op.planilha = e.planilha;
   op.coluna_nome = e.coluna_nome;
+  op.saida = e.saida;
   return op;
 }
 

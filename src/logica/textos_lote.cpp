@@ -179,6 +179,27 @@ Confirmacao montar_confirmacao(const engine::RelatorioLote& r, const std::string
   }
   for (const engine::AreaInerte& a : r.areas_inertes)
     c.avisos.push_back("- " + texto_area_inerte(a));
+  if (r.linhas_fora > 0) {
+    std::vector<std::string> nomes;
+    for (const std::string& n : r.nomes_fora) nomes.push_back(engine::para_log(n));
+    if (r.linhas_fora > static_cast<int>(nomes.size())) nomes.push_back("...");
+    c.avisos.push_back(
+        formatar("- %d linha(s) da planilha NAO vao virar imagem (da linha %d em diante: %s):\n"
+                 "  a pasta de artes '%s' so tem %d arte(s). Elas contam como nao feitas.",
+                 r.linhas_fora, r.primeira_linha_fora, juntar(nomes, ", ").c_str(),
+                 engine::para_log(r.pasta_curta).c_str(), r.artes_na_pasta_curta));
+  }
+  for (const engine::AreaForaDaFoto& a : r.areas_fora) {
+    c.avisos.push_back(formatar(
+        "- A area '%s' fica toda fora da foto '%s': as imagens dessa foto nao serao feitas.",
+        engine::para_log(a.area).c_str(), engine::para_log(a.foto).c_str()));
+  }
+  if (r.saida_nas_entradas) {
+    c.avisos.push_back(
+        "- A pasta de saida e uma pasta de fotos ou de artes do lote: os mockups prontos vao "
+        "ficar junto das fotos.\n  Nenhuma foto ou arte e trocada: um nome igual ganha (2), "
+        "(3)...");
+  }
   if (r.linhas_com_vazias > 0) {
     c.avisos.push_back(
         formatar("- %d linha(s) da planilha tem celulas vazias nas colunas usadas:\n"

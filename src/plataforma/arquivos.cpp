@@ -110,6 +110,28 @@ EstadoArquivo examinar_arquivo(const fs::path& caminho) {
   return e;
 }
 
+std::optional<IdentidadeArquivo> identidade_arquivo(const fs::path& caminho) {
+#ifdef _WIN32
+  // No access asked: the handle only answers questions. A folder needs the backup flag to open.
+  const HANDLE h =
+      CreateFileW(caminho.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const BOOL ok = GetFileInformationByHandle(h, &info);
+  CloseHandle(h);
+  if (!ok) return std::nullopt;
+  return IdentidadeArquivo{
+      info.dwVolumeSerialNumber,
+      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+#else
+  struct stat st {};
+  if (::stat(caminho.c_str(), &st) != 0) return std::nullopt;
+  return IdentidadeArquivo{static_cast<std::uint64_t>(st.st_dev),
+                           static_cast<std::uint64_t>(st.st_ino)};
+#endif
+}
+
 namespace {
 
 std::string em_hex(std::uint32_t v) {

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <chrono>
+#include <compare>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -33,6 +36,20 @@ struct EstadoArquivo {
 // without blocking, so that a missing permission shows here and not as a decoder's puzzling
 // message.
 EstadoArquivo examinar_arquivo(const std::filesystem::path& caminho);
+
+// A file as the file system tells files apart, whatever path names it: device and inode on POSIX,
+// volume serial number and file index on Windows. Two paths of one identity are one file (a link,
+// another letter case on a case-blind disk, "fotos/../fotos").
+struct IdentidadeArquivo {
+  std::uint64_t volume = 0;
+  std::uint64_t indice = 0;
+
+  auto operator<=>(const IdentidadeArquivo&) const = default;
+};
+
+// The identity of the file or folder at `caminho`, links followed; nothing when nothing is there or
+// the system will not say. Never opens a file for reading (a FIFO does not block it).
+std::optional<IdentidadeArquivo> identidade_arquivo(const std::filesystem::path& caminho);
 
 // A file just created for writing, open in binary mode; the caller closes it.
 struct ArquivoTemporario {

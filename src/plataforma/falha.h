@@ -151,6 +151,9 @@ enum class TipoFalha {
   // Proof sheets.
   prova_sem_imagens,  // no image of the list could be read
   prova_pdf_falhou,   // `mensagem`: the PDF library's error code
+  // An output one of whose areas places nothing on its photo (`caminho`: the area's name).
+  area_fora_da_foto,  // the area lies wholly outside the photo
+  area_sem_pixels,    // what it placed has no visible pixel on the photo
 };
 
 // One failure: its kind and what its text needs. Members a kind does not use stay empty.

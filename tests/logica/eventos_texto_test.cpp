@@ -73,6 +73,11 @@ TEST(TextoEvento, CadaEventoSuaLinha) {
   EXPECT_EQ(logica::texto_evento(e),
             "  !! FALHOU (pulei) -> Leao 1 (2).jpg  (sem espaco)  (nome repetido no lote: ganhou "
             "(2))\n");
+  // Numbered to keep off a file the batch reads: said as such.
+  e.tipo = TipoEvento::gravada;
+  e.sobre_entrada = true;
+  EXPECT_EQ(logica::texto_evento(e),
+            "  ok -> Leao 1 (2).jpg  (o nome e de um arquivo que o lote le: ganhou (2))\n");
   engine::ContagemLote c;
   c.gravadas = 2;
   c.renomeadas = 1;
@@ -98,6 +103,12 @@ TEST(LinhasDaExecucao, ResumoContaOsAvisos) {
   EXPECT_EQ(logica::linha_resumo(c),
             "Resumo: 4 gravada(s), 0 pulada(s) por ja existir, 1 com falha (1 sem mockup), 2 "
             "aviso(s)\n");
+  // Rows of the spreadsheet left out count as images not made.
+  c.linhas_fora = 3;
+  EXPECT_EQ(logica::linha_resumo(c),
+            "Resumo: 4 gravada(s), 0 pulada(s) por ja existir, 4 com falha (1 sem mockup) (3 de "
+            "linhas da planilha sem arte), 2 aviso(s)\n");
+  EXPECT_FALSE(c.tudo_certo());
 }
 
 TEST(TextoEvento, PrimeiraFalhaComSeuArquivo) {

@@ -218,6 +218,9 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
        "Nenhuma imagem da pasta pode ser lida: a folha de prova nao foi feita."},
       {{T::prova_pdf_falhou, "", "0x1017"},
        "Nao deu pra montar o PDF da folha de prova (erro 0x1017 da biblioteca de PDF)."},
+      {{T::area_fora_da_foto, "Frente"},
+       "a area 'Frente' fica toda fora da foto: nada dela aparece na imagem"},
+      {{T::area_sem_pixels, "Frente"}, "a area 'Frente' nao pos nenhum pixel visivel na foto"},
   };
   std::set<T> vistos;
   for (const auto& c : casos) {
@@ -225,7 +228,7 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
     vistos.insert(c.falha.tipo);
   }
   // Every kind has its row: a new kind without words fails here.
-  for (int t = 0; t <= static_cast<int>(T::prova_pdf_falhou); ++t) {
+  for (int t = 0; t <= static_cast<int>(T::area_sem_pixels); ++t) {
     EXPECT_TRUE(vistos.contains(static_cast<T>(t))) << "kind without a row: " << t;
   }
 }

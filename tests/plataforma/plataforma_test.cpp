@@ -172,3 +172,33 @@ TEST(Interrupcao, TratarNaoLevantaOPedidoSozinho) {
   plataforma::tratar_interrupcao(pedido);
   EXPECT_FALSE(pedido.load());
 }
+
+// One file under several paths is one identity; another file, even with equal bytes, is not.
+TEST_F(Pasta, IdentidadeDoArquivoComoOSistemaVe) {
+  const fs::path foto = raiz_ / caminho_fs("foto ç.jpg");
+  escrever(foto, "pixels");
+  escrever(raiz_ / "copia.jpg", "pixels");
+  fs::create_directories(raiz_ / "sub");
+  fs::create_hard_link(foto, raiz_ / "sub" / "link.jpg");
+  const auto id = plataforma::identidade_arquivo(foto);
+  ASSERT_TRUE(id);
+  const struct {
+    fs::path caminho;
+    bool mesma;
+  } casos[] = {
+      {foto, true},
+      {raiz_ / "sub" / ".." / caminho_fs("foto ç.jpg"), true},
+      {raiz_ / "sub" / "link.jpg", true},
+      {raiz_ / "copia.jpg", false},
+      {raiz_ / "sub", false},
+  };
+  for (const auto& c : casos) {
+    const auto outra = plataforma::identidade_arquivo(c.caminho);
+    ASSERT_TRUE(outra) << c.caminho;
+    EXPECT_EQ(*outra == *id, c.mesma) << c.caminho;
+  }
+  EXPECT_FALSE(plataforma::identidade_arquivo(raiz_ / "sumiu.jpg"));
+  // A folder has one too: the output folder is compared with the photos' folders.
+  EXPECT_EQ(plataforma::identidade_arquivo(raiz_ / "sub" / ".."),
+            plataforma::identidade_arquivo(raiz_));
+}

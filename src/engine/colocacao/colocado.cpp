@@ -207,6 +207,16 @@ void Colocado::guardar_trechos(int linhas, int dx, const std::function<Faixa(int
   }
 }
 
+bool Colocado::aparece_em(int largura_base, int altura_base) const {
+  for (std::size_t i = 0; i < trechos_.size(); ++i) {
+    const int y = y_ + primeira_linha_ + static_cast<int>(i);
+    if (y < 0 || y >= altura_base) continue;
+    const Trecho& t = trechos_[i];
+    if (t.inicio < t.fim && x_ + t.fim > 0 && x_ + t.inicio < largura_base) return true;
+  }
+  return false;
+}
+
 const Colocado::Trecho* Colocado::trecho(int r) const {
   const int i = r - primeira_linha_;
   if (i < 0 || i >= static_cast<int>(trechos_.size())) return nullptr;

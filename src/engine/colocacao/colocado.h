@@ -48,6 +48,10 @@ class Colocado {
   Colocado(int x, int y, int largura, int altura, int primeira, int linhas,
            const std::function<Faixa(int)>& linha, std::size_t reserva);
 
+  // True when some pixel of ink lands on a base of largura_base x altura_base: false for an image
+  // placed wholly off the base or with nothing visible.
+  bool aparece_em(int largura_base, int altura_base) const;
+
   // Pixel (px, py) of the placed image, premultiplied; transparent outside the kept runs.
   std::array<std::uint8_t, 4> pixel(int px, int py) const;
 

@@ -73,6 +73,8 @@ class ImagemAberta {
   // True for an artwork cut short: rows from linhas_inteiras() down are transparent.
   bool cortada() const { return linhas_ < altura(); }
   int linhas_inteiras() const { return linhas_; }
+  // True when the file has an alpha channel (a photo with its background cut out).
+  bool tem_alfa() const { return img_.has_alpha(); }
   // The pixels as 8-bit sRGB RGBA, without decoding yet.
   vips::VImage rgba() const;
   // Decodes the whole file into an RGBA buffer.

@@ -50,6 +50,7 @@ struct EventoLote {
   int total = 0;   // progresso: the images this run makes
   int numero = 0;  // gravada, ja_existia, falhou: k when the name got " (k)" to stay apart, else 0
   MotivoEscrita escrita = MotivoEscrita::nenhum;  // recodificada
+  bool sobre_entrada = false;  // gravada, ja_existia, falhou: the plain name is a file it reads
 
   bool operator==(const EventoLote&) const = default;
 };
@@ -68,14 +69,19 @@ struct ContagemLote {
   int puladas = 0;     // skipped because the file was already there
   int falhas = 0;      // failed in their own job
   int sem_mockup = 0;  // never made: their mockup is missing or could not be read
+  // Never made: the spreadsheet's rows past the shortest art folder, one image per photo each.
+  // Counted by a whole run or the first part of a split one, never by the one-image test.
+  int linhas_fora = 0;
   int avisos = 0;      // things said that did not stop an image: artworks cut short, missing logos
   int renomeadas = 0;  // counted images whose name got a number to stay apart from another's
   // The first failure (an image's or a mockup's); none when every image was made.
   std::optional<FalhaDeArquivo> primeira_falha;
   // The run's counter: every image counted, whatever became of it.
   int contadas() const { return gravadas + puladas + falhas; }
+  // Images that were not made: failed, without their mockup, or of rows left out.
+  int nao_feitas() const { return falhas + sem_mockup + linhas_fora; }
   // True when every image was written or skipped as existing.
-  bool tudo_certo() const { return falhas == 0 && sem_mockup == 0; }
+  bool tudo_certo() const { return nao_feitas() == 0; }
 };
 
 }  // namespace engine

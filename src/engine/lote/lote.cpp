@@ -35,6 +35,7 @@ Plano planejar(const std::vector<std::string>& mockups, const std::vector<Area>&
   // An empty art folder gives a plan of nothing to make, which the preflight says; the batch
   // refuses it.
   plano.nomes = nomes_do_lote(mockups, plano, opcoes.fmt, opcoes.nomeacao, opcoes.agrupar_por_arte);
+  afastar_das_entradas(plano, opcoes.saida);
   plano.a_fazer.resize(static_cast<std::size_t>(plano.total()));
   for (std::size_t p = 0; p < plano.a_fazer.size(); ++p) {
     plano.a_fazer[p] = static_cast<long long>(p);
@@ -57,12 +58,27 @@ constexpr auto ESPERA_PAUSA = 150ms;
 
 enum class Status { feita, pulada, falhou, cancelada };
 
+// An RGBA image flattened onto white, its alpha then opaque.
+vips::VImage sobre_branco(const vips::VImage& rgba) {
+  const vips::VImage plana =
+      rgba.flatten(vips::VImage::option()->set("background", std::vector<double>{255, 255, 255}))
+          .cast(VIPS_FORMAT_UCHAR);
+  return plana.bandjoin_const({255});
+}
+
+// True when the placed image's whole box lies off the base, not only its visible pixels.
+bool area_fora(const Colocado& c, const Imagem& base) {
+  return c.x() + c.largura() <= 0 || c.y() + c.altura() <= 0 || c.x() >= base.largura() ||
+         c.y() >= base.altura();
+}
+
 struct Resultado {
   Status status = Status::feita;
   std::string arquivo;
   plataforma::Falha motivo;     // falhou only
   int numero = 0;               // the number its name got to stay apart from another image's, or 0
   std::vector<Corte> cortes{};  // artworks of this image first found cut short
+  bool sobre_entrada = false;   // the number keeps it off a file the batch reads
 };
 
 // A mockup's photo as its jobs share it: the decoded pixels, the way its outputs are written, and
@@ -80,6 +96,7 @@ struct Destino {
   fs::path pasta_grupo;
   std::string arquivo;
   int numero = 0;
+  bool sobre_entrada = false;
 };
 
 // One run of a plan. Everything here is read-only while jobs run, except the counter and the
@@ -139,6 +156,10 @@ Lote::Lote(const Plano& plano, const std::string& saida, const OpcoesLote& opcoe
     }
   }
   total_ = static_cast<int>(plano_.a_fazer.size());
+  // The rows left out are the whole plan's: said by one part only, so the parts add up.
+  if (!plano_.teste_de_uma && opcoes.parte.k == 1) {
+    contagem_.linhas_fora = plano_.linhas_fora() * static_cast<int>(plano_.mockups.size());
+  }
   logos_ = std::make_unique<LogosDoLote>(
       plano_.fixos, cortes_,
       [this](TipoEvento tipo, std::string arquivo, plataforma::Falha motivo) {
@@ -207,7 +228,11 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(int m, int imagens) {
                          op_.max_saida_mp > 0 && foto.pixels() > op_.max_saida_mp,
                          plano_.teste_de_uma};
     EscolhaEscrita escolha(caminho, pedido, op_.cancelar);
-    mockup->base = materializar(limitar_saida(foto.rgba(), op_.max_saida_mp));
+    vips::VImage rgba = foto.rgba();
+    // A JPEG keeps no transparency: a cut-out photo's background becomes white, as on paper,
+    // rather than the black its transparent pixels hold.
+    if (plano_.formato == FormatoSaida::jpeg && foto.tem_alfa()) rgba = sobre_branco(rgba);
+    mockup->base = materializar(limitar_saida(rgba, op_.max_saida_mp));
     mockup->escritor = escolha.escolher(mockup->base);
     // What is placed on the run's last photo is never asked for again: not kept, its memory goes
     // straight to the next image's placement instead.
@@ -233,6 +258,7 @@ Destino Lote::destino(long long posicao) const {
   Destino d;
   d.arquivo = planejado.arquivo;
   d.numero = planejado.numero;
+  d.sobre_entrada = planejado.sobre_entrada;
   d.pasta_grupo =
       planejado.grupo.empty() ? saida_ : saida_ / plataforma::caminho_fs(planejado.grupo);
   d.caminho = d.pasta_grupo / plataforma::caminho_fs(d.arquivo);
@@ -254,6 +280,13 @@ Resultado Lote::fazer_um(const Mockup& mockup, int i, const Destino& d) const {
     for (std::size_t a = 0; a < areas_.size(); ++a) {
       auto colocado = areas_[a]->colocar(mockup.foto, i, cortes);
       if (!colocado) continue;
+      // An output without one of its areas would pass for a finished mockup: it is not written.
+      if (!colocado->aparece_em(base.largura(), base.altura())) {
+        throw plataforma::ErroFalha(plataforma::Falha{area_fora(*colocado, base)
+                                                          ? plataforma::TipoFalha::area_fora_da_foto
+                                                          : plataforma::TipoFalha::area_sem_pixels,
+                                                      areas_[a]->area().nome});
+      }
       Posto p{std::move(colocado), nullptr};
       // The field is read from the clean photo, once per mockup and area (its place in the
       // drawing order names it), and grown when a design lands outside it.
@@ -281,6 +314,7 @@ void Lote::contar(const Resultado& r) {
   if (r.numero > 0) ++contagem_.renomeadas;
   EventoLote e{TipoEvento::gravada, r.arquivo, {}};
   e.numero = r.numero;
+  e.sobre_entrada = r.sobre_entrada;
   switch (r.status) {
     case Status::falhou:
       ++contagem_.falhas;
@@ -312,6 +346,7 @@ void Lote::submeter(Pool& pool, std::shared_ptr<const Mockup> mockup, long long 
     } catch (...) {  // anything else would end the program from a pool thread
       r = {Status::falhou, d.arquivo, {plataforma::TipoFalha::desconhecida}, d.numero};
     }
+    r.sobre_entrada = d.sobre_entrada;
     // Let go of the photo before saying we are done, so the next one is never loaded beside it.
     base.reset();
     {
@@ -409,7 +444,9 @@ ContagemLote gerar_lote(const Plano& plano, const std::string& saida, const Opco
 ContagemLote gerar_lote(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
                         const std::string& saida, const OpcoesLote& opcoes) {
   preparar_pasta_de_saida(plataforma::caminho_fs(saida));
-  const Plano plano = planejar(mockups, slots, opcoes);
+  OpcoesLote no_destino = opcoes;
+  no_destino.saida = saida;
+  const Plano plano = planejar(mockups, slots, no_destino);
   Lote lote(plano, saida, opcoes);
   return lote.rodar();
 }

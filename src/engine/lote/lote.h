@@ -40,11 +40,14 @@ struct OpcoesLote {
   // The spreadsheet whose rows are the images, and its column that names them ("" for the first).
   std::shared_ptr<const Planilha> planilha{};
   std::string coluna_nome{};
+  // The output folder, where no planned name may replace a file the batch reads ("": not looked
+  // at). gerar_lote's own folder is the one written.
+  std::string saida{};
 };
 
 // The plan of the batch of `mockups` with areas `slots`: its areas, rows, images and names (the
-// whole plan's, clashes numbered), and the images of `opcoes.parte` to make. Reads folder
-// listings; writes nothing. Throws what planejar_areas throws.
+// whole plan's, clashes and names of its own inputs in `opcoes.saida` numbered), and the images of
+// `opcoes.parte` to make. Reads folder listings; writes nothing. Throws what planejar_areas throws.
 Plano planejar(const std::vector<std::string>& mockups, const std::vector<Area>& slots,
                const OpcoesLote& opcoes = {});
 

@@ -2,11 +2,13 @@
 #include "engine/lote/nomes_lote.h"
 
 #include <filesystem>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/area.h"
 #include "engine/nomes.h"
+#include "plataforma/arquivos.h"
 #include "plataforma/plataforma.h"
 
 namespace engine {
@@ -115,6 +117,52 @@ std::vector<NomePlanejado> nomes_do_lote(const std::vector<std::string>& mockups
     }
   }
   return nomes;
+}
+
+void afastar_das_entradas(Plano& plano, const std::string& saida) {
+  namespace fs = std::filesystem;
+  if (saida.empty()) return;
+  const fs::path raiz = plataforma::caminho_fs(saida);
+  std::set<plataforma::IdentidadeArquivo> lidos;
+  for (const std::string& entrada : plano.entradas()) {
+    if (entrada.empty()) continue;
+    if (const auto id = plataforma::identidade_arquivo(plataforma::caminho_fs(entrada))) {
+      lidos.insert(*id);
+    }
+  }
+  if (lidos.empty()) return;
+  auto pasta_de = [&](const NomePlanejado& nome) {
+    return nome.grupo.empty() ? raiz : raiz / plataforma::caminho_fs(nome.grupo);
+  };
+  auto e_entrada = [&](const fs::path& caminho) {
+    const auto id = plataforma::identidade_arquivo(caminho);
+    return id && lidos.contains(*id);
+  };
+  std::unordered_set<std::string> usados;
+  for (const NomePlanejado& nome : plano.nomes) usados.insert(chave(nome.grupo, nome.arquivo));
+  const std::string ext = "." + std::string(extensao(plano.formato));
+  // Each planned name is looked up (a stat, never an open): a file there that is an input moves it.
+  for (NomePlanejado& nome : plano.nomes) {
+    const fs::path pasta = pasta_de(nome);
+    if (!e_entrada(pasta / plataforma::caminho_fs(nome.arquivo))) continue;
+    // A name already numbered keeps its stem: "(2)" becomes another number, not "(2) (2)".
+    std::string tronco = nome.arquivo.substr(0, nome.arquivo.size() - ext.size());
+    if (nome.numero > 0) {
+      tronco.resize(tronco.size() - (" (" + std::to_string(nome.numero) + ")").size());
+    }
+    for (int k = 2;; ++k) {
+      const std::string candidato = tronco + " (" + std::to_string(k) + ")" + ext;
+      if (usados.contains(chave(nome.grupo, candidato)) ||
+          e_entrada(pasta / plataforma::caminho_fs(candidato))) {
+        continue;
+      }
+      usados.insert(chave(nome.grupo, candidato));
+      nome.arquivo = candidato;
+      nome.numero = k;
+      nome.sobre_entrada = true;
+      break;
+    }
+  }
 }
 
 PrevisaoNomes prever_nomes(const Plano& plano, const std::string& saida) {

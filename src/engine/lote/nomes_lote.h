@@ -21,6 +21,12 @@ std::vector<NomePlanejado> nomes_do_lote(const std::vector<std::string>& mockups
                                          const Plano& plano, FormatoSaida fmt, Nomeacao nomeacao,
                                          bool agrupar_por_arte);
 
+// Numbers the planned names of `plano` whose file under `saida` is one the batch reads (the same
+// file as the system tells files apart, not the same text): " (k)" as for a clash, k the lowest
+// that no planned name uses and that names no input either; `sobre_entrada` tells such a name.
+// Nothing when `saida` is "". Asks the file system about the inputs and names; writes nothing.
+void afastar_das_entradas(Plano& plano, const std::string& saida);
+
 // What the names of a planned batch mean for the user before it runs.
 struct PrevisaoNomes {
   int renomeados = 0;  // images whose name gets a number

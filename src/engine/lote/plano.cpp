@@ -129,6 +129,49 @@ std::string Plano::nome_da_linha(int i) const {
   return std::string(planilha->celula(static_cast<std::size_t>(i), coluna_nome));
 }
 
+std::vector<std::string> Plano::entradas() const {
+  std::vector<std::string> lidos = mockups;
+  for (const auto& [pasta, lista] : arts_por_pasta) {
+    lidos.insert(lidos.end(), lista.begin(), lista.end());
+  }
+  for (const Area& area : artes) {
+    if (planilha && area.coluna_arte && !area.coluna_arte->empty()) {
+      const fs::path pasta = plataforma::caminho_fs(area.fonte());
+      for (int i = 0; i < N; ++i) {
+        const std::string nome = celula(*this, *area.coluna_arte, i);
+        if (!nome.empty()) {
+          lidos.push_back(plataforma::texto_utf8(pasta / plataforma::caminho_fs(nome)));
+        }
+      }
+    } else if (planilha && !lista_por_linha(area)) {
+      lidos.push_back(area.fonte());
+    }
+  }
+  for (const Area& area : fixos) {
+    lidos.push_back(area.fonte());
+    if (area.por_mockup) {
+      for (const auto& [mockup, logo] : *area.por_mockup) lidos.push_back(logo);
+    }
+  }
+  for (const Area& area : textos) {
+    if (area.texto && eh_arquivo_de_fonte(area.texto->fonte)) lidos.push_back(area.texto->fonte);
+  }
+  if (planilha) lidos.push_back(planilha->caminho);
+  return lidos;
+}
+
+int Plano::linhas_fora() const {
+  if (!planilha || arts_por_pasta.empty()) return 0;
+  return std::max(0, static_cast<int>(planilha->linhas()) - N);
+}
+
+std::string Plano::pasta_mais_curta() const {
+  const auto curta = std::min_element(
+      arts_por_pasta.begin(), arts_por_pasta.end(),
+      [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
+  return curta == arts_por_pasta.end() ? std::string() : curta->first;
+}
+
 void verificar_planilha(const std::vector<Area>& slots, const Planilha* planilha,
                         std::string_view coluna_nome) {
   for (const Area& a : slots) {

@@ -23,6 +23,8 @@ struct NomePlanejado {
   std::string arquivo;  // the file name, extension included
   std::string grupo;    // the group folder under the output folder; "" when not grouping
   int numero = 0;       // 0, or k when " (k)" was added to keep it from replacing an earlier image
+  // The number was added because the plain name is a file the batch reads (a photo, a design...).
+  bool sobre_entrada = false;
 
   bool operator==(const NomePlanejado&) const = default;
 };
@@ -74,6 +76,13 @@ struct Plano {
   std::string texto_da_linha(const Area& area, int i) const;
   // The row's name for the images of row i: its cell in the name column.
   std::string nome_da_linha(int i) const;
+  // Every file the batch reads: photos, designs, logos, the spreadsheet, font files (repeats kept,
+  // missing ones too).
+  std::vector<std::string> entradas() const;
+  // Rows of the spreadsheet no image is made of: those past the shortest art folder's listing.
+  int linhas_fora() const;
+  // The art folder whose listing is the shortest ("" without one), which leaves those rows out.
+  std::string pasta_mais_curta() const;
 };
 
 // What the areas `slots` use, with the art folders listed: the plan without its mockups and names.

@@ -8,6 +8,7 @@
 
 #include "engine/caracteres.h"
 #include "engine/entrada/imagem.h"
+#include "engine/geometria_area.h"
 #include "plataforma/arquivos.h"
 #include "plataforma/plataforma.h"
 
@@ -27,6 +28,57 @@ bool existe(const std::string& caminho) {
 bool sem_arquivo(const std::string& caminho) {
   std::error_code ec;
   return !fs::is_regular_file(plataforma::caminho_fs(caminho), ec);
+}
+
+// Width and height from an image file's header; nothing as for pixels_do_cabecalho.
+std::optional<std::pair<int, int>> medidas_do_cabecalho(const std::string& caminho) {
+  try {
+    const ImagemAberta img = abrir_imagem(caminho);
+    return std::pair{img.largura(), img.altura()};
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// True when nothing of `area` can land on a photo of largura x altura: the quadrilateral it is
+// seen on lies wholly beyond one of the photo's edges.
+bool fora_da_foto(const Area& area, int largura, int altura) {
+  const Quadrilatero q = cantos_na_foto(area, largura, altura);
+  double x_min = q[0].x, x_max = q[0].x, y_min = q[0].y, y_max = q[0].y;
+  for (const PontoP& p : q) {
+    x_min = std::min(x_min, p.x), x_max = std::max(x_max, p.x);
+    y_min = std::min(y_min, p.y), y_max = std::max(y_max, p.y);
+  }
+  return x_max <= 0 || y_max <= 0 || x_min >= largura || y_min >= altura;
+}
+
+// The folders the batch reads its photos and designs from.
+std::vector<std::string> pastas_de_entrada(const Plano& plano) {
+  std::vector<std::string> pastas;
+  for (const std::string& m : plano.mockups) {
+    pastas.push_back(plataforma::texto_utf8(plataforma::caminho_fs(m).parent_path()));
+  }
+  for (const Area& a : plano.artes) {
+    if (a.fonte().empty()) continue;
+    std::error_code ec;
+    const auto fonte = plataforma::caminho_fs(a.fonte());
+    pastas.push_back(
+        plataforma::texto_utf8(fs::is_directory(fonte, ec) ? fonte : fonte.parent_path()));
+  }
+  return pastas;
+}
+
+bool saida_nas_entradas(const Plano& plano, const std::string& saida) {
+  if (saida.empty()) return false;
+  const auto id_saida = plataforma::identidade_arquivo(plataforma::caminho_fs(saida));
+  if (!id_saida) return false;
+  for (const std::string& pasta : pastas_de_entrada(plano)) {
+    // "" is a file's folder when its path has none: the current folder.
+    const auto id =
+        plataforma::identidade_arquivo(plataforma::caminho_fs(pasta.empty() ? "." : pasta));
+    if (id == id_saida) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -133,13 +185,32 @@ RelatorioLote analisar_lote(const Plano& plano, const std::string& saida) {
     }
   }
 
+  if (const int fora = plano.linhas_fora(); fora > 0) {
+    r.linhas_fora = fora;
+    r.primeira_linha_fora = plano.N + 1;
+    for (int i = plano.N; i < plano.N + std::min(fora, 4); ++i) {
+      r.nomes_fora.push_back(plano.nome_da_linha(i));
+    }
+    r.pasta_curta = nome_exibicao_pasta(plano.pasta_mais_curta());
+    r.artes_na_pasta_curta = plano.N;
+  }
+  r.saida_nas_entradas = saida_nas_entradas(plano, saida);
+
   for (const std::string& m : mockups) {
     if (!existe(m)) {
       r.mockups_faltando.push_back(nome_arquivo(m));
       continue;
     }
     ++r.mockups_ok;
-    if (const auto px = pixels_do_cabecalho(m)) r.maior_mp = std::max(r.maior_mp, *px);
+    const auto medidas = medidas_do_cabecalho(m);
+    if (!medidas) continue;
+    const auto [largura, altura] = *medidas;
+    r.maior_mp = std::max(r.maior_mp, static_cast<std::int64_t>(largura) * altura);
+    for (const Area& a : slots) {
+      if (!inercia_da_area(a) && fora_da_foto(a, largura, altura)) {
+        r.areas_fora.push_back({a.nome, nome_arquivo(m)});
+      }
+    }
   }
   bool alguma_util = false;
   for (const Area& a : slots) {

@@ -33,6 +33,14 @@ struct AreaInerte {
   bool operator==(const AreaInerte&) const = default;
 };
 
+// An area that falls wholly outside one photo: nothing of it can land there.
+struct AreaForaDaFoto {
+  std::string area;  // the area's name
+  std::string foto;  // the photo's file name
+
+  bool operator==(const AreaForaDaFoto&) const = default;
+};
+
 // Why an area places nothing, or nothing when it places something.
 std::optional<Inercia> inercia_da_area(const Area& area);
 
@@ -64,6 +72,19 @@ struct RelatorioLote {
   // Art folders without an image, in plan order, each with the reason when it is no folder at all
   // (nao_encontrado, ...); nenhum for a folder that is there and holds no image.
   std::vector<std::pair<std::string, plataforma::CausaSistema>> pastas_sem_artes;
+  // Rows of the spreadsheet no image is made of (Plano::linhas_fora), the first of them counted
+  // from 1 after the header, a few of their names, and the art folder too short for them with its
+  // count.
+  int linhas_fora = 0;
+  int primeira_linha_fora = 0;
+  std::vector<std::string> nomes_fora;
+  std::string pasta_curta;
+  int artes_na_pasta_curta = 0;
+  // The output folder is a folder of photos or designs of the batch (the same folder as the file
+  // system tells them apart).
+  bool saida_nas_entradas = false;
+  // Areas that fall wholly outside a photo, in list order of photos then areas.
+  std::vector<AreaForaDaFoto> areas_fora;
 };
 
 // Works out the report for the batch of `plano` into `saida` ("" for none). With no area that

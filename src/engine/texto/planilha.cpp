@@ -25,6 +25,24 @@ using plataforma::ErroFalha;
 using plataforma::Falha;
 using plataforma::TipoFalha;
 
+void acrescentar_utf8(std::string& saida, char32_t c) {
+  if (c < 0x80) {
+    saida.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    saida.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    saida.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    saida.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    saida.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    saida.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    saida.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    saida.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    saida.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    saida.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
 bool utf8_valido(std::string_view t) {
   for (std::size_t pos = 0; pos < t.size();) {
     if (!proximo_caractere(t, pos)) return false;
@@ -157,18 +175,34 @@ std::string de_windows_1252(std::string_view bytes) {
   std::string saida;
   saida.reserve(bytes.size() + bytes.size() / 8);
   for (unsigned char b : bytes) {
-    const char32_t c = de_byte_1252(b);
-    if (c < 0x80) {
-      saida.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      saida.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      saida.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      saida.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      saida.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      saida.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    acrescentar_utf8(saida, de_byte_1252(b));
   }
+  return saida;
+}
+
+std::string de_utf16(std::string_view bytes, bool big_endian) {
+  constexpr char32_t TROCA = 0xFFFD;
+  auto unidade = [&](std::size_t i) -> char32_t {
+    const auto a = static_cast<unsigned char>(bytes[i]);
+    const auto b = static_cast<unsigned char>(bytes[i + 1]);
+    return big_endian ? (a << 8) | b : (b << 8) | a;
+  };
+  std::string saida;
+  saida.reserve(bytes.size());
+  std::size_t i = 0;
+  for (; i + 1 < bytes.size(); i += 2) {
+    const char32_t u = unidade(i);
+    if (u >= 0xD800 && u < 0xDC00 && i + 3 < bytes.size()) {
+      const char32_t v = unidade(i + 2);
+      if (v >= 0xDC00 && v < 0xE000) {
+        acrescentar_utf8(saida, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    acrescentar_utf8(saida, u >= 0xD800 && u < 0xE000 ? TROCA : u);
+  }
+  if (i < bytes.size()) acrescentar_utf8(saida, TROCA);
   return saida;
 }
 
@@ -177,9 +211,17 @@ Planilha planilha_de_bytes(std::string bytes, const std::string& caminho) {
   p.caminho = caminho;
   std::string_view corpo(bytes);
   constexpr std::string_view BOM = "\xEF\xBB\xBF";
+  // What spreadsheet programs save as "Unicode text": UTF-16 after its byte order mark.
+  constexpr std::string_view BOM_16LE = "\xFF\xFE";
+  constexpr std::string_view BOM_16BE = "\xFE\xFF";
   if (corpo.starts_with(BOM)) corpo.remove_prefix(BOM.size());
   std::string convertido;
-  if (!utf8_valido(corpo)) {
+  if (corpo.starts_with(BOM_16LE) || corpo.starts_with(BOM_16BE)) {
+    const bool be = corpo.starts_with(BOM_16BE);
+    convertido = de_utf16(corpo.substr(2), be);
+    corpo = convertido;
+    p.codificacao = be ? CodificacaoPlanilha::utf16be : CodificacaoPlanilha::utf16le;
+  } else if (!utf8_valido(corpo)) {
     // Not UTF-8: what spreadsheet programs save as "CSV" on Windows.
     convertido = de_windows_1252(corpo);
     corpo = convertido;

@@ -12,7 +12,7 @@
 namespace engine {
 
 // How the file's bytes were taken.
-enum class CodificacaoPlanilha { utf8, windows_1252 };
+enum class CodificacaoPlanilha { utf8, windows_1252, utf16le, utf16be };
 
 // The header and the rows of one CSV file. Cells are UTF-8 whatever the file was.
 class Planilha {
@@ -57,5 +57,9 @@ char detectar_separador(std::string_view primeira_linha);
 
 // `bytes` turned from Windows-1252 into UTF-8.
 std::string de_windows_1252(std::string_view bytes);
+
+// `bytes` turned from UTF-16 (after its byte order mark) into UTF-8; a lone surrogate and a last
+// odd byte become U+FFFD.
+std::string de_utf16(std::string_view bytes, bool big_endian);
 
 }  // namespace engine
