@@ -21,6 +21,8 @@ std::string texto_motivo_escrita(engine::MotivoEscrita m) {
       return " (uma imagem so)";
     case MotivoEscrita::desligado:
       return " (copia dos blocos da foto desligada)";
+    case MotivoEscrita::orientada:
+      return " (foto girada pela orientacao EXIF)";
     case MotivoEscrita::foto_propria:
       return " (a foto nao permite copiar os blocos)";
     case MotivoEscrita::nenhum:

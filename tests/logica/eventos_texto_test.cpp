@@ -39,6 +39,8 @@ TEST(TextoEvento, CadaEventoSuaLinha) {
        "  m1.png: imagem inteira recodificada (a foto nao permite copiar os blocos)\n"},
       {{TipoEvento::recodificada, "m1.jpg", {}, 0, 0, 0, engine::MotivoEscrita::saida_png},
        "  m1.jpg: imagem inteira recodificada (saida em PNG)\n"},
+      {{TipoEvento::recodificada, "m1.jpg", {}, 0, 0, 0, engine::MotivoEscrita::orientada},
+       "  m1.jpg: imagem inteira recodificada (foto girada pela orientacao EXIF)\n"},
       {{TipoEvento::arquivo_cortado, "A.png", faltando(55, 100), 0, 0},
        "  !! arquivo cortado, o resto fica transparente -> A.png  (faltam 45% das linhas)\n"},
       {{TipoEvento::logo_ausente, "/l/logo.png", {}, 0, 0},

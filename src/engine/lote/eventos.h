@@ -33,6 +33,7 @@ enum class MotivoEscrita {
   reduzida,     // the outputs are smaller than the photo (the size cap)
   uma_imagem,   // one image of the photo is made: reading every block would cost more
   desligado,    // copying was turned off
+  orientada,    // the photo is stored turned (its EXIF orientation): its blocks are not upright
   foto_propria  // the photo itself does not allow it (not a JPEG, coarser than the output, ...)
 };
 

@@ -190,6 +190,7 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(int m, int imagens) {
     PedidoEscrita pedido{plano_.formato, op_.qual, op_.copiar_blocos_jpeg,
                          op_.max_saida_mp > 0 && foto.pixels() > op_.max_saida_mp,
                          plano_.teste_de_uma};
+    pedido.orientada = foto.orientacao() != 1;
     EscolhaEscrita escolha(caminho, pedido, op_.cancelar);
     mockup->base = materializar(limitar_saida(foto.rgba(), op_.max_saida_mp));
     mockup->escritor = escolha.escolher(mockup->base);
