@@ -48,6 +48,9 @@ std::string texto_evento(const engine::EventoLote& ev) {
   switch (e.tipo) {
     case TipoEvento::gravada:
       return "  ok -> " + e.arquivo + renomeada + "\n";
+    case TipoEvento::gravada_sem_fonte:
+      return "  !! gravada com quadrados no lugar de letras -> " + e.arquivo + "  (" + e.motivo +
+             ")" + renomeada + "\n";
     case TipoEvento::ja_existia:
       return "  ja existe, pulou -> " + e.arquivo + renomeada + "\n";
     case TipoEvento::falhou:

@@ -256,6 +256,66 @@ TEST(LotePlanilha, UmaImagemPorLinhaComNomesDaColuna) {
   EXPECT_EQ(engine::gerar_lote(mockups, areas, saida.string(), op).puladas, 8);
 }
 
+// U+0378, a code point no script has taken, stands for what no installed font draws: CJK on a
+// machine without CJK fonts.
+const std::string SEM_FONTE = "\xCD\xB8";
+
+TEST(TextoDaArea, CaracteresQueNenhumaFonteTem) {
+  const Area a = area_de_texto("nome", 0.1, 0.3);
+  Area familia = a;
+  familia.texto->fonte = "DejaVu Sans";
+  const struct {
+    const Area& area;
+    std::string texto;
+    std::string faltam;
+  } casos[] = {
+      {a, "JO\xC3\x83O 10", ""},
+      {a, "A" + SEM_FONTE + "B" + SEM_FONTE, SEM_FONTE},  // each once
+      {familia, SEM_FONTE + " x", SEM_FONTE},
+      // Blanks, joiners and variation selectors draw nothing of their own.
+      {a,
+       "A\xE2\x80\x8D\xEF\xB8\x8F\xC2\xA0"
+       "B\t",
+       ""},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(engine::caracteres_sem_fonte(c.area, c.texto), c.faltam) << c.texto;
+  }
+}
+
+// A row with characters no font draws is made, and its image's line says which, not "ok".
+TEST(LotePlanilha, LinhaSemFonteDitaNaSuaImagem) {
+  teste::PastaTemp pasta;
+  const std::string mockup =
+      teste::salvar(teste::cor_lisa(200, 150, {200, 30, 30, 255}), pasta / "m.png");
+  engine::OpcoesLote op;
+  op.fmt = engine::FormatoSaida::png;
+  op.nomeacao = engine::Nomeacao::arte_mockup;
+  op.planilha = std::make_shared<const engine::Planilha>(
+      engine::planilha_de_bytes("nome\nAna\nLi" + SEM_FONTE + "\n"));
+  op.coluna_nome = "nome";
+  std::vector<engine::EventoLote> eventos;
+  op.evento = [&](const engine::EventoLote& e) {
+    if (e.tipo == engine::TipoEvento::gravada || e.tipo == engine::TipoEvento::gravada_sem_fonte) {
+      eventos.push_back(e);
+    }
+  };
+  const fs::path saida = pasta.caminho() / "saida";
+  const engine::ContagemLote c =
+      engine::gerar_lote({mockup}, {area_de_texto("nome", 0.1, 0.3)}, saida.string(), op);
+  EXPECT_EQ(c.gravadas, 2);
+  EXPECT_EQ(c.avisos, 1);
+  ASSERT_EQ(eventos.size(), 2u);
+  // Images finish in any order on the pool.
+  if (eventos[0].tipo != engine::TipoEvento::gravada) std::swap(eventos[0], eventos[1]);
+  EXPECT_EQ(eventos[0].tipo, engine::TipoEvento::gravada);
+  EXPECT_EQ(eventos[0].arquivo, "Ana m.png");
+  EXPECT_EQ(eventos[1].tipo, engine::TipoEvento::gravada_sem_fonte);
+  EXPECT_EQ(eventos[1].motivo.tipo, plataforma::TipoFalha::caracteres_sem_fonte);
+  EXPECT_EQ(eventos[1].motivo.numero, 2);
+  EXPECT_EQ(eventos[1].motivo.mensagem, SEM_FONTE);
+}
+
 TEST(LotePlanilha, ArteDaColunaAusenteFalhaSoAquelaImagem) {
   teste::PastaTemp pasta;
   const std::string mockup =

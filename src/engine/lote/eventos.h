@@ -12,6 +12,7 @@ namespace engine {
 // What a batch can report.
 enum class TipoEvento {
   gravada,            // an image was written
+  gravada_sem_fonte,  // an image was written with boxes: `motivo` (caracteres_sem_fonte) says where
   ja_existia,         // an image was skipped: its file exists and skipping is on
   falhou,             // an image failed; the batch goes on
   mockup_ausente,     // nothing exists at a mockup's path

@@ -60,7 +60,7 @@ struct Resultado {
   std::string arquivo;
   plataforma::Falha motivo;     // falhou only
   int numero = 0;               // the number its name got to stay apart from another image's, or 0
-  std::vector<Corte> cortes{};  // artworks of this image first found cut short
+  std::vector<Corte> cortes{};  // artworks of this image first found cut short; its own faults
 };
 
 // A mockup's photo as its jobs share it: the decoded pixels, the way its outputs are written, and
@@ -262,9 +262,18 @@ Resultado Lote::fazer_um(const Mockup& mockup, int i, const Destino& d) const {
 // Runs on the generation thread.
 void Lote::contar(const Resultado& r) {
   if (r.status == Status::cancelada) return;
-  for (const Corte& c : r.cortes) aviso(TipoEvento::arquivo_cortado, c.arquivo, c.falta);
-  if (r.numero > 0) ++contagem_.renomeadas;
   EventoLote e{TipoEvento::gravada, r.arquivo, {}};
+  for (const Corte& c : r.cortes) {
+    if (!c.arquivo.empty()) {
+      aviso(TipoEvento::arquivo_cortado, c.arquivo, c.falta);
+    } else if (r.status == Status::feita && e.tipo == TipoEvento::gravada) {
+      // Its own line says it instead of "ok"; counted once however many areas lack glyphs.
+      ++contagem_.avisos;
+      e.tipo = TipoEvento::gravada_sem_fonte;
+      e.motivo = c.falta;
+    }
+  }
+  if (r.numero > 0) ++contagem_.renomeadas;
   e.numero = r.numero;
   switch (r.status) {
     case Status::falhou:

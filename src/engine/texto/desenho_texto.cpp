@@ -473,6 +473,32 @@ std::string familia_da_fonte(const TextoArea& t) {
   return familia;
 }
 
+std::string caracteres_sem_fonte(const Area& area, std::string_view texto) {
+  if (!area.texto) return {};
+  std::u32string perguntar;
+  for (std::size_t pos = 0; pos < texto.size();) {
+    const auto c = proximo_caractere(texto, pos);
+    if (!c) continue;
+    const GUnicodeType tipo = g_unichar_type(*c);
+    // White space, controls, joiners and variation selectors take no glyph of their own.
+    if (g_unichar_isspace(*c) || tipo == G_UNICODE_CONTROL || tipo == G_UNICODE_FORMAT ||
+        (*c >= 0xFE00 && *c <= 0xFE0F) || (*c >= 0xE0100 && *c <= 0xE01EF)) {
+      continue;
+    }
+    perguntar += *c;
+  }
+  if (perguntar.empty()) return {};
+  const std::string arquivo = eh_arquivo_de_fonte(area.texto->fonte) ? area.texto->fonte : "";
+  std::u32string faltam;
+  no_fio_das_fontes([&] { faltam = plataforma::sem_fonte(perguntar, arquivo); });
+  std::string utf8;
+  for (const char32_t c : faltam) {
+    char bytes[6];
+    utf8.append(bytes, static_cast<std::size_t>(g_unichar_to_utf8(c, bytes)));
+  }
+  return utf8;
+}
+
 std::optional<VImage> desenhar_texto(const Area& area, std::string_view texto, int largura_base,
                                      int altura_base) {
   const auto l = letreiro(area, texto, largura_base, altura_base);
