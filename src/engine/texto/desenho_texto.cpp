@@ -508,7 +508,7 @@ std::optional<VImage> desenhar_texto(const Area& area, std::string_view texto, i
 
 std::optional<Colocado> colocar_texto(const Area& area, std::string_view texto, int largura_base,
                                       int altura_base) {
-  const auto l = letreiro(area, texto, largura_base, altura_base);
+  auto l = letreiro(area, texto, largura_base, altura_base);
   if (!l) return std::nullopt;
   // A text larger than the photo (its box reaching far past it) is coloured only where it lands:
   // coloured whole, a box three times the photo took gigabytes. Placed at the size it was drawn
@@ -533,6 +533,9 @@ std::optional<Colocado> colocar_texto(const Area& area, std::string_view texto, 
   }
   Imagem pintada = Imagem::do_buffer_vips(pintar(*l, *area.texto, parte), parte.x1 - parte.x0,
                                           parte.y1 - parte.y0);
+  // The whole ink (one byte a pixel of the whole text) is let go before the part is placed: the
+  // next worker's text is drawn meanwhile.
+  l->mascara = VImage();
   premultiplicar(pintada.linha(0), static_cast<std::size_t>(pintada.largura()) * pintada.altura());
   if (!reto) {
     // Turned as colocar turns a design, from the part alone.
