@@ -21,6 +21,8 @@ std::string texto_motivo_escrita(engine::MotivoEscrita m) {
       return " (uma imagem so)";
     case MotivoEscrita::desligado:
       return " (copia dos blocos da foto desligada)";
+    case MotivoEscrita::orientada:
+      return " (foto girada pela orientacao EXIF)";
     case MotivoEscrita::foto_propria:
       return " (a foto nao permite copiar os blocos)";
     case MotivoEscrita::nenhum:
@@ -50,6 +52,9 @@ std::string texto_evento(const engine::EventoLote& ev) {
   switch (e.tipo) {
     case TipoEvento::gravada:
       return "  ok -> " + e.arquivo + renomeada + "\n";
+    case TipoEvento::gravada_sem_fonte:
+      return "  !! gravada com quadrados no lugar de letras -> " + e.arquivo + "  (" + e.motivo +
+             ")" + renomeada + "\n";
     case TipoEvento::ja_existia:
       return "  ja existe, pulou -> " + e.arquivo + renomeada + "\n";
     case TipoEvento::falhou:

@@ -309,6 +309,9 @@ std::string texto_falha(const Falha& f) {
         return "Nao deu pra ler a fonte '" + f.caminho + "': " + texto_causa(f.sistema) + ".";
       }
       return "Nao deu pra ler a fonte '" + f.caminho + "'.";
+    case TipoFalha::caracteres_sem_fonte:
+      return "linha " + std::to_string(f.numero) + ": nenhuma fonte instalada tem \"" + f.mensagem +
+             "\"";
     case TipoFalha::arte_da_linha_ausente:
       return "arte da planilha nao encontrada: " + f.caminho;
     case TipoFalha::fonte_grande_demais:

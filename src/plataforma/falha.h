@@ -144,6 +144,7 @@ enum class TipoFalha {
   planilha_coluna_ausente,  // `mensagem`: the column; `caminho`: the area that asks for it
   texto_sem_planilha,       // `caminho`: a text area's name, in a batch without a spreadsheet
   fonte_ilegivel,           // `caminho`: the font file; `sistema`, when the system said why
+  caracteres_sem_fonte,     // `numero`: the row (from 1 after the header), `mensagem`: characters
   arte_da_linha_ausente,    // `caminho`: the artwork a row names, not found in the art folder
   fonte_grande_demais,  // `caminho`: the font file; `numero`: its bytes, `limite`: the most read
   texto_longo_demais,   // `numero`: the text's characters; the text library refused its width

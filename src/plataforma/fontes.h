@@ -11,4 +11,11 @@ namespace plataforma {
 // Not safe to call while another thread renders text: the caller holds its font lock.
 std::string familia_instalada(const std::string& nome);
 
+// The characters of `caracteres` that neither the font file `arquivo` (empty when the text is drawn
+// with an installed family) nor any installed font has, in their order: where the text renderer,
+// falling back through the installed fonts for a character its font lacks, finds none and draws a
+// box. On Windows, where that fallback happens inside the image library, nothing (not known).
+// Not safe to call while another thread renders text: the caller holds its font lock.
+std::u32string sem_fonte(const std::u32string& caracteres, const std::string& arquivo);
+
 }  // namespace plataforma

@@ -115,22 +115,24 @@ struct OpcoesJpeg {
   const char* perfil = "none";
   int reinicio = 0;  // restart interval, in MCUs
   bool tabelas_otimizadas = false;
+  int orientacao = 0;  // the EXIF orientation written (1 to 8; 0: none)
 };
 
 // Saves the colour of an image as a JPEG written the given way.
 inline std::string salvar_jpeg(const vips::VImage& img, const std::string& caminho,
                                OpcoesJpeg op = {}) {
   fs::create_directories(plataforma::caminho_fs(caminho).parent_path());
-  img.extract_band(0, vips::VImage::option()->set("n", 3))
-      .jpegsave(caminho.c_str(),
-                vips::VImage::option()
-                    ->set("Q", op.qualidade)
-                    ->set("interlace", op.progressivo)
-                    ->set("profile", op.perfil)
-                    ->set("restart_interval", op.reinicio)
-                    ->set("optimize_coding", op.tabelas_otimizadas)
-                    ->set("subsample_mode", op.subamostrado ? VIPS_FOREIGN_SUBSAMPLE_ON
-                                                            : VIPS_FOREIGN_SUBSAMPLE_OFF));
+  vips::VImage rgb = img.extract_band(0, vips::VImage::option()->set("n", 3)).copy();
+  if (op.orientacao > 0) rgb.set(VIPS_META_ORIENTATION, op.orientacao);
+  rgb.jpegsave(caminho.c_str(),
+               vips::VImage::option()
+                   ->set("Q", op.qualidade)
+                   ->set("interlace", op.progressivo)
+                   ->set("profile", op.perfil)
+                   ->set("restart_interval", op.reinicio)
+                   ->set("optimize_coding", op.tabelas_otimizadas)
+                   ->set("subsample_mode",
+                         op.subamostrado ? VIPS_FOREIGN_SUBSAMPLE_ON : VIPS_FOREIGN_SUBSAMPLE_OFF));
   return caminho;
 }
 

@@ -422,9 +422,9 @@ TEST_F(LoteBlocos, TintaQueAsDobrasMovemNaoFicaNosBlocosCopiados) {
   EXPECT_LE(pior, 40);
 }
 
-TEST_F(LoteBlocos, SaidaNaoLevaOrientacaoNemMiniaturaDaFoto) {
-  // The photo's EXIF says "turn me" and holds a thumbnail: neither is true of the output, whose
-  // pixels are never turned and whose print the thumbnail lacks.
+TEST_F(LoteBlocos, SaidaEmPeSemOrientacaoNemMiniaturaDaFoto) {
+  // The photo's EXIF says "turn me" and holds a thumbnail: the output is turned upright, so neither
+  // is true of it, and its print the thumbnail lacks.
   vips::VImage f = foto(96, 80).extract_band(0, vips::VImage::option()->set("n", 3)).copy();
   f.set("orientation", 6);
   const std::string arquivo = (pasta.caminho() / "f/virada.jpg").string();
@@ -432,11 +432,13 @@ TEST_F(LoteBlocos, SaidaNaoLevaOrientacaoNemMiniaturaDaFoto) {
   f.jpegsave(arquivo.c_str(), vips::VImage::option()->set("Q", 95));
   ASSERT_EQ(vips::VImage::new_from_file(arquivo.c_str()).get_int("orientation"), 6);
   const fs::path saida = pasta.caminho() / "saida";
-  ASSERT_EQ(rodar({arquivo}, area, saida, {.qual = 95}).caminhos.at(0).tipo,
-            TipoEvento::blocos_copiados);
+  ASSERT_EQ(rodar({arquivo}, area, saida, {.qual = 95}).caminhos.at(0).escrita,
+            MotivoEscrita::orientada);
   const auto feita = vips::VImage::new_from_file((saida / "a1 1.jpg").string().c_str());
   EXPECT_EQ(feita.get_typeof(VIPS_META_EXIF_NAME), 0u);
   EXPECT_EQ(feita.get_typeof(VIPS_META_ORIENTATION), 0u);
+  EXPECT_EQ(feita.width(), 80);
+  EXPECT_EQ(feita.height(), 96);
 }
 
 // A photo cut short is no base for a mockup: refused, whichever way its outputs would have gone.

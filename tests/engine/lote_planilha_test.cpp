@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <thread>
 #include <vector>
@@ -120,6 +121,61 @@ TEST(TextoDaArea, MaiusculasComAcentos) {
   EXPECT_EQ(engine::texto_da_celula(t, "Jo\xC3\xA3o"), "Jo\xC3\xA3o");
 }
 
+// A text whose box reaches far past the photo is coloured only where it lands: what lands is what
+// the whole drawing placed gave, pixel for pixel. One too large to draw is refused before drawing.
+TEST(TextoDaArea, MaiorQueAFotoSoOndeCai) {
+  const int w = 160, h = 120;
+  const auto caixa = [](double x0, double y0, double x1, double y1, double contorno,
+                        engine::Alinhamento alinhamento = engine::Alinhamento::centro,
+                        double angulo = 0) {
+    Area a = area_de_texto("nome", y0, y1);
+    a.x0 = x0;
+    a.x1 = x1;
+    a.angulo = angulo;
+    a.ancora = engine::Ancora::centro;  // the line in the middle of the box, across the photo
+    a.texto->contorno = contorno;
+    a.texto->alinhamento = alinhamento;
+    return a;
+  };
+  const struct {
+    const char* nome;
+    Area area;
+    bool cai = true;  // some of it lands on the photo
+  } casos[] = {
+      {"tres vezes a foto", caixa(-1, -1, 2, 2, 0.05)},
+      {"sem contorno", caixa(-1, -1, 2, 2, 0)},
+      {"contorno fino", caixa(-1, -1, 2, 2, 0.004)},
+      {"a esquerda, para baixo", caixa(-0.2, -0.1, 3, 2.4, 0.03, engine::Alinhamento::esquerda)},
+      {"a direita, para cima", caixa(-2.5, -1.7, 1.1, 1.2, 0.02, engine::Alinhamento::direita)},
+      {"fora da foto", caixa(1.5, 1.5, 5, 4, 0.05), false},
+      {"girada", caixa(-1, -1, 2, 2, 0.05, engine::Alinhamento::centro, 12.5)},
+      {"girada ao contrario, sem contorno",
+       caixa(-0.3, -1.2, 2.2, 1.6, 0, engine::Alinhamento::esquerda, -33)},
+      {"um quarto de volta", caixa(-1, -1, 2, 2, 0.02, engine::Alinhamento::centro, 90)},
+  };
+  const engine::Imagem foto = engine::materializar(teste::cor_lisa(w, h, {90, 120, 150, 255}));
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const auto inteiro = engine::desenhar_texto(c.area, "ANA 10", w, h);
+    ASSERT_TRUE(inteiro);
+    ASSERT_GT(static_cast<std::int64_t>(inteiro->width()) * inteiro->height(), w * h);
+    engine::Imagem antes = engine::materializar(teste::copia_vips(foto));
+    engine::compor_colocado(antes, engine::colocar(*inteiro, c.area, w, h), c.area, foto);
+    const auto parte = engine::colocar_texto(c.area, "ANA 10", w, h);
+    ASSERT_TRUE(parte);
+    engine::Imagem agora = engine::materializar(teste::copia_vips(foto));
+    engine::compor_colocado(agora, *parte, c.area, foto);
+    EXPECT_EQ(std::memcmp(antes.linha(0), agora.linha(0), antes.bytes()), 0);
+    EXPECT_EQ(std::memcmp(foto.linha(0), agora.linha(0), foto.bytes()) != 0, c.cai);
+  }
+  try {
+    engine::colocar_texto(caixa(-150, -150, 150, 150, 0.05), "ANA 10", w, h);
+    ADD_FAILURE() << "drawn";
+  } catch (const plataforma::ErroFalha& e) {
+    EXPECT_EQ(e.falha().tipo, plataforma::TipoFalha::area_grande_demais);
+  }
+}
+
 TEST(TextoDaArea, RecusasAntesDoLote) {
   using T = plataforma::TipoFalha;
   const engine::Planilha p = engine::planilha_de_bytes("nome;numero\nAna;10\n");
@@ -198,6 +254,66 @@ TEST(LotePlanilha, UmaImagemPorLinhaComNomesDaColuna) {
   // Run again skipping existing files: nothing is overwritten.
   op.pular_existentes = true;
   EXPECT_EQ(engine::gerar_lote(mockups, areas, saida.string(), op).puladas, 8);
+}
+
+// U+0378, a code point no script has taken, stands for what no installed font draws: CJK on a
+// machine without CJK fonts.
+const std::string SEM_FONTE = "\xCD\xB8";
+
+TEST(TextoDaArea, CaracteresQueNenhumaFonteTem) {
+  const Area a = area_de_texto("nome", 0.1, 0.3);
+  Area familia = a;
+  familia.texto->fonte = "DejaVu Sans";
+  const struct {
+    const Area& area;
+    std::string texto;
+    std::string faltam;
+  } casos[] = {
+      {a, "JO\xC3\x83O 10", ""},
+      {a, "A" + SEM_FONTE + "B" + SEM_FONTE, SEM_FONTE},  // each once
+      {familia, SEM_FONTE + " x", SEM_FONTE},
+      // Blanks, joiners and variation selectors draw nothing of their own.
+      {a,
+       "A\xE2\x80\x8D\xEF\xB8\x8F\xC2\xA0"
+       "B\t",
+       ""},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(engine::caracteres_sem_fonte(c.area, c.texto), c.faltam) << c.texto;
+  }
+}
+
+// A row with characters no font draws is made, and its image's line says which, not "ok".
+TEST(LotePlanilha, LinhaSemFonteDitaNaSuaImagem) {
+  teste::PastaTemp pasta;
+  const std::string mockup =
+      teste::salvar(teste::cor_lisa(200, 150, {200, 30, 30, 255}), pasta / "m.png");
+  engine::OpcoesLote op;
+  op.fmt = engine::FormatoSaida::png;
+  op.nomeacao = engine::Nomeacao::arte_mockup;
+  op.planilha = std::make_shared<const engine::Planilha>(
+      engine::planilha_de_bytes("nome\nAna\nLi" + SEM_FONTE + "\n"));
+  op.coluna_nome = "nome";
+  std::vector<engine::EventoLote> eventos;
+  op.evento = [&](const engine::EventoLote& e) {
+    if (e.tipo == engine::TipoEvento::gravada || e.tipo == engine::TipoEvento::gravada_sem_fonte) {
+      eventos.push_back(e);
+    }
+  };
+  const fs::path saida = pasta.caminho() / "saida";
+  const engine::ContagemLote c =
+      engine::gerar_lote({mockup}, {area_de_texto("nome", 0.1, 0.3)}, saida.string(), op);
+  EXPECT_EQ(c.gravadas, 2);
+  EXPECT_EQ(c.avisos, 1);
+  ASSERT_EQ(eventos.size(), 2u);
+  // Images finish in any order on the pool.
+  if (eventos[0].tipo != engine::TipoEvento::gravada) std::swap(eventos[0], eventos[1]);
+  EXPECT_EQ(eventos[0].tipo, engine::TipoEvento::gravada);
+  EXPECT_EQ(eventos[0].arquivo, "Ana m.png");
+  EXPECT_EQ(eventos[1].tipo, engine::TipoEvento::gravada_sem_fonte);
+  EXPECT_EQ(eventos[1].motivo.tipo, plataforma::TipoFalha::caracteres_sem_fonte);
+  EXPECT_EQ(eventos[1].motivo.numero, 2);
+  EXPECT_EQ(eventos[1].motivo.mensagem, SEM_FONTE);
 }
 
 TEST(LotePlanilha, ArteDaColunaAusenteFalhaSoAquelaImagem) {

@@ -20,6 +20,13 @@ plataforma::Falha faltando(int linhas, int altura) {
   return f;
 }
 
+// Characters no installed font has, on a row of the spreadsheet.
+plataforma::Falha sem_fonte(int linha, const char* caracteres) {
+  plataforma::Falha f{plataforma::TipoFalha::caracteres_sem_fonte, "", caracteres};
+  f.numero = linha;
+  return f;
+}
+
 TEST(TextoEvento, CadaEventoSuaLinha) {
   plataforma::Falha fifo{plataforma::TipoFalha::arquivo_inacessivel, "/l/fifo.png"};
   fifo.sistema = {plataforma::MotivoSistema::fifo, ""};
@@ -29,6 +36,9 @@ TEST(TextoEvento, CadaEventoSuaLinha) {
   } casos[] = {
       {{TipoEvento::gravada, "Leao 1.jpg", {}, 0, 0}, "  ok -> Leao 1.jpg\n"},
       {{TipoEvento::ja_existia, "Leao 1.jpg", {}, 0, 0}, "  ja existe, pulou -> Leao 1.jpg\n"},
+      {{TipoEvento::gravada_sem_fonte, "Li 4.jpg", sem_fonte(4, "\u674e"), 0, 0},
+       "  !! gravada com quadrados no lugar de letras -> Li 4.jpg  (linha 4: nenhuma fonte "
+       "instalada tem \"\u674e\")\n"},
       {{TipoEvento::falhou, "Leao 1.jpg", dito("sem espaco"), 0, 0},
        "  !! FALHOU (pulei) -> Leao 1.jpg  (sem espaco)\n"},
       {{TipoEvento::mockup_ausente, "m2.jpg", {}, 0, 0},
@@ -41,6 +51,8 @@ TEST(TextoEvento, CadaEventoSuaLinha) {
        "  m1.png: imagem inteira recodificada (a foto nao permite copiar os blocos)\n"},
       {{TipoEvento::recodificada, "m1.jpg", {}, 0, 0, 0, engine::MotivoEscrita::saida_png},
        "  m1.jpg: imagem inteira recodificada (saida em PNG)\n"},
+      {{TipoEvento::recodificada, "m1.jpg", {}, 0, 0, 0, engine::MotivoEscrita::orientada},
+       "  m1.jpg: imagem inteira recodificada (foto girada pela orientacao EXIF)\n"},
       {{TipoEvento::arquivo_cortado, "A.png", faltando(55, 100), 0, 0},
        "  !! arquivo cortado, o resto fica transparente -> A.png  (faltam 45% das linhas)\n"},
       {{TipoEvento::logo_ausente, "/l/logo.png", {}, 0, 0},

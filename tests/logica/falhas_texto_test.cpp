@@ -199,6 +199,8 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
        "A planilha nao tem a coluna 'apelido' (area 'Nome')."},
       {{T::texto_sem_planilha, "Nome"}, "A area de texto 'Nome' precisa de uma planilha."},
       {{T::fonte_ilegivel, "/f/x.ttf"}, "Nao deu pra ler a fonte '/f/x.ttf'."},
+      {com_numeros({T::caracteres_sem_fonte, "", "\u674e\u2603"}, 4, 0),
+       "linha 4: nenhuma fonte instalada tem \"\u674e\u2603\""},
       {{T::arte_da_linha_ausente, "/a/ana.png"}, "arte da planilha nao encontrada: /a/ana.png"},
       // No library's English reaches the user: a folder or a FIFO named as a font, a full disk
       // under an encoder, a text the text library would not draw.

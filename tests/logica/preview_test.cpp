@@ -75,6 +75,22 @@ TEST(Preview, LogoPorMockupSegueAFotoMostrada) {
   EXPECT_EQ(p.artes(), 2u);  // one entry per distinct logo file
 }
 
+// A phone photo stored lying down is shown upright, and its areas are drawn over it so.
+TEST(Preview, FotoDeitadaSaiEmPe) {
+  teste::PastaTemp pasta;
+  const vips::VImage deitada = teste::cor_lisa(1600, 800, {0, 0, 255, 255})
+                                   .insert(teste::cor_lisa(800, 400, {255, 0, 0, 255}), 0, 0);
+  const std::string foto = teste::salvar_jpeg(deitada, pasta / "foto.jpg", {.orientacao = 6});
+  logica::Preview p;
+  const auto q = p.compor(foto, {}, 400, 560, 1.0);
+  ASSERT_EQ(q.estado, Estado::ok);
+  EXPECT_EQ(q.imagem.largura(), 280);  // 800 x 1600 upright, kept at 700 x 1400, fitted to 560 high
+  EXPECT_EQ(q.imagem.altura(), 560);
+  // The stored top-left corner is seen at the top right.
+  EXPECT_GT(q.imagem.linha(10)[270 * 4], 200);
+  EXPECT_LT(q.imagem.linha(10)[10 * 4], 60);
+}
+
 }  // namespace
 
 namespace {

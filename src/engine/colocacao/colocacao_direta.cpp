@@ -377,6 +377,17 @@ std::pair<double, double> colunas(double u0, double du, double ua, double ub, do
   return {lo, hi};
 }
 
+// Cosine and sine of a turn by `angulo` degrees, exact for quarter turns.
+std::pair<double, double> cosseno_seno(double angulo) {
+  double a = std::fmod(angulo, 360.0);
+  if (a < 0) a += 360.0;
+  if (a == 0.0) return {1, 0};
+  if (a == 90.0) return {0, 1};
+  if (a == 180.0) return {-1, 0};
+  if (a == 270.0) return {0, -1};
+  return {std::cos(radianos(angulo)), std::sin(radianos(angulo))};
+}
+
 }  // namespace
 
 TelaDoGiro tela_do_giro(int nw, int nh, double angulo) {
@@ -396,6 +407,31 @@ TelaDoGiro tela_do_giro(int nw, int nh, double angulo) {
       {c, s, -s, c},
       vips::VImage::option()->set("interpolate", vips::VInterpolate::new_from_name("bicubic")));
   return {tela.width(), tela.height(), tela.xoffset(), tela.yoffset()};
+}
+
+Retangulo lido_pelo_recorte(int nw, int nh, double angulo, const TelaDoGiro& tela,
+                            Retangulo recorte) {
+  const auto [cos_giro, sen_giro] = cosseno_seno(angulo);
+  const double c = cos_giro, s = sen_giro;
+  double u_min = 1e300, u_max = -1e300, v_min = 1e300, v_max = -1e300;
+  for (const auto& [X, Y] : {std::pair{recorte.x0, recorte.y0},
+                             {recorte.x1, recorte.y0},
+                             {recorte.x0, recorte.y1},
+                             {recorte.x1, recorte.y1}}) {
+    const double dx = X - tela.ox, dy = Y - tela.oy;
+    const double u = c * dx - s * dy, v = s * dx + c * dy;
+    u_min = std::min(u_min, u), u_max = std::max(u_max, u);
+    v_min = std::min(v_min, v), v_max = std::max(v_max, v);
+  }
+  // The bicubic turn reads two pixels each way, the resize at its own size three; a few more.
+  constexpr int ALCANCE = 8;
+  const auto dentro = [](double v, int n) {
+    return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(n)));
+  };
+  // Started on an even column: a row's windows start at even pixels (montar), so a part starting
+  // on an odd one would sum its columns in other groups than the whole does.
+  return {dentro(std::floor(u_min) - ALCANCE, nw) / 2 * 2, dentro(std::floor(v_min) - ALCANCE, nh),
+          dentro(std::ceil(u_max) + ALCANCE, nw), dentro(std::ceil(v_max) + ALCANCE, nh)};
 }
 
 Colocado colocar_em_uma_passada(const PedidoColocacao& pedido) {
@@ -433,17 +469,16 @@ Colocado colocar_em_uma_passada(const PedidoColocacao& pedido) {
   }
 
   // Canvas pixel (X, Y) turned back onto the scaled image, as the library's turn maps them.
-  double a = std::fmod(p.angulo, 360.0);
-  if (a < 0) a += 360.0;
-  double c = std::cos(radianos(p.angulo));
-  double s = std::sin(radianos(p.angulo));
-  if (a == 0.0) c = 1, s = 0;
-  if (a == 90.0) c = 0, s = 1;
-  if (a == 180.0) c = -1, s = 0;
-  if (a == 270.0) c = 0, s = -1;
-  auto posicao = [&](double X, double Y) {
+  const auto [cos_giro, sen_giro] = cosseno_seno(p.angulo);
+  const double c = cos_giro, s = sen_giro;
+  // In the whole scaled image; posicao, in the design given (a part of it from du, dv).
+  auto no_todo = [&](double X, double Y) {
     const double dx = X - p.tela.ox, dy = Y - p.tela.oy;
     return std::pair{c * dx - s * dy, s * dx + c * dy};
+  };
+  auto posicao = [&](double X, double Y) {
+    const auto [u, v] = no_todo(X, Y);
+    return std::pair{u - p.du, v - p.dv};
   };
 
   // Where the scaled image can hold anything: its non-zero part, widened by the resize's reach.
@@ -498,12 +533,15 @@ Colocado colocar_em_uma_passada(const PedidoColocacao& pedido) {
       [&](int i) {
         const int Y = corte.y0 + i;
         const auto [xa, xb] = faixas[i];
-        const auto [u0, v0] = posicao(xa, Y);
         auto fixo = [](double v) {
           return static_cast<std::int64_t>(std::llround(std::ldexp(v, 32)));
         };
-        fazer(Linha{em_pares_.data(), passo, &eixo_x, &eixo_y, fixo(u0), fixo(c), fixo(v0), fixo(s),
-                    xa, xb, linha.data()});
+        // Moved onto the part in whole pixels after rounding, so a part samples the whole's points.
+        const auto [u_todo, v_todo] = no_todo(xa, Y);
+        const std::int64_t u0 = fixo(u_todo) - (static_cast<std::int64_t>(p.du) << 32);
+        const std::int64_t v0 = fixo(v_todo) - (static_cast<std::int64_t>(p.dv) << 32);
+        fazer(Linha{em_pares_.data(), passo, &eixo_x, &eixo_y, u0, fixo(c), v0, fixo(s), xa, xb,
+                    linha.data()});
         return Colocado::Faixa{linha.data(), xa, xb, true};
       },
       reserva);

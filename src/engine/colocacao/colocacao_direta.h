@@ -33,7 +33,16 @@ struct PedidoColocacao {
   // The part of the canvas to make, in its own pixels; the rest is left out of the runs (a
   // placement far larger than its base only makes what lands on it).
   Retangulo recorte;
+  // Where the design starts in the scaled image, when it is only the part of one drawn at its
+  // placed size (nw x nh its own size) that `recorte` reads: see lido_pelo_recorte.
+  int du = 0, dv = 0;
 };
+
+// The pixels of an image of nw x nh that part `recorte` of its canvas turned by `angulo` (`tela`)
+// reads, the filters' reach included, clipped to the image: all a placement at that size needs of
+// it to make that part.
+Retangulo lido_pelo_recorte(int nw, int nh, double angulo, const TelaDoGiro& tela,
+                            Retangulo recorte);
 
 // Places the design as a Lanczos resize on premultiplied colour followed by a bicubic turn would,
 // computing both as one filter per pixel in fixed point, only where the result can be visible.

@@ -253,12 +253,26 @@ vips::VImage para_rgba(const vips::VImage& img) {
   }
 }
 
+ImagemAberta::ImagemAberta(vips::VImage img, int linhas)
+    : img_(std::move(img)), linhas_(linhas < 0 ? img_.height() : linhas) {
+  // Anything outside 1 to 8 is no orientation a camera writes: taken as upright.
+  if (img_.get_typeof(VIPS_META_ORIENTATION) != 0) {
+    const int o = img_.get_int(VIPS_META_ORIENTATION);
+    if (o >= 1 && o <= 8) orientacao_ = o;
+  }
+}
+
 vips::VImage ImagemAberta::rgba() const {
   vips::VImage x = para_rgba(img_);
-  if (!cortada()) return x;
-  // The decoder's filling below the cut (grey, or earlier rows again) becomes transparent.
   try {
-    return x.crop(0, 0, x.width(), linhas_).embed(0, 0, x.width(), x.height());
+    // The decoder's filling below the cut (grey, or earlier rows again) becomes transparent.
+    if (cortada()) x = x.crop(0, 0, x.width(), linhas_).embed(0, 0, x.width(), x.height());
+    if (orientacao_ == 1) return x;
+    // A turn reads the rows out of order, which a file opened for one pass down cannot give: the
+    // pixels are decoded first. The turned image carries no orientation any more.
+    x = x.copy_memory();
+    x.set(VIPS_META_ORIENTATION, orientacao_);
+    return x.autorot();
   } catch (const vips::VError& e) {
     throw ErroImagem(da_biblioteca(e, TipoFalha::imagem_ilegivel));
   }

@@ -62,27 +62,36 @@ class Imagem {
 };
 
 // A file opened for its header only: the size is known, the pixels are decoded on first use.
+// Its size and pixels are those of the picture upright: a file whose EXIF orientation says it was
+// stored turned or mirrored (as phones store portrait photos) is turned back when decoded.
 class ImagemAberta {
  public:
   // `linhas`: the rows the file holds whole (-1: all of them).
-  explicit ImagemAberta(vips::VImage img, int linhas = -1)
-      : img_(std::move(img)), linhas_(linhas < 0 ? img_.height() : linhas) {}
-  int largura() const { return img_.width(); }
-  int altura() const { return img_.height(); }
+  explicit ImagemAberta(vips::VImage img, int linhas = -1);
+  int largura() const { return deitada() ? img_.height() : img_.width(); }
+  int altura() const { return deitada() ? img_.width() : img_.height(); }
   std::int64_t pixels() const { return static_cast<std::int64_t>(largura()) * altura(); }
-  // True for an artwork cut short: rows from linhas_inteiras() down are transparent.
-  bool cortada() const { return linhas_ < altura(); }
+  // The EXIF orientation (1 to 8); 1, stored upright, when the file has none.
+  int orientacao() const { return orientacao_; }
+  // True for an artwork cut short: rows from linhas_inteiras() down (of the file as stored) are
+  // transparent.
+  bool cortada() const { return linhas_ < img_.height(); }
   int linhas_inteiras() const { return linhas_; }
   // True when the file has an alpha channel (a photo with its background cut out).
   bool tem_alfa() const { return img_.has_alpha(); }
-  // The pixels as 8-bit sRGB RGBA, without decoding yet.
+  // The rows the file stores, before any turn.
+  int linhas_no_arquivo() const { return img_.height(); }
+  // The pixels as 8-bit sRGB RGBA, upright, without decoding yet (a turned file is decoded here).
   vips::VImage rgba() const;
   // Decodes the whole file into an RGBA buffer.
   Imagem decodificar() const;
 
  private:
+  // Orientations 5 to 8 store the picture's columns as rows.
+  bool deitada() const { return orientacao_ >= 5; }
   vips::VImage img_;
   int linhas_;
+  int orientacao_ = 1;
 };
 
 // Opens a JPEG, PNG or WebP file, reading its header only. Throws ErroImagem when the file cannot

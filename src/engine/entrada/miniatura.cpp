@@ -13,9 +13,9 @@ Imagem abrir_reduzida(const std::string& caminho, int max_largura, int max_altur
         caminho.c_str(), max_largura,
         vips::VImage::option()
             ->set("height", max_altura)
-            ->set("size", VIPS_SIZE_DOWN)
-            // Pixels as stored, like everywhere else: an orientation tag is not applied.
-            ->set("no_rotate", true));
+            // The bounds are the upright picture's, as ImagemAberta's size is: the shrinking load
+            // turns a file by its orientation tag as it goes.
+            ->set("size", VIPS_SIZE_DOWN));
     return materializar(para_rgba(reduzida));
   } catch (const vips::VError& e) {
     std::string motivo = e.what();

@@ -14,9 +14,17 @@ class AreaTexto final : public AreaDoLote {
   // A row's words are kept like an artwork: the next mockup of the same size places them again,
   // and numbers repeat within a team.
   std::shared_ptr<const Colocado> colocar(const FotoDoLote& foto, int i,
-                                          std::vector<Corte>&) const override {
+                                          std::vector<Corte>& cortes) const override {
     const std::string texto = comum_.plano.texto_da_linha(area(), i);
     if (texto.empty()) return nullptr;
+    // Asked for every image, not once per drawing: a drawing kept for the next photo is no excuse
+    // to say nothing on its image.
+    if (std::string faltam = caracteres_sem_fonte(area(), texto); !faltam.empty()) {
+      plataforma::Falha sem_fonte{plataforma::TipoFalha::caracteres_sem_fonte, "",
+                                  std::move(faltam)};
+      sem_fonte.numero = i + 1;
+      cortes.push_back({"", std::move(sem_fonte)});
+    }
     const std::string chave = "\ntexto " + std::to_string(indice_) + "\n" + texto;
     return comum_.colocados.obter(
         chave_colocado(chave, area(), foto.largura, foto.altura),

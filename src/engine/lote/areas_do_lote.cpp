@@ -11,7 +11,7 @@ bool CortesDitos::primeira_vez(const std::string& caminho) {
 plataforma::Falha linhas_faltando(const ImagemAberta& img) {
   plataforma::Falha falta{plataforma::TipoFalha::linhas_faltando};
   falta.numero = img.linhas_inteiras();
-  falta.limite = img.altura();
+  falta.limite = img.linhas_no_arquivo();
   return falta;
 }
 

@@ -27,7 +27,9 @@ struct FotoDoLote {
   bool guardar = true;  // keep what is placed for later photos (false on the batch's last photo)
 };
 
-// An input file found cut short: its name and how much is missing. Said once per run.
+// What an area found while placing on an image that the log says: an input file found cut short,
+// its name and how much is missing (said once per run); or, with no file, what is wrong with the
+// image itself, said on its own line instead of "ok" (caracteres_sem_fonte).
 struct Corte {
   std::string arquivo;
   plataforma::Falha falta;
@@ -58,8 +60,9 @@ class AreaDoLote {
   const Area& area() const { return area_; }
 
   // What the area places on image i of `foto`: null when nothing (a missing logo, an empty cell).
-  // Inputs first found cut short are added to `cortes`. Throws what makes the image fail. Runs on
-  // a pool worker, or on the generation thread when the batch runs without one.
+  // Inputs first found cut short, and what the image itself comes out with, are added to `cortes`.
+  // Throws what makes the image fail. Runs on a pool worker, or on the generation thread when the
+  // batch runs without one.
   virtual std::shared_ptr<const Colocado> colocar(const FotoDoLote& foto, int i,
                                                   std::vector<Corte>& cortes) const = 0;
 

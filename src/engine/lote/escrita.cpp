@@ -110,7 +110,8 @@ EscolhaEscrita::EscolhaEscrita(const std::string& caminho, const PedidoEscrita& 
   // Copying the photo's blocks stands in for encoding only when the output is JPEG with the
   // photo's own pixels (not shrunk by the cap), and the photo is at least as fine as asked for.
   // Reading every coefficient of a photo costs more than encoding one image whole, so the one-image
-  // test encodes its image whole.
+  // test encodes its image whole. A photo stored turned has its blocks lying down, and outputs are
+  // upright and carry no orientation: encoded whole.
   if (pedido.formato == FormatoSaida::png) {
     motivo_ = MotivoEscrita::saida_png;
   } else if (!pedido.copiar_blocos) {
@@ -119,6 +120,8 @@ EscolhaEscrita::EscolhaEscrita(const std::string& caminho, const PedidoEscrita& 
     motivo_ = MotivoEscrita::reduzida;
   } else if (pedido.teste_de_uma) {
     motivo_ = MotivoEscrita::uma_imagem;
+  } else if (pedido.orientada) {
+    motivo_ = MotivoEscrita::orientada;
   } else {
     blocos_ = std::async(std::launch::async, [caminho, q = pedido.qualidade, cancelar] {
       return ler_blocos_jpeg(caminho, q, cancelar);

@@ -56,6 +56,7 @@ struct PedidoEscrita {
   bool copiar_blocos = true;  // off: JPEG is never made of the photo's blocks
   bool reduzida = false;      // the outputs are smaller than the photo
   bool teste_de_uma = false;  // the one-image test
+  bool orientada = false;     // the photo is turned upright as it is decoded
 };
 
 // The choice for one photo, made in two steps: started before the photo is decoded (its blocks,

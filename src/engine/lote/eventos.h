@@ -12,6 +12,7 @@ namespace engine {
 // What a batch can report.
 enum class TipoEvento {
   gravada,            // an image was written
+  gravada_sem_fonte,  // an image was written with boxes: `motivo` (caracteres_sem_fonte) says where
   ja_existia,         // an image was skipped: its file exists and skipping is on
   falhou,             // an image failed; the batch goes on
   mockup_ausente,     // nothing exists at a mockup's path
@@ -35,6 +36,7 @@ enum class MotivoEscrita {
   reduzida,     // the outputs are smaller than the photo (the size cap)
   uma_imagem,   // one image of the photo is made: reading every block would cost more
   desligado,    // copying was turned off
+  orientada,    // the photo is stored turned (its EXIF orientation): its blocks are not upright
   foto_propria  // the photo itself does not allow it (not a JPEG, coarser than the output, ...)
 };
 

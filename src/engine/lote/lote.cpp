@@ -77,7 +77,7 @@ struct Resultado {
   std::string arquivo;
   plataforma::Falha motivo;     // falhou only
   int numero = 0;               // the number its name got to stay apart from another image's, or 0
-  std::vector<Corte> cortes{};  // artworks of this image first found cut short
+  std::vector<Corte> cortes{};  // artworks of this image first found cut short; its own faults
   bool sobre_entrada = false;   // the number keeps it off a file the batch reads
 };
 
@@ -227,6 +227,7 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(int m, int imagens) {
     PedidoEscrita pedido{plano_.formato, op_.qual, op_.copiar_blocos_jpeg,
                          op_.max_saida_mp > 0 && foto.pixels() > op_.max_saida_mp,
                          plano_.teste_de_uma};
+    pedido.orientada = foto.orientacao() != 1;
     EscolhaEscrita escolha(caminho, pedido, op_.cancelar);
     vips::VImage rgba = foto.rgba();
     // A JPEG keeps no transparency: a cut-out photo's background becomes white, as on paper,
@@ -310,9 +311,18 @@ Resultado Lote::fazer_um(const Mockup& mockup, int i, const Destino& d) const {
 // Runs on the generation thread.
 void Lote::contar(const Resultado& r) {
   if (r.status == Status::cancelada) return;
-  for (const Corte& c : r.cortes) aviso(TipoEvento::arquivo_cortado, c.arquivo, c.falta);
-  if (r.numero > 0) ++contagem_.renomeadas;
   EventoLote e{TipoEvento::gravada, r.arquivo, {}};
+  for (const Corte& c : r.cortes) {
+    if (!c.arquivo.empty()) {
+      aviso(TipoEvento::arquivo_cortado, c.arquivo, c.falta);
+    } else if (r.status == Status::feita && e.tipo == TipoEvento::gravada) {
+      // Its own line says it instead of "ok"; counted once however many areas lack glyphs.
+      ++contagem_.avisos;
+      e.tipo = TipoEvento::gravada_sem_fonte;
+      e.motivo = c.falta;
+    }
+  }
+  if (r.numero > 0) ++contagem_.renomeadas;
   e.numero = r.numero;
   e.sobre_entrada = r.sobre_entrada;
   switch (r.status) {

@@ -17,9 +17,12 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/caracteres.h"
+#include "engine/colocacao/colocacao_direta.h"
+#include "engine/colocacao/mapa_cantos.h"
 #include "engine/texto/face_da_fonte.h"
 #include "engine/texto/fio_das_fontes.h"
 #include "plataforma/arquivos.h"
@@ -195,6 +198,16 @@ class Espalhamento {
     linha_.resize(static_cast<std::size_t>(w));
   }
 
+  // The grid the spread is shrunk on, and how far past a pixel the spread reads for it: a part of
+  // a mask whose corner lies on the grid, taken with that margin past what is wanted, spreads there
+  // as the whole mask does.
+  static std::pair<int, int> alcance(double raio) {
+    const double sigma = std::max(0.5, raio / 2.0);
+    const int f = std::max(1, static_cast<int>(sigma / 2));
+    const int r = static_cast<int>(pesos_gauss(sigma / f).size() / 2);
+    return {f, (r + 3) * f};
+  }
+
   // Row y of the spread ink: w values.
   const float* linha(int y) {
     if (f_ == 1) return &pequena_[static_cast<std::size_t>(y) * w_];
@@ -337,6 +350,165 @@ VImage desenhar_mascara(const char* marcado, const TextoArea& t, const std::stri
   return mascara;
 }
 
+// A text drawn for its area, before its colours: the mask of its ink and where it goes in the
+// drawn image.
+struct Letreiro {
+  VImage mascara;             // the ink, one band
+  int largura = 0, alto = 0;  // the drawn image: the area's share of its box, the text's height
+  int raio = 0;               // the outline's
+  int x = 0;                  // where the text with its outline's margin starts in the drawn image
+  int tw = 0;                 // and how wide it is there
+};
+
+// The most pixels one text may be drawn at, and the longest side: past this the drawing library
+// fails on a side, and memory runs out on the pixels. A drawn text is larger than its photo only
+// when its box reaches far past the photo; such a text is refused as an image area this large is.
+constexpr int LADO_MAXIMO_TEXTO = 32767;
+constexpr std::int64_t PIXELS_MAXIMOS_TEXTO = GUARDA_PIXELS;
+
+// `texto` measured and drawn for `area` on a base of largura_base x altura_base. Nothing for an
+// empty text. Throws plataforma::ErroFalha (area_grande_demais) for a text too large to draw,
+// before drawing it.
+std::optional<Letreiro> letreiro(const Area& area, std::string_view texto, int largura_base,
+                                 int altura_base) {
+  if (!area.texto || aparar(texto).empty()) return std::nullopt;
+  const TextoArea& t = *area.texto;
+  const Caixa caixa = caixa_da_area(area, largura_base, altura_base);
+  Letreiro l;
+  l.largura = std::max(1, static_cast<int>(std::lround(caixa.largura * area.larg)));
+  const int altura = std::max(1, caixa.altura);
+  // The outline is measured against the box's height, so it is as thick for "ANA" as for "ANDRÉ".
+  l.raio = std::clamp(static_cast<int>(std::lround(t.contorno * altura)), 0, altura / 3);
+  const int raio = l.raio;
+  const int cabe_l = std::max(1, l.largura - 2 * raio);
+  const int cabe_a = std::max(1, altura - 2 * raio);
+
+  std::unique_ptr<gchar, decltype(&g_free)> marcado(
+      g_markup_escape_text(texto.data(), static_cast<gssize>(texto.size())), &g_free);
+  const std::string familia = descricao_da_fonte(t);
+  const VImage medida = desenhar_mascara(marcado.get(), t, familia, PONTOS_MEDIDA);
+  const double cabe = std::min(static_cast<double>(cabe_l) / std::max(1, medida.width()),
+                               static_cast<double>(cabe_a) / std::max(1, medida.height()));
+  // In whole 600ths of the measuring size, as when the resolution set the size.
+  const double pontos = PONTOS_MEDIDA * std::max(1, static_cast<int>(DPI * cabe)) / DPI;
+  // Text of one line scales with its size: what it would come to is known before it is drawn.
+  const double vezes = pontos / PONTOS_MEDIDA;
+  const double w_previsto = medida.width() * vezes, h_previsto = medida.height() * vezes;
+  if (w_previsto > LADO_MAXIMO_TEXTO || h_previsto > LADO_MAXIMO_TEXTO ||
+      w_previsto * h_previsto > static_cast<double>(PIXELS_MAXIMOS_TEXTO)) {
+    throw plataforma::ErroFalha(plataforma::TipoFalha::area_grande_demais);
+  }
+  l.mascara =
+      pontos == PONTOS_MEDIDA ? medida : desenhar_mascara(marcado.get(), t, familia, pontos);
+  // Glyphs do not scale exactly with the resolution; a line that came out past the box is shrunk.
+  if (l.mascara.width() > cabe_l || l.mascara.height() > cabe_a) {
+    const double esc = std::min(static_cast<double>(cabe_l) / l.mascara.width(),
+                                static_cast<double>(cabe_a) / l.mascara.height());
+    l.mascara = l.mascara.resize(esc, VImage::option()->set("kernel", VIPS_KERNEL_LANCZOS3))
+                    .cast(VIPS_FORMAT_UCHAR)
+                    .copy_memory();
+  }
+  l.alto = l.mascara.height() + 2 * raio;
+  const int folga = l.largura - (l.mascara.width() + 2 * raio);
+  l.x = t.alinhamento == Alinhamento::esquerda  ? 0
+        : t.alinhamento == Alinhamento::direita ? std::max(0, folga)
+                                                : std::max(0, folga / 2);
+  l.tw = std::min(l.largura - l.x, l.mascara.width() + 2 * raio);
+  return l;
+}
+
+// The part `parte` (not empty) of the drawn text `l` in its colours, with its outline: RGBA pixels
+// of that part's size, allocated with g_malloc for the caller to free. The outline of a part is the
+// whole's there: the ink it spreads from is taken with a margin past the part, on the spread's own
+// grid.
+std::uint8_t* pintar(const Letreiro& l, const TextoArea& t, Retangulo parte) {
+  const int raio = l.raio;
+  const int largura = std::max(0, parte.x1 - parte.x0);
+  const int alto = std::max(0, parte.y1 - parte.y0);
+  // The columns of the text (with its outline's margin) inside the part, in the text's own.
+  const int i0 = std::clamp(parte.x0 - l.x, 0, l.tw), i1 = std::clamp(parte.x1 - l.x, 0, l.tw);
+  // The ink taken: the part's, widened by how far the outline reads and aligned to its grid.
+  Retangulo lida{i0, parte.y0, i1, parte.y1};
+  if (raio > 0 && i0 < i1) {
+    const auto [passo, margem] = Espalhamento::alcance(raio);
+    lida = {std::max(0, (i0 - margem) / passo * passo),
+            std::max(0, (parte.y0 - margem) / passo * passo), std::min(l.tw, i1 + margem),
+            std::min(l.alto, parte.y1 + margem)};
+  }
+  const int lw = std::max(0, lida.x1 - lida.x0), la = std::max(0, lida.y1 - lida.y0);
+  // Outline and colours are worked out only over the text and its outline's margin, in one pass
+  // over plain pixels, and that part is then set into the box's width.
+  VImage justa;
+  const std::uint8_t* m = nullptr;
+  if (lw > 0 && la > 0) {
+    justa =
+        l.mascara
+            .embed(raio - lida.x0, raio - lida.y0, lw, la, VImage::option()->set("extend", "black"))
+            .cast(VIPS_FORMAT_UCHAR)
+            .copy_memory();
+    m = static_cast<const std::uint8_t*>(justa.data());
+  }
+  std::optional<Espalhamento> espalhada;
+  if (raio > 0 && m) espalhada.emplace(m, lw, la, raio);
+  const std::vector<double> cor = cor_de(t.cor);
+  const std::vector<double> cor_contorno = cor_de(t.cor_contorno);
+  // The two plain cases of pixel_sobre, worked out once.
+  std::array<std::uint8_t, 4> so_texto{0, 0, 0, 255}, so_contorno{};
+  pixel_sobre(so_texto.data(), cor, 255, cor_contorno, 0);
+  pixel_sobre(so_contorno.data(), cor, 0, cor_contorno, 255);
+  // Every byte is written below, so they start unset: zeroing megabytes first cost as much as the
+  // drawing.
+  auto* rgba = static_cast<std::uint8_t*>(g_malloc(static_cast<std::size_t>(largura) * alto * 4));
+  // Columns [a, b) of a row of the part hold the text.
+  const int a = i0 + l.x - parte.x0, b = i1 + l.x - parte.x0;
+  for (int y = 0; y < alto; ++y) {
+    std::uint8_t* saida = rgba + static_cast<std::size_t>(y) * largura * 4;
+    if (b <= a) {
+      std::memset(saida, 0, static_cast<std::size_t>(largura) * 4);
+      continue;
+    }
+    std::memset(saida, 0, static_cast<std::size_t>(a) * 4);
+    std::memset(saida + static_cast<std::size_t>(b) * 4, 0,
+                static_cast<std::size_t>(largura - b) * 4);
+    const int yl = parte.y0 + y - lida.y0;
+    const std::uint8_t* mm = m + static_cast<std::size_t>(yl) * lw + (i0 - lida.x0);
+    const float* e = espalhada ? espalhada->linha(yl) + (i0 - lida.x0) : nullptr;
+    for (int i = 0; i < b - a; ++i) {
+      const std::uint8_t g = e ? alfa_do_contorno(e[i], mm[i]) : 0;
+      std::uint8_t* d = saida + static_cast<std::size_t>(a + i) * 4;
+      if (mm[i] == 255) {
+        std::memcpy(d, so_texto.data(), 4);
+      } else if (mm[i] == 0) {
+        if (g == 0) {
+          std::memset(d, 0, 4);  // left clear
+        } else {
+          std::memcpy(d, so_contorno.data(), 3);
+          d[3] = g;
+        }
+      } else {
+        pixel_sobre(d, cor, mm[i], cor_contorno, g);
+      }
+    }
+  }
+  return rgba;
+}
+
+// The whole of the drawn text `l` as an image of the library.
+VImage pintada_inteira(const Letreiro& l, const TextoArea& t) {
+  std::uint8_t* rgba = pintar(l, t, {0, 0, l.largura, l.alto});
+  const std::size_t bytes = static_cast<std::size_t>(l.largura) * l.alto * 4;
+  VipsImage* imagem =
+      vips_image_new_from_memory(rgba, bytes, l.largura, l.alto, 4, VIPS_FORMAT_UCHAR);
+  if (!imagem) {
+    g_free(rgba);
+    throw vips::VError();
+  }
+  // The pixels are handed to the image, which frees them when it goes.
+  g_signal_connect(imagem, "postclose",
+                   G_CALLBACK(+[](VipsImage*, gpointer dados) { g_free(dados); }), rgba);
+  return VImage(imagem).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
 }  // namespace
 
 std::string texto_da_celula(const TextoArea& t, std::string_view celula) {
@@ -362,99 +534,102 @@ std::string familia_da_fonte(const TextoArea& t) {
   return familia;
 }
 
+std::string caracteres_sem_fonte(const Area& area, std::string_view texto) {
+  if (!area.texto) return {};
+  std::u32string perguntar;
+  for (std::size_t pos = 0; pos < texto.size();) {
+    const auto c = proximo_caractere(texto, pos);
+    if (!c) continue;
+    const GUnicodeType tipo = g_unichar_type(*c);
+    // White space, controls, joiners and variation selectors take no glyph of their own.
+    if (g_unichar_isspace(*c) || tipo == G_UNICODE_CONTROL || tipo == G_UNICODE_FORMAT ||
+        (*c >= 0xFE00 && *c <= 0xFE0F) || (*c >= 0xE0100 && *c <= 0xE01EF)) {
+      continue;
+    }
+    perguntar += *c;
+  }
+  if (perguntar.empty()) return {};
+  const std::string arquivo = eh_arquivo_de_fonte(area.texto->fonte) ? area.texto->fonte : "";
+  std::u32string faltam;
+  no_fio_das_fontes([&] { faltam = plataforma::sem_fonte(perguntar, arquivo); });
+  std::string utf8;
+  for (const char32_t c : faltam) {
+    char bytes[6];
+    utf8.append(bytes, static_cast<std::size_t>(g_unichar_to_utf8(c, bytes)));
+  }
+  return utf8;
+}
+
 std::optional<VImage> desenhar_texto(const Area& area, std::string_view texto, int largura_base,
                                      int altura_base) {
-  if (!area.texto || aparar(texto).empty()) return std::nullopt;
-  const TextoArea& t = *area.texto;
-  const Caixa caixa = caixa_da_area(area, largura_base, altura_base);
-  const int largura = std::max(1, static_cast<int>(std::lround(caixa.largura * area.larg)));
-  const int altura = std::max(1, caixa.altura);
-  // The outline is measured against the box's height, so it is as thick for "ANA" as for "ANDRÉ".
-  const int raio = std::clamp(static_cast<int>(std::lround(t.contorno * altura)), 0, altura / 3);
-  const int cabe_l = std::max(1, largura - 2 * raio);
-  const int cabe_a = std::max(1, altura - 2 * raio);
-
-  std::unique_ptr<gchar, decltype(&g_free)> marcado(
-      g_markup_escape_text(texto.data(), static_cast<gssize>(texto.size())), &g_free);
-  const std::string familia = descricao_da_fonte(t);
-  const VImage medida = desenhar_mascara(marcado.get(), t, familia, PONTOS_MEDIDA);
-  const double cabe = std::min(static_cast<double>(cabe_l) / std::max(1, medida.width()),
-                               static_cast<double>(cabe_a) / std::max(1, medida.height()));
-  // In whole 600ths of the measuring size, as when the resolution set the size.
-  const double pontos = PONTOS_MEDIDA * std::max(1, static_cast<int>(DPI * cabe)) / DPI;
-  VImage mascara =
-      pontos == PONTOS_MEDIDA ? medida : desenhar_mascara(marcado.get(), t, familia, pontos);
-  // Glyphs do not scale exactly with the resolution; a line that came out past the box is shrunk.
-  if (mascara.width() > cabe_l || mascara.height() > cabe_a) {
-    const double esc = std::min(static_cast<double>(cabe_l) / mascara.width(),
-                                static_cast<double>(cabe_a) / mascara.height());
-    mascara = mascara.resize(esc, VImage::option()->set("kernel", VIPS_KERNEL_LANCZOS3))
-                  .cast(VIPS_FORMAT_UCHAR)
-                  .copy_memory();
-  }
-  const int alto = mascara.height() + 2 * raio;
-  const int folga = largura - (mascara.width() + 2 * raio);
-  const int x = t.alinhamento == Alinhamento::esquerda  ? 0
-                : t.alinhamento == Alinhamento::direita ? std::max(0, folga)
-                                                        : std::max(0, folga / 2);
-  // Outline and colours are worked out only over the text and its outline's margin, in one pass
-  // over plain pixels, and that part is then set into the box's width.
-  const int tw = std::min(largura - x, mascara.width() + 2 * raio);
-  const VImage justa = mascara.embed(raio, raio, tw, alto, VImage::option()->set("extend", "black"))
-                           .cast(VIPS_FORMAT_UCHAR)
-                           .copy_memory();
-  const auto* m = static_cast<const std::uint8_t*>(justa.data());
-  std::optional<Espalhamento> espalhada;
-  if (raio > 0) espalhada.emplace(m, tw, alto, raio);
-  const std::vector<double> cor = cor_de(t.cor);
-  const std::vector<double> cor_contorno = cor_de(t.cor_contorno);
-  // The two plain cases of pixel_sobre, worked out once.
-  std::array<std::uint8_t, 4> so_texto{0, 0, 0, 255}, so_contorno{};
-  pixel_sobre(so_texto.data(), cor, 255, cor_contorno, 0);
-  pixel_sobre(so_contorno.data(), cor, 0, cor_contorno, 255);
-  // The pixels are handed to the image, which frees them when it goes. Every byte is written below,
-  // so they start unset: zeroing megabytes first cost as much as the drawing.
-  const std::size_t bytes = static_cast<std::size_t>(largura) * alto * 4;
-  auto* rgba = static_cast<std::uint8_t*>(g_malloc(bytes));
-  for (int y = 0; y < alto; ++y) {
-    std::uint8_t* saida = rgba + static_cast<std::size_t>(y) * largura * 4;
-    std::memset(saida, 0, static_cast<std::size_t>(x) * 4);
-    std::memset(saida + static_cast<std::size_t>(x + tw) * 4, 0,
-                static_cast<std::size_t>(largura - x - tw) * 4);
-    const std::uint8_t* mm = m + static_cast<std::size_t>(y) * tw;
-    const float* e = espalhada ? espalhada->linha(y) : nullptr;
-    for (int i = 0; i < tw; ++i) {
-      const std::uint8_t g = e ? alfa_do_contorno(e[i], mm[i]) : 0;
-      std::uint8_t* d = saida + static_cast<std::size_t>(x + i) * 4;
-      if (mm[i] == 255) {
-        std::memcpy(d, so_texto.data(), 4);
-      } else if (mm[i] == 0) {
-        if (g == 0) {
-          std::memset(d, 0, 4);  // left clear
-        } else {
-          std::memcpy(d, so_contorno.data(), 3);
-          d[3] = g;
-        }
-      } else {
-        pixel_sobre(d, cor, mm[i], cor_contorno, g);
-      }
-    }
-  }
-  VipsImage* imagem = vips_image_new_from_memory(rgba, bytes, largura, alto, 4, VIPS_FORMAT_UCHAR);
-  if (!imagem) {
-    g_free(rgba);
-    throw vips::VError();
-  }
-  g_signal_connect(imagem, "postclose",
-                   G_CALLBACK(+[](VipsImage*, gpointer dados) { g_free(dados); }), rgba);
-  return VImage(imagem).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+  const auto l = letreiro(area, texto, largura_base, altura_base);
+  if (!l) return std::nullopt;
+  return pintada_inteira(*l, *area.texto);
 }
 
 std::optional<Colocado> colocar_texto(const Area& area, std::string_view texto, int largura_base,
                                       int altura_base) {
-  const auto desenho = desenhar_texto(area, texto, largura_base, altura_base);
-  if (!desenho) return std::nullopt;
-  return colocar(*desenho, area, largura_base, altura_base);
+  auto l = letreiro(area, texto, largura_base, altura_base);
+  if (!l) return std::nullopt;
+  // A text larger than the photo (its box reaching far past it) is coloured only where it lands:
+  // coloured whole, a box three times the photo took gigabytes. Placed at the size it was drawn
+  // (not in perspective), the part of it that lands is known in its own pixels.
+  const bool maior_que_a_foto = static_cast<std::int64_t>(l->largura) * l->alto >
+                                static_cast<std::int64_t>(largura_base) * altura_base;
+  const Geometria g = geometria_colocacao(l->largura, l->alto, area, largura_base, altura_base);
+  if (!maior_que_a_foto || em_perspectiva(area) || g.nw != l->largura || g.nh != l->alto) {
+    return colocar(pintada_inteira(*l, *area.texto), area, largura_base, altura_base);
+  }
+  const TelaDoGiro tela = tela_do_giro(g.nw, g.nh, area.angulo);
+  const auto [x, y] = g.canto(tela.largura, tela.altura);
+  // The part of the (turned) canvas on the photo, and the part of the text that it reads.
+  const Retangulo corte{std::max(0, -x), std::max(0, -y), std::min(tela.largura, largura_base - x),
+                        std::min(tela.altura, altura_base - y)};
+  const bool reto = std::fmod(area.angulo, 360.0) == 0.0;
+  const Retangulo parte =
+      corte.vazio() || reto ? corte : lido_pelo_recorte(g.nw, g.nh, area.angulo, tela, corte);
+  if (parte.vazio()) {
+    return Colocado(
+        x, y, tela.largura, tela.altura, 0, 0, [](int) { return Colocado::Faixa{}; }, 0);
+  }
+  Imagem pintada = Imagem::do_buffer_vips(pintar(*l, *area.texto, parte), parte.x1 - parte.x0,
+                                          parte.y1 - parte.y0);
+  // The whole ink (one byte a pixel of the whole text) is let go before the part is placed: the
+  // next worker's text is drawn meanwhile.
+  l->mascara = VImage();
+  premultiplicar(pintada.linha(0), static_cast<std::size_t>(pintada.largura()) * pintada.altura());
+  if (!reto) {
+    // Turned as colocar turns a design, from the part alone.
+    PedidoColocacao pedido;
+    pedido.fonte = pintada.linha(0);
+    pedido.largura = pedido.nw = pintada.largura();
+    pedido.altura = pedido.nh = pintada.altura();
+    pedido.nao_nula = caixa_nao_nula(pedido.fonte, pedido.largura, pedido.altura);
+    pedido.angulo = area.angulo;
+    pedido.tela = tela;
+    pedido.x = x;
+    pedido.y = y;
+    pedido.recorte = {-x, -y, largura_base - x, altura_base - y};
+    pedido.du = parte.x0;
+    pedido.dv = parte.y0;
+    return colocar_em_uma_passada(pedido);
+  }
+  // Unturned, kept as the placement keeps a text drawn at its placed size: premultiplied, as it
+  // is, with room set aside for its visible runs alone.
+  std::size_t reserva = 0;
+  for (int r = 0; r < pintada.altura(); ++r) {
+    const std::uint8_t* p = pintada.linha(r);
+    int a = 0, b = pintada.largura();
+    while (a < b && p[a * 4 + 3] == 0) ++a;
+    while (b > a && p[(b - 1) * 4 + 3] == 0) --b;
+    reserva += static_cast<std::size_t>(b - a) * 4;
+  }
+  return Colocado(
+      x, y, g.nw, g.nh, parte.y0, pintada.altura(),
+      [&](int i) {
+        return Colocado::Faixa{pintada.linha(i), parte.x0, parte.x1, true};
+      },
+      reserva);
 }
 
 }  // namespace engine

@@ -24,6 +24,12 @@ bool eh_arquivo_de_fonte(std::string_view fonte);
 // a font file that cannot be read.
 std::string familia_da_fonte(const TextoArea& t);
 
+// The characters of `texto` that no font of the system draws for `area` (the area's font, then
+// every installed font, as the renderer falls back), each once, as UTF-8: what would come out as
+// boxes. Blanks and marks that draw nothing are not asked about. "" when all can be drawn, and on
+// a system where this is not known. Runs on a pool worker.
+std::string caracteres_sem_fonte(const Area& area, std::string_view texto);
+
 // `texto` drawn for `area` on a base of largura_base x altura_base: an RGBA image as wide as the
 // area's share of its box (larg) and no taller than the box, the text at the largest size that
 // fits both, aligned left, centre or right inside it, with its outline when asked. Placing it
