@@ -159,9 +159,12 @@ void PainelResultados::_exportar_csv() {
   }
   const auto arquivo = plataforma::caminho_fs(pasta) / plataforma::caminho_fs(logica::NOME_CSV);
   const std::string nome = plataforma::texto_utf8(arquivo);
+  // The system's list separator, so a spreadsheet program of the user's language opens it in
+  // columns.
+  const char separador = logica::separador_csv(plataforma::separador_de_lista());
   try {
     // Whole or not at all: a spreadsheet never opens half a list.
-    models::gravar_substituindo(arquivo, logica::texto_csv(imagens));
+    models::gravar_substituindo(arquivo, logica::texto_csv(imagens, separador));
   } catch (const std::exception& e) {
     ctx_.info("!! Nao deu pra salvar o CSV -> " + nome + "  (" + logica::texto_erro(e) + ")\n");
     return;

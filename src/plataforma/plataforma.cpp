@@ -94,6 +94,18 @@ void console_utf8() {
 #endif
 }
 
+std::optional<std::string> separador_de_lista() {
+#ifdef _WIN32
+  wchar_t sep[8] = {};
+  // The size counts the terminator; the user's own choice in the regional settings wins.
+  const int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SLIST, sep, 8);
+  if (n <= 1) return std::nullopt;
+  return texto_utf8(std::filesystem::path(std::wstring(sep, static_cast<std::size_t>(n - 1))));
+#else
+  return std::nullopt;
+#endif
+}
+
 int processadores_logicos() {
   return static_cast<int>(std::thread::hardware_concurrency());
 }
