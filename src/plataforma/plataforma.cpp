@@ -88,12 +88,6 @@ std::vector<std::string> argumentos_utf8(int argc, char** argv) {
 #endif
 }
 
-void console_utf8() {
-#ifdef _WIN32
-  SetConsoleOutputCP(CP_UTF8);
-#endif
-}
-
 std::optional<std::string> separador_de_lista() {
 #ifdef _WIN32
   wchar_t sep[8] = {};

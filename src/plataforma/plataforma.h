@@ -32,9 +32,6 @@ long id_processo();
 // accents).
 std::vector<std::string> argumentos_utf8(int argc, char** argv);
 
-// Makes the console show UTF-8 output as such (Windows); nothing elsewhere.
-void console_utf8();
-
 // The list separator of the user's locale (Windows' LOCALE_SLIST: ";" in Brazil), as UTF-8;
 // nothing where the system names none.
 std::optional<std::string> separador_de_lista();
