@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/icone.h"
 #include "app/painel_areas.h"
 #include "app/painel_canvas.h"
 #include "app/painel_geracao.h"
@@ -45,6 +46,7 @@ App::App(tk::Interp& interp, Servicos servicos)
     // Without the catalogue the dialogs stay in English; the window works the same.
   }
   interp.eval({"wm", "title", root, config::NOME_APP});
+  usar_icone_do_programa(interp);
   interp.eval({"wm", "geometry", root, "1120x740"});
   interp.eval({"wm", "minsize", root, 1000, 560});
 
