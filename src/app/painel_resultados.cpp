@@ -7,6 +7,7 @@
 
 #include "engine/lote/lote.h"
 #include "logica/falhas_texto.h"
+#include "logica/geometria_janela.h"
 #include "logica/medidas.h"
 #include "logica/resultados.h"
 #include "plataforma/plataforma.h"
@@ -89,7 +90,10 @@ void PainelResultados::_galeria() {
   const int total = static_cast<int>(imagens.size());
   ctx_.interp.eval({"wm", "title", top,
                     "Resultados - " + std::to_string(total) + " imagens (clique pra abrir)"});
-  ctx_.interp.eval({"wm", "geometry", top, "860x620"});
+  // At the display's scale, within the work area.
+  const auto lugar = logica::janela_na_area({ctx_.px(860), ctx_.px(620)}, ctx_.area_de_trabalho(),
+                                            logica::moldura_da_janela(ctx_.escala));
+  ctx_.interp.eval({"wm", "geometry", top, logica::texto_geometria(lugar)});
   auto canvas = top.child("canvas", {"-background", "#222", "-highlightthickness", 0});
   canvas.pack({"-side", "left", "-fill", "both", "-expand", 1});
   auto barra = top.child("ttk::scrollbar",
@@ -115,7 +119,7 @@ void PainelResultados::_galeria() {
         .grid({"-row", logica::GALERIA_MAX / logica::GALERIA_COLUNAS + 1, "-column", 0,
                "-columnspan", logica::GALERIA_COLUNAS, "-pady", 6});
   }
-  carga_ = std::make_unique<logica::CargaMiniaturas>(mostradas_, logica::GALERIA_LADO,
+  carga_ = std::make_unique<logica::CargaMiniaturas>(mostradas_, ctx_.px(logica::GALERIA_LADO),
                                                      engine::numero_de_workers());
   _encher_galeria();
 }
