@@ -34,6 +34,11 @@ endif()
 if(TARGET marvessa-lote)
   marvessa_recursos_windows(marvessa-lote marvessa-lote "${MARVESSA_NOME_APP}: lotes sem janela")
 endif()
+# The sample scene's program stands for the window in pictures: the same icon and manifest (the
+# per-monitor DPI awareness decides how Windows draws it).
+if(TARGET marvessa-cena)
+  marvessa_recursos_windows(marvessa-cena marvessa-cena "${MARVESSA_NOME_APP}: cena de exemplo")
+endif()
 
 # What the installer (src/plataforma/windows/instalador.nsi, made by tools/instalador-windows) takes
 # from the build: the version and the built-in settings, as NSIS defines ("$" and quotes escaped).

@@ -73,5 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t n) 
   // The preferences file.
   escrever(g_pasta / "Marvessa" / "prefs.json", texto);
   models::carregar_tema();
+  models::carregar_janela((g_pasta / "Marvessa" / "prefs.json").string());
   return 0;
 }

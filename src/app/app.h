@@ -61,8 +61,16 @@ class App {
   // Lays out the two columns, the tabs and the scrolling settings column, makes the panels in them,
   // wires them, and applies the saved theme.
   void _build();
-  // Fits the window height to the taller column, within the screen; a failure keeps the size.
+  // Fits the window height to the taller column, within the screen's work area, at the display's
+  // scale; a failure keeps the size.
   void _ajustar_altura();
+  // Puts the window where the preferences file says it was left, within the screens there are now
+  // (maximised again if it was); nothing when it says nothing.
+  void _restaurar_lugar();
+  // Writes the window's place (its place before it was maximised, when it is) to the preferences.
+  void _guardar_lugar();
+  // Whether the window is maximised now.
+  bool _maximizada();
   // Appends `texto` to the log pane.
   void _info(const std::string& texto) { ctx_.info(texto); }
   // The application-wide wheel: scrolls the settings column; a failure is ignored.
@@ -88,6 +96,7 @@ class App {
   std::unique_ptr<PainelCanvas> canvas_;
   std::unique_ptr<PainelTema> tema_;
   std::optional<bool> marcado_;  // whether the title shows the mark now (none before the first)
+  std::optional<plataforma::Retangulo> lugar_normal_;  // the place last seen not maximised
   tk::Timer titulo_;
 };
 

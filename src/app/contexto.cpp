@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "logica/falhas_texto.h"
+#include "logica/geometria_janela.h"
 #include "plataforma/desktop.h"
 #include "plataforma/plataforma.h"
 #include "store/models.h"
@@ -34,9 +35,29 @@ Contexto::Contexto(tk::Interp& ip, Servicos s)
   if (servicos.arq_modelos.empty() || servicos.arq_prefs.empty())
     servicos.usar_pasta_dados(models::abrir_pasta_dados());
   if (!servicos.relogio) servicos.relogio = logica::relogio_real();
+  try {
+    escala = logica::escala_da_tela(interp.eval({"winfo", "fpixels", root, "1i"}).to_double());
+  } catch (const tk::TclError&) {
+    // The sizes as made.
+  }
   const auto familias = tk::font_families(interp);
   familia_ui_ = plataforma::familia_fonte(plataforma::Fonte::interface, familias);
   familia_mono_ = plataforma::familia_fonte(plataforma::Fonte::monoespacada, familias);
+}
+
+int Contexto::px(int pixels) const {
+  return logica::escalar(pixels, escala);
+}
+
+std::vector<plataforma::Retangulo> Contexto::areas_de_trabalho() const {
+  auto areas = plataforma::areas_de_trabalho();
+  if (!areas.empty()) return areas;
+  try {
+    return {{0, 0, static_cast<int>(root.winfo("screenwidth").to_int()),
+             static_cast<int>(root.winfo("screenheight").to_int())}};
+  } catch (const tk::TclError&) {
+    return {{0, 0, 1280, 800}};  // a screen every laptop has
+  }
 }
 
 tk::TclObj Contexto::fonte(int pontos, bool negrito) const {

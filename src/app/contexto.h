@@ -10,6 +10,7 @@
 
 #include "app/loja.h"
 #include "logica/relogio.h"
+#include "plataforma/tela.h"
 #include "tk/command.h"
 #include "tk/dialogs.h"
 #include "tk/interp.h"
@@ -58,6 +59,15 @@ class Contexto {
   tk::Widget root;
   Servicos servicos;
   tk::Dialogs& dialogos() const { return *servicos.dialogos; }
+
+  // The display's scale (1 at 96 pixels an inch, 1.5 at Windows' 150%): every size the window
+  // gives in pixels goes through px(), as fonts in points grow with the display by themselves.
+  double escala = 1.0;
+  int px(int pixels) const;
+  // The work areas of the screens, the primary first (the whole screen where the system names
+  // none), and the first of them, where windows open.
+  std::vector<plataforma::Retangulo> areas_de_trabalho() const;
+  plataforma::Retangulo area_de_trabalho() const { return areas_de_trabalho().front(); }
 
   // A font description in the interface family (or the monospaced one).
   tk::TclObj fonte(int pontos, bool negrito = false) const;

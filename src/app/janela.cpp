@@ -20,7 +20,7 @@ void App::_build() {
   // ---- two frames side by side ----
   esquerda = root.child("ttk::frame");
   esquerda.pack({"-side", "left", "-fill", "y"});
-  auto coluna_canvas = root.child("ttk::frame", {"-padding", 10});
+  auto coluna_canvas = root.child("ttk::frame", {"-padding", ctx_.px(10)});
   coluna_canvas.pack({"-side", "right", "-fill", "both", "-expand", 1});
 
   loja_ = std::make_unique<PainelLoja>(ctx_, esquerda);
@@ -33,11 +33,13 @@ void App::_build() {
   nb.call({"add", aba1, "-text", "  1. Configurar  "});
   auto barra = aba1.child("ttk::scrollbar", {"-orient", "vertical"});
   barra.pack({"-side", "right", "-fill", "y"});
-  lcanvas = aba1.child("canvas", {"-width", 545, "-highlightthickness", 0, "-borderwidth", 0});
+  // The settings column's width holds its widest row, whose text grows with the display's scale.
+  lcanvas =
+      aba1.child("canvas", {"-width", ctx_.px(545), "-highlightthickness", 0, "-borderwidth", 0});
   lcanvas.pack({"-side", "left", "-fill", "both", "-expand", 1});
   lcanvas.configure({"-yscrollcommand", TclObj::list({barra.path(), "set"})});
   barra.configure({"-command", TclObj::list({lcanvas.path(), "yview"})});
-  col = lcanvas.child("ttk::frame", {"-padding", ui::par(10, 8)});
+  col = lcanvas.child("ttk::frame", {"-padding", ui::par(ctx_.px(10), ctx_.px(8))});
   const std::string item_col =
       lcanvas.call({"create", "window", 0, 0, "-window", col, "-anchor", "nw"}).text();
   col.bind("<Configure>", cmd_([this] {
@@ -49,7 +51,7 @@ void App::_build() {
                {tk::ev::width});
 
   // Tab 2: the generation column.
-  col2 = nb.child("ttk::frame", {"-padding", ui::par(10, 8)});
+  col2 = nb.child("ttk::frame", {"-padding", ui::par(ctx_.px(10), ctx_.px(8))});
   nb.call({"add", col2, "-text", "  2. Gerar  "});
 
   // ---- the panels, in the order they stand ----

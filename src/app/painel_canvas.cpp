@@ -23,6 +23,7 @@ PainelCanvas::PainelCanvas(Contexto& ctx, const tk::Widget& pai, logica::ListaAr
       paleta_(&paleta_de("escuro")),
       template_path_(std::move(template_path)),
       cmd_(ctx.interp) {
+  vista.escala = ctx.escala;
   dica_ = ui::dica(pai, std::string(DICA_NORMAL));
   dica_.pack({"-anchor", "w"});
   barra_zoom = pai.child("ttk::frame");
@@ -170,8 +171,9 @@ void PainelCanvas::_render() {
     }
     canvas.call(poligono);
     // A dark backing keeps the name readable on light and dark photos alike.
-    const TclObj rotulo = canvas.call({"create", "text", c[0].x + 3, c[0].y + 8, "-anchor", "w",
-                                       "-fill", cor, "-font", fonte_rotulo, "-text", area.nome});
+    const TclObj rotulo =
+        canvas.call({"create", "text", c[0].x + ctx_.px(3), c[0].y + ctx_.px(8), "-anchor", "w",
+                     "-fill", cor, "-font", fonte_rotulo, "-text", area.nome});
     const auto caixa = canvas.call({"bbox", rotulo}).elements();
     if (caixa.size() == 4) {
       const TclObj fundo = canvas.call(
@@ -181,7 +183,8 @@ void PainelCanvas::_render() {
     }
     if (selecionada) {
       for (const auto& p : c) {
-        canvas.call({"create", "rectangle", p.x - 5, p.y - 5, p.x + 5, p.y + 5, "-fill",
+        const int meia = ctx_.px(5);  // half the handle's side
+        canvas.call({"create", "rectangle", p.x - meia, p.y - meia, p.x + meia, p.y + meia, "-fill",
                      COR_SELECIONADA, "-outline", "#222"});
       }
     }

@@ -8,6 +8,7 @@
 #include "app/constantes.h"
 #include "engine/area.h"
 #include "logica/falhas_texto.h"
+#include "plataforma/caminhos.h"
 
 namespace app {
 
@@ -69,6 +70,9 @@ void PainelMockups::_add_pasta() {
               " nao tem imagens (png, jpg, jpeg, webp); a lista de mockups ficou como estava.\n");
     return;
   }
+  // One form for every path, whichever chooser it came through (Tk answers with "/", the walk
+  // joins with the system's separator).
+  for (auto& c : lidas) c = plataforma::forma_do_caminho(c);
   mockups_.caminhos = std::move(lidas);
   _atualiza_mockups();
 }
@@ -77,9 +81,13 @@ void PainelMockups::_add_arquivos() {
   const auto escolhidos = ctx_.dialogos().open_files("Arquivos de mockup", TIPOS_ARQ, ".");
   if (escolhidos.empty()) return;
   auto& lista = mockups_.caminhos;
-  for (const auto& caminho : escolhidos) {
-    // Compared as text: the same file spelled two ways is listed twice.
-    if (std::find(lista.begin(), lista.end(), caminho) == lista.end()) lista.push_back(caminho);
+  for (const auto& escolhido : escolhidos) {
+    // Compared as the file system does: the same photo spelled two ways is listed once.
+    const std::string caminho = plataforma::forma_do_caminho(escolhido);
+    const bool listado = std::any_of(lista.begin(), lista.end(), [&](const std::string& c) {
+      return plataforma::mesmo_caminho(c, caminho);
+    });
+    if (!listado) lista.push_back(caminho);
   }
   _atualiza_mockups();
 }

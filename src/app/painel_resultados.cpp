@@ -10,6 +10,7 @@
 #include "engine/lote/lote.h"
 #include "logica/falhas_texto.h"
 #include "logica/folha_prova.h"
+#include "logica/geometria_janela.h"
 #include "logica/medidas.h"
 #include "logica/resultados.h"
 #include "plataforma/plataforma.h"
@@ -100,7 +101,10 @@ void PainelResultados::_galeria() {
   const int total = static_cast<int>(imagens.size());
   ctx_.interp.eval({"wm", "title", top,
                     "Resultados - " + std::to_string(total) + " imagens (clique pra abrir)"});
-  ctx_.interp.eval({"wm", "geometry", top, "860x620"});
+  // At the display's scale, within the work area.
+  const auto lugar = logica::janela_na_area({ctx_.px(860), ctx_.px(620)}, ctx_.area_de_trabalho(),
+                                            logica::moldura_da_janela(ctx_.escala));
+  ctx_.interp.eval({"wm", "geometry", top, logica::texto_geometria(lugar)});
   auto canvas = top.child("canvas", {"-background", "#222", "-highlightthickness", 0});
   canvas.pack({"-side", "left", "-fill", "both", "-expand", 1});
   auto barra = top.child("ttk::scrollbar",
@@ -126,7 +130,7 @@ void PainelResultados::_galeria() {
         .grid({"-row", logica::GALERIA_MAX / logica::GALERIA_COLUNAS + 1, "-column", 0,
                "-columnspan", logica::GALERIA_COLUNAS, "-pady", 6});
   }
-  carga_ = std::make_unique<logica::CargaMiniaturas>(mostradas_, logica::GALERIA_LADO,
+  carga_ = std::make_unique<logica::CargaMiniaturas>(mostradas_, ctx_.px(logica::GALERIA_LADO),
                                                      engine::numero_de_workers());
   _encher_galeria();
 }
@@ -170,9 +174,12 @@ void PainelResultados::_exportar_csv() {
   }
   const auto arquivo = plataforma::caminho_fs(pasta) / plataforma::caminho_fs(logica::NOME_CSV);
   const std::string nome = plataforma::texto_utf8(arquivo);
+  // The system's list separator, so a spreadsheet program of the user's language opens it in
+  // columns.
+  const char separador = logica::separador_csv(plataforma::separador_de_lista());
   try {
     // Whole or not at all: a spreadsheet never opens half a list.
-    models::gravar_substituindo(arquivo, logica::texto_csv(imagens));
+    models::gravar_substituindo(arquivo, logica::texto_csv(imagens, separador));
   } catch (const std::exception& e) {
     ctx_.info("!! Nao deu pra salvar o CSV -> " + nome + "  (" + logica::texto_erro(e) + ")\n");
     return;

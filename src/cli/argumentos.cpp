@@ -58,6 +58,25 @@ std::string texto_ajuda() {
          "2 uso errado ou modelo nao encontrado, 130 cancelado.\n";
 }
 
+std::string texto_sem_prompt() {
+  // Lines under 80 characters: the console window may be that narrow.
+  return "marvessa-lote e o comando de lotes do Marvessa: gera todas as imagens de\n"
+         "um modelo salvo, sem abrir a janela. Ele nao se abre com dois cliques:\n"
+         "e usado no Prompt de Comando ou num agendador de tarefas.\n"
+         "\n"
+         "Para montar e salvar modelos, abra o marvessa.exe (o Marvessa com janela).\n"
+         "\n"
+         "Para gerar um lote sem a janela:\n"
+         "  1. Na barra de endereco do Explorador, nesta pasta, digite cmd e tecle\n"
+         "     Enter.\n"
+         "  2. No Prompt de Comando que abrir, digite por exemplo:\n"
+         "       marvessa-lote --listar            (os nomes dos modelos salvos)\n"
+         "       marvessa-lote \"Nome do modelo\"   (gera o lote desse modelo)\n"
+         "       marvessa-lote --ajuda             (todas as opcoes)\n"
+         "\n"
+         "Tecle Enter para fechar esta janela.\n";
+}
+
 Argumentos ler_argumentos(const std::vector<std::string>& args) {
   Argumentos a;
   bool so_nomes = false;

@@ -35,4 +35,8 @@ Argumentos ler_argumentos(const std::vector<std::string>& args);
 // The --ajuda text, ending in a line break.
 std::string texto_ajuda();
 
+// What the command is and how to use it, for a user who opened it with a double click, ending in
+// the request to press Enter.
+std::string texto_sem_prompt();
+
 }  // namespace cli

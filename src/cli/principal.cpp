@@ -11,6 +11,7 @@
 #include "engine/entrada/imagem.h"
 #include "logica/eventos_texto.h"
 #include "logica/falhas_texto.h"
+#include "plataforma/console.h"
 #include "plataforma/interrupcao.h"
 #include "plataforma/plataforma.h"
 
@@ -24,10 +25,17 @@ std::atomic<bool> g_cancelado{false};
 namespace cli {
 
 int principal(int argc, char** argv, const AoEvento& ao_evento) {
-  plataforma::console_utf8();
+  const plataforma::ConsoleUtf8 console;
   Argumentos args;
   try {
     const auto palavras = plataforma::argumentos_utf8(argc, argv);
+    // A double click in Explorer: a console of its own that closes when the program ends. Say what
+    // this is before it closes.
+    if (palavras.size() <= 1 && plataforma::console_so_deste_programa()) {
+      std::cout << texto_sem_prompt() << std::flush;
+      plataforma::esperar_enter();
+      return SAIDA_USO;
+    }
     args = ler_argumentos(
         std::vector<std::string>(palavras.begin() + (palavras.empty() ? 0 : 1), palavras.end()));
   } catch (const std::invalid_argument& e) {

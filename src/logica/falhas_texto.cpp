@@ -39,6 +39,8 @@ std::string texto_causa(const CausaSistema& c) {
       return "erro de leitura ou gravacao no disco";
     case MotivoSistema::em_uso:
       return "arquivo em uso por outro programa";
+    case MotivoSistema::aberto_por_outro:
+      return "outro programa esta usando o arquivo (feche-o la e tente de novo)";
     case MotivoSistema::grande_demais:
       return "arquivo maior que o limite do sistema";
     case MotivoSistema::fifo:

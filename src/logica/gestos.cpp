@@ -29,8 +29,9 @@ double area_dos_cantos(const engine::Cantos& c) {
 
 std::optional<int> _handle_em(const Vista& v, const engine::Area& s, double cx, double cy) {
   const auto alcas = alcas_na_tela(v, s);
+  const double raio = RAIO_ALCA * v.escala;
   for (int k = 0; k < 4; ++k) {
-    if (std::abs(alcas[k].x - cx) <= RAIO_ALCA && std::abs(alcas[k].y - cy) <= RAIO_ALCA) return k;
+    if (std::abs(alcas[k].x - cx) <= raio && std::abs(alcas[k].y - cy) <= raio) return k;
   }
   return std::nullopt;
 }
@@ -132,7 +133,8 @@ Gestos::Fim Gestos::soltar(double cx, double cy) {
     if (!estado._p0) return Fim::nada;
     const auto [px, py] = *estado._p0;
     sair_desenho();
-    if (std::abs(cx - px) < MINIMO_BANDA || std::abs(cy - py) < MINIMO_BANDA) return Fim::desenho;
+    const double minimo = MINIMO_BANDA * vista_.escala;
+    if (std::abs(cx - px) < minimo || std::abs(cy - py) < minimo) return Fim::desenho;
     const auto [fx0, fy0] = vista_._to_frac(std::min(cx, px), std::min(cy, py));
     const auto [fx1, fy1] = vista_._to_frac(std::max(cx, px), std::max(cy, py));
     areas_.adicionar(area_desenhada(areas_.slots.size(), fx0, fy0, fx1, fy1));

@@ -16,7 +16,8 @@
 namespace logica {
 
 // The corner of area `s` whose handle (see alcas_na_tela: where the canvas draws it) is within 8
-// pixels (on each axis) of canvas point (cx, cy), tested 0 to 3; nothing when none is.
+// pixels at the view's scale (on each axis) of canvas point (cx, cy), tested 0 to 3; nothing when
+// none is.
 std::optional<int> _handle_em(const Vista& v, const engine::Area& s, double cx, double cy);
 
 // The area under canvas point (cx, cy) (clamped onto the photo), inside it as the canvas draws it
@@ -31,7 +32,8 @@ class Gestos {
  public:
   Gestos(ListaAreas& areas, const Vista& vista) : areas_(areas), vista_(vista) {}
 
-  // A band narrower or lower than this, in canvas pixels, makes no area.
+  // A band narrower or lower than this, in canvas pixels at 100% (times the view's scale), makes
+  // no area.
   static constexpr double MINIMO_BANDA = 8;
 
   // "+ Nova area": the next press draws a new area.

@@ -3,13 +3,15 @@
 
 #include <algorithm>
 
+#include "logica/geometria_janela.h"
+
 namespace logica {
 
-int altura_janela(int conteudo, int altura_tela) {
-  const int necessaria = conteudo + 52;
-  const int alvo = std::max(necessaria, 720);
-  const int maximo = altura_tela - 80;
-  return std::max(600, std::min(alvo, maximo));
+int altura_janela(int conteudo, int altura_tela, double escala) {
+  const int necessaria = conteudo + escalar(52, escala);
+  const int alvo = std::max(necessaria, escalar(720, escala));
+  const int maximo = altura_tela - escalar(80, escala);
+  return std::max(escalar(600, escala), std::min(alvo, maximo));
 }
 
 int passos_roda(int delta) {

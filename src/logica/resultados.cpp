@@ -39,8 +39,9 @@ void andar(const fs::path& pasta, std::vector<std::string>& saida, bool raiz) {
 }
 
 // A CSV field, quoted only where a reader would otherwise split it.
-std::string campo_csv(std::string_view texto) {
-  if (texto.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(texto);
+std::string campo_csv(std::string_view texto, char separador) {
+  const char especiais[] = {separador, '"', '\r', '\n', '\0'};
+  if (texto.find_first_of(especiais) == std::string_view::npos) return std::string(texto);
   std::string s = "\"";
   for (char c : texto) {
     if (c == '"') s += '"';
@@ -121,16 +122,28 @@ ArteNumero separar_arte_numero(std::string_view arquivo) {
   return {std::string(base.substr(0, branco)), std::string(fim)};
 }
 
-std::string texto_csv(const std::vector<std::string>& imagens) {
+std::string texto_csv(const std::vector<std::string>& imagens, char separador) {
+  const std::string sep(1, separador);
   std::string s =
       "\xEF\xBB\xBF"
-      "arquivo,arte,numero\r\n";
+      "arquivo" +
+      sep + "arte" + sep + "numero\r\n";
   for (const auto& c : imagens) {
     const std::string arquivo = nome_de(c);
     const ArteNumero an = separar_arte_numero(arquivo);
-    s += campo_csv(arquivo) + "," + campo_csv(an.arte) + "," + campo_csv(an.numero) + "\r\n";
+    s += campo_csv(arquivo, separador) + sep + campo_csv(an.arte, separador) + sep +
+         campo_csv(an.numero, separador) + "\r\n";
   }
   return s;
+}
+
+char separador_csv(const std::optional<std::string>& lista_do_sistema) {
+  // Only a separator a spreadsheet reader splits on by itself: a locale may name any text.
+  if (lista_do_sistema && lista_do_sistema->size() == 1) {
+    const char c = lista_do_sistema->front();
+    if (c == ';' || c == ',' || c == '\t' || c == '|') return c;
+  }
+  return ',';
 }
 
 }  // namespace logica

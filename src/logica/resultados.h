@@ -54,8 +54,13 @@ struct ArteNumero {
 ArteNumero separar_arte_numero(std::string_view arquivo);
 
 // The whole CSV file for `imagens` (full paths): UTF-8 with a byte-order mark, the header row, one
-// row per image, CR LF after every row, fields quoted only when they hold a comma, a quote or a
-// line break.
-std::string texto_csv(const std::vector<std::string>& imagens);
+// row per image, CR LF after every row, fields apart by `separador` and quoted only when they hold
+// it, a quote or a line break.
+std::string texto_csv(const std::vector<std::string>& imagens, char separador = ',');
+
+// The separator the CSV list is written with: the system's list separator when it names one
+// (`lista_do_sistema`: Windows' for the user's locale, ";" in Brazil, where a spreadsheet program
+// opens a comma-separated file as one column), else the comma.
+char separador_csv(const std::optional<std::string>& lista_do_sistema);
 
 }  // namespace logica

@@ -28,6 +28,9 @@ struct Vista {
   int dw = 1, dh = 1;
   double zoom = 1.0;
   std::pair<int, int> _last_canvas_size{0, 0};
+  // The display's scale: the handles drawn on the canvas, and the reach of a press on them, grow
+  // with it as the pointer's precision does not.
+  double escala = 1.0;
 
   // Fractions of the photo at canvas point (cx, cy), each clamped to 0..1.
   std::pair<double, double> _to_frac(double cx, double cy) const;

@@ -3,7 +3,25 @@
 
 namespace plataforma {
 
+MotivoSistema motivo_do_codigo_windows(unsigned long codigo) {
+  // ERROR_SHARING_VIOLATION and ERROR_LOCK_VIOLATION (winerror.h): a viewer, a spreadsheet or a
+  // synchronising client has the file open. The C runtime reports both as "permission denied".
+  constexpr unsigned long VIOLACAO_DE_COMPARTILHAMENTO = 32;
+  constexpr unsigned long VIOLACAO_DE_TRAVA = 33;
+  if (codigo == VIOLACAO_DE_COMPARTILHAMENTO || codigo == VIOLACAO_DE_TRAVA) {
+    return MotivoSistema::aberto_por_outro;
+  }
+  return MotivoSistema::nenhum;
+}
+
 CausaSistema causa_do_erro(std::error_code erro) {
+#ifdef _WIN32
+  if (erro.category() == std::system_category()) {
+    const MotivoSistema proprio =
+        motivo_do_codigo_windows(static_cast<unsigned long>(erro.value()));
+    if (proprio != MotivoSistema::nenhum) return {proprio, erro.message()};
+  }
+#endif
   const std::error_condition c = erro.default_error_condition();
   MotivoSistema motivo = MotivoSistema::outro;
   if (c.category() == std::generic_category()) {

@@ -25,8 +25,9 @@ enum class MotivoSistema {
   ja_existe,
   erro_de_disco,
   em_uso,
-  grande_demais,  // beyond the system's file size limit
-  fifo,           // the path is a special file of this kind
+  aberto_por_outro,  // another program holds the file open without sharing it (Windows)
+  grande_demais,     // beyond the system's file size limit
+  fifo,              // the path is a special file of this kind
   dispositivo,
   socket,
   abertura_recusada,  // the file is there but would not open
@@ -44,6 +45,11 @@ struct CausaSistema {
 
 // The cause behind a system error code. Which codes mean what differs per system.
 CausaSistema causa_do_erro(std::error_code erro);
+
+// Our kind for a Windows error code (GetLastError) that the C++ library folds into a broader one
+// or none: the sharing and lock violations of a file another program has open. nenhum for the rest.
+// Given on every system, so the table is checked without Windows.
+MotivoSistema motivo_do_codigo_windows(unsigned long codigo);
 
 // Every kind of failure the engine, the store and the platform report.
 enum class TipoFalha {

@@ -9,6 +9,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// The header below uses windows.h's types.
+#include <knownfolders.h>
+#include <shlobj.h>
 #else
 #include <pwd.h>
 #include <unistd.h>
@@ -61,6 +64,24 @@ std::filesystem::path pasta_home() {
   }
 #endif
   throw ErroFalha(TipoFalha::pasta_do_usuario);
+}
+
+std::optional<std::filesystem::path> pasta_documentos() {
+#ifdef _WIN32
+  PWSTR caminho = nullptr;
+  const HRESULT r = SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_DEFAULT, nullptr, &caminho);
+  std::optional<std::filesystem::path> pasta;
+  if (SUCCEEDED(r) && caminho && *caminho) pasta = std::filesystem::path(caminho);
+  CoTaskMemFree(caminho);  // freed even when the call failed
+  return pasta;
+#else
+  try {
+    // "Documents" in English whatever the system's language: that is the folder's name on disk.
+    return pasta_home() / "Documents";
+  } catch (const ErroFalha&) {
+    return std::nullopt;
+  }
+#endif
 }
 
 }  // namespace plataforma

@@ -14,4 +14,9 @@ std::optional<std::string> variavel_ambiente(const char* nome);
 // Throws ErroFalha (pasta_do_usuario) when the system names none.
 std::filesystem::path pasta_home();
 
+// The user's Documents folder: on Windows the known folder itself (moved elsewhere, or kept under
+// OneDrive, it is not %USERPROFILE%\Documents); elsewhere home's "Documents". Nothing when the
+// system names none; the folder may not exist.
+std::optional<std::filesystem::path> pasta_documentos();
+
 }  // namespace plataforma

@@ -35,9 +35,21 @@ void substituir_arquivo(const std::filesystem::path& de, const std::filesystem::
   // MoveFileEx with REPLACE_EXISTING is the one-step replace on Windows; rename() there refuses an
   // existing target.
   if (!MoveFileExW(de.c_str(), para.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DWORD erro = GetLastError();
+    // Windows refuses to replace a file another program has open with "access denied", the words
+    // of a missing permission: asking for the file as the replace would tells the two apart.
+    if (erro == ERROR_ACCESS_DENIED) {
+      const HANDLE h =
+          CreateFileW(para.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+      if (h == INVALID_HANDLE_VALUE) {
+        if (GetLastError() == ERROR_SHARING_VIOLATION) erro = ERROR_SHARING_VIOLATION;
+      } else {
+        CloseHandle(h);
+      }
+    }
     throw std::filesystem::filesystem_error(
-        "MoveFileExW", de, para,
-        std::error_code(static_cast<int>(GetLastError()), std::system_category()));
+        "MoveFileExW", de, para, std::error_code(static_cast<int>(erro), std::system_category()));
   }
 #else
   std::filesystem::rename(de, para);
@@ -76,9 +88,15 @@ std::vector<std::string> argumentos_utf8(int argc, char** argv) {
 #endif
 }
 
-void console_utf8() {
+std::optional<std::string> separador_de_lista() {
 #ifdef _WIN32
-  SetConsoleOutputCP(CP_UTF8);
+  wchar_t sep[8] = {};
+  // The size counts the terminator; the user's own choice in the regional settings wins.
+  const int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SLIST, sep, 8);
+  if (n <= 1) return std::nullopt;
+  return texto_utf8(std::filesystem::path(std::wstring(sep, static_cast<std::size_t>(n - 1))));
+#else
+  return std::nullopt;
 #endif
 }
 

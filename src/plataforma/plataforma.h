@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +32,9 @@ long id_processo();
 // accents).
 std::vector<std::string> argumentos_utf8(int argc, char** argv);
 
-// Makes the console show UTF-8 output as such (Windows); nothing elsewhere.
-void console_utf8();
+// The list separator of the user's locale (Windows' LOCALE_SLIST: ";" in Brazil), as UTF-8;
+// nothing where the system names none.
+std::optional<std::string> separador_de_lista();
 
 // Number of logical processors, or 0 when it cannot be found.
 int processadores_logicos();

@@ -12,10 +12,10 @@ std::string pasta_saida_padrao() {
   namespace fs = std::filesystem;
   // A relative $HOME would otherwise give a folder that moves with the working directory.
   const fs::path home = fs::absolute(plataforma::pasta_home());
-  // "Documents" in English whatever the system's language: that is the folder's real name on disk.
-  const fs::path documentos = home / "Documents";
+  const auto documentos = plataforma::pasta_documentos();
   std::error_code erro;
-  const fs::path base = fs::is_directory(documentos, erro) ? documentos : home;
+  const fs::path base =
+      documentos && fs::is_directory(*documentos, erro) ? fs::absolute(*documentos) : home;
   return plataforma::texto_utf8(base / plataforma::caminho_fs(NOME_APP) / "mockups_prontos");
 }
 

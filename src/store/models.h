@@ -68,8 +68,26 @@ std::string _pref_path();
 std::string carregar_tema();
 std::string carregar_tema(const std::string& arquivo);
 
-// Stores `nome` as the theme name (one ASCII line, replaced whole). Never throws, reports nothing.
+// Stores `nome` as the theme name (one ASCII line, replaced whole, the file's other members kept).
+// Never throws, reports nothing.
 void salvar_tema(const std::string& nome);
 void salvar_tema(const std::string& arquivo, const std::string& nome);
+
+// The main window's place as it was left: its inside's size and its frame's top-left corner in
+// screen pixels (Tk's `wm geometry`), and whether it was maximised (the place is then the one it
+// had before).
+struct JanelaSalva {
+  int x = 0, y = 0, largura = 0, altura = 0;
+  bool maximizada = false;
+  bool operator==(const JanelaSalva&) const = default;
+};
+
+// The `janela` member of the preferences file; nothing when it is missing or not four whole numbers
+// (a file written before the window was remembered has none).
+std::optional<JanelaSalva> carregar_janela(const std::string& arquivo);
+
+// Stores the window's place in the preferences file, its other members kept; written only when
+// called, so a file of a program that never closed its window keeps its one line. Never throws.
+void salvar_janela(const std::string& arquivo, const JanelaSalva& janela);
 
 }  // namespace models

@@ -56,6 +56,10 @@ TclObj TclObj::list(const std::vector<TclObj>& itens) {
   return TclObj(lista);
 }
 
+TclObj TclObj::bytes(const unsigned char* dados, std::size_t tamanho) {
+  return TclObj(Tcl_NewByteArrayObj(dados, static_cast<int>(tamanho)));
+}
+
 TclObj::TclObj(const TclObj& outro) : obj_(segurar(outro.obj_)) {}
 TclObj::TclObj(TclObj&& outro) noexcept : obj_(std::exchange(outro.obj_, nullptr)) {}
 TclObj& TclObj::operator=(TclObj outro) noexcept {

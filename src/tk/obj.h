@@ -4,6 +4,7 @@
 
 #include <tcl.h>
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -42,6 +43,8 @@ class TclObj {
   static TclObj boolean(bool valor);
   // A Tcl list, one element per item: the way to hand a word that Tcl reads as a list.
   static TclObj list(const std::vector<TclObj>& itens);
+  // Bytes as they are (a byte array), for data that is not text: an image file's contents.
+  static TclObj bytes(const unsigned char* dados, std::size_t tamanho);
 
   TclObj(const TclObj& outro);
   TclObj(TclObj&& outro) noexcept;

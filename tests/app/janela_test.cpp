@@ -12,6 +12,7 @@
 #include "app/painel_modelos.h"
 #include "app/painel_tema.h"
 #include "app_teste.h"
+#include "logica/geometria_janela.h"
 #include "logica/medidas.h"
 #include "plataforma/plataforma.h"
 #include "store/config.h"
@@ -338,6 +339,20 @@ TEST_F(JanelaPrincipal, AlturaSegueOConteudoEALargura1120) {
   const int conteudo = static_cast<int>(
       std::max(a.col.winfo("reqheight").to_int(), a.col2.winfo("reqheight").to_int()));
   EXPECT_EQ(altura, logica::altura_janela(conteudo, tela));
+}
+
+TEST_F(JanelaPrincipal, LugarGuardadoVoltaDentroDaTelaEFicaAoFechar) {
+  // Left half off the screen's right edge, and narrower than the window may be: it comes back
+  // whole, at the least width; the theme stays.
+  auto& a =
+      abrir({}, R"({"tema": "claro", "janela": {"x": 1000, "y": 30, "larg": 900, "alt": 600}})");
+  interp().update();
+  const auto area = a.root.winfo("screenwidth").to_int();
+  const int x = static_cast<int>(area) - 1000 - logica::moldura_da_janela(1.0).largura;
+  EXPECT_EQ(interp().eval({"wm", "geometry", "."}).text(), "1000x600+" + std::to_string(x) + "+30");
+  a._guardar_lugar();
+  EXPECT_EQ(prefs(), R"({"tema": "claro", "janela": {"x": )" + std::to_string(x) +
+                         R"(, "y": 30, "larg": 1000, "alt": 600}})");
 }
 
 TEST_F(JanelaPrincipal, NomesDeArquivoAparecemLiteralmenteENadaRoda) {

@@ -252,6 +252,8 @@ TEST(TextoFalha, CadaCausaDoSistema) {
       {MotivoSistema::ja_existe, "ja existe"},
       {MotivoSistema::erro_de_disco, "erro de leitura ou gravacao no disco"},
       {MotivoSistema::em_uso, "arquivo em uso por outro programa"},
+      {MotivoSistema::aberto_por_outro,
+       "outro programa esta usando o arquivo (feche-o la e tente de novo)"},
       {MotivoSistema::grande_demais, "arquivo maior que o limite do sistema"},
       {MotivoSistema::fifo, "nao e um arquivo comum (e um FIFO)"},
       {MotivoSistema::dispositivo, "nao e um arquivo comum (e um dispositivo)"},
@@ -271,6 +273,18 @@ TEST(TextoFalha, CadaCausaDoSistema) {
             MotivoSistema::sem_permissao);
   EXPECT_EQ(plataforma::causa_do_erro(std::make_error_code(std::errc::connection_refused)).motivo,
             MotivoSistema::outro);
+}
+
+TEST(TextoFalha, ArquivoAbertoPorOutroProgramaNoWindows) {
+  // The sharing and lock violations are their own reason; other codes keep the library's reading.
+  EXPECT_EQ(plataforma::motivo_do_codigo_windows(32), MotivoSistema::aberto_por_outro);
+  EXPECT_EQ(plataforma::motivo_do_codigo_windows(33), MotivoSistema::aberto_por_outro);
+  EXPECT_EQ(plataforma::motivo_do_codigo_windows(5), MotivoSistema::nenhum);
+  // A photo kept open by a viewer while the batch writes over it: the line the log shows.
+  EXPECT_EQ(logica::texto_falha(com_sistema({T::destino_nao_substituido, "/s/a.jpg"},
+                                            MotivoSistema::aberto_por_outro)),
+            "nao foi possivel gravar /s/a.jpg: outro programa esta usando o arquivo (feche-o la "
+            "e tente de novo)");
 }
 
 TEST(TextoFalha, LinhasFaltandoArredondaPraCima) {

@@ -29,4 +29,12 @@ TEST(Medidas, PassosDaRoda) {
   for (auto [delta, passos] : casos) EXPECT_EQ(logica::passos_roda(delta), passos) << delta;
 }
 
+TEST(Medidas, AlturaDaJanelaNaEscalaDaTela) {
+  // At 150% every size of the rule is half as large again: 78 of margin, 1080 at least, the
+  // screen less 120, never under 900 (the work area then cuts what a small screen cannot hold).
+  EXPECT_EQ(logica::altura_janela(600, 1080, 1.5), 960);
+  EXPECT_EQ(logica::altura_janela(1200, 2160, 1.5), 1278);
+  EXPECT_EQ(logica::altura_janela(600, 768, 1.5), 900);
+}
+
 }  // namespace

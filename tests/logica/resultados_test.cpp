@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -94,6 +95,28 @@ TEST(TextoCsv, BomCrlfEAspasSoOndePrecisa) {
   EXPECT_EQ(logica::texto_csv({}),
             "\xEF\xBB\xBF"
             "arquivo,arte,numero\r\n");
+}
+
+TEST(TextoCsv, PontoEVirgulaAspaOQueTemPontoEVirgula) {
+  const std::string csv =
+      logica::texto_csv({"/s/a,b 3.png", "/s/c;d 4.jpg", "/s/diz \"oi\".jpg"}, ';');
+  EXPECT_EQ(csv,
+            "\xEF\xBB\xBF"
+            "arquivo;arte;numero\r\n"
+            "a,b 3.png;a,b;3\r\n"
+            "\"c;d 4.jpg\";\"c;d\";4\r\n"
+            "\"diz \"\"oi\"\".jpg\";\"diz \"\"oi\"\"\";\r\n");
+}
+
+TEST(SeparadorCsv, ODaListaDoSistemaQuandoEUmSeparador) {
+  const std::pair<std::optional<std::string>, char> casos[] = {
+      {std::nullopt, ','},  // not Windows
+      {";", ';'},           // Portuguese (Brazil), most of Europe
+      {",", ','},           // English (United States)
+      {"\t", '\t'},        {"", ','}, {"; ", ','}, {"a", ','},
+  };
+  for (const auto& [lista, esperado] : casos)
+    EXPECT_EQ(logica::separador_csv(lista), esperado) << lista.value_or("(nenhuma)");
 }
 
 TEST(CargaMiniaturas, ReduzidasNaCaixaEFalhasVazias) {

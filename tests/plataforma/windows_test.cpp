@@ -92,6 +92,30 @@ TEST(WindowsCaminhos, MaisDe260Caracteres) {
   fs::remove_all(raiz, ignorado);
 }
 
+TEST(WindowsArquivos, ArquivoAbertoPorOutroProgramaTemMotivoProprio) {
+  const fs::path raiz = pasta_nova("marvessa-aberto");
+  const fs::path preso = raiz / caminho_fs("preso ç.jpg");
+  const fs::path novo = raiz / caminho_fs("novo.jpg");
+  std::ofstream(preso) << "x";
+  std::ofstream(novo) << "y";
+  const HANDLE h = CreateFileW(preso.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  // Read as a photo, and replaced as an output is.
+  EXPECT_EQ(plataforma::examinar_arquivo(preso).causa().motivo,
+            plataforma::MotivoSistema::aberto_por_outro);
+  try {
+    plataforma::substituir_arquivo(novo, preso);
+    ADD_FAILURE() << "replaced a file another program holds";
+  } catch (const fs::filesystem_error& e) {
+    EXPECT_EQ(plataforma::causa_do_erro(e.code()).motivo,
+              plataforma::MotivoSistema::aberto_por_outro);
+  }
+  CloseHandle(h);
+  std::error_code ignorado;
+  fs::remove_all(raiz, ignorado);
+}
+
 TEST(WindowsArquivos, ExclusivoRecusaNomeExistenteEPastaEhPasta) {
   const fs::path raiz = pasta_nova("marvessa-excl");
   EXPECT_EQ(plataforma::examinar_arquivo(raiz).tipo, plataforma::TipoArquivo::pasta);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ambiente_teste.h"
+#include "plataforma/pastas.h"
 
 namespace {
 
@@ -12,6 +13,10 @@ using teste::fs::path;
 class PastaSaidaPadrao : public teste::AmbienteIsolado {};
 
 TEST_F(PastaSaidaPadrao, DocumentsQuandoExisteSenaoHome) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names Documents itself, whatever %USERPROFILE% says: "
+                  "NaPastaDocumentosDoSistema checks it";
+#endif
   struct Caso {
     const char* nome;
     enum { nenhum, pasta, arquivo } documents;
@@ -32,6 +37,15 @@ TEST_F(PastaSaidaPadrao, DocumentsQuandoExisteSenaoHome) {
     EXPECT_TRUE(saida.is_absolute());
     EXPECT_FALSE(teste::fs::exists(saida)) << "the generator creates it, not this function";
   }
+}
+
+TEST_F(PastaSaidaPadrao, NaPastaDocumentosDoSistema) {
+  const auto documentos = plataforma::pasta_documentos();
+  ASSERT_TRUE(documentos);
+  std::error_code erro;
+  if (!teste::fs::is_directory(*documentos, erro)) teste::fs::create_directories(*documentos);
+  EXPECT_EQ(path(config::pasta_saida_padrao()),
+            teste::fs::absolute(*documentos) / "Marvessa" / "mockups_prontos");
 }
 
 TEST(Config, ValoresPadraoDoProduto) {

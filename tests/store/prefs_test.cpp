@@ -98,4 +98,40 @@ TEST_F(Prefs, GravacaoInterrompidaDeixaOArquivoAntigo) {
 }
 #endif
 
+TEST_F(Prefs, LugarDaJanelaSoQuandoGuardadoEOTemaFica) {
+  const std::string arq = arquivo().string();
+  fs::create_directories(arquivo().parent_path());
+  // A file of before: the theme alone, no place.
+  teste::escrever(arquivo(), R"({"tema": "claro"})");
+  EXPECT_EQ(models::carregar_janela(arq), std::nullopt);
+  models::salvar_janela(arq, {-8, 20, 1500, 900, true});
+  EXPECT_EQ(teste::ler(arquivo()),
+            R"({"tema": "claro", "janela": {"x": -8, "y": 20, "larg": 1500, "alt": 900, )"
+            R"("maximizada": true}})");
+  EXPECT_EQ(models::carregar_janela(arq), (models::JanelaSalva{-8, 20, 1500, 900, true}));
+  // Changing the theme keeps the place, and the place the theme.
+  models::salvar_tema(arq, "escuro");
+  models::salvar_janela(arq, {10, 20, 1120, 740, false});
+  EXPECT_EQ(teste::ler(arquivo()),
+            R"({"tema": "escuro", "janela": {"x": 10, "y": 20, "larg": 1120, "alt": 740}})");
+  EXPECT_EQ(models::carregar_tema(arq), "escuro");
+
+  const std::pair<const char*, std::optional<models::JanelaSalva>> casos[] = {
+      {R"({"janela": {"x": 1, "y": 2, "larg": 3, "alt": 4}})", models::JanelaSalva{1, 2, 3, 4}},
+      {R"({"janela": {"x": 1, "y": 2, "larg": 3}})", std::nullopt},
+      {R"({"janela": {"x": 1.5, "y": 2, "larg": 3, "alt": 4}})", std::nullopt},
+      {R"({"janela": {"x": 1, "y": 2, "larg": 0, "alt": 4}})", std::nullopt},
+      {R"({"janela": {"x": 1, "y": 2, "larg": 3, "alt": 99999999}})", std::nullopt},
+      {R"({"janela": [1, 2, 3, 4]})", std::nullopt},
+      {R"({"janela": {"x": 1, "y": 2, "larg": 3, "alt": 4, "maximizada": 1}})",
+       models::JanelaSalva{1, 2, 3, 4}},
+      {"nao e JSON", std::nullopt},
+  };
+  for (const auto& [conteudo, esperado] : casos) {
+    SCOPED_TRACE(conteudo);
+    teste::escrever(arquivo(), conteudo);
+    EXPECT_EQ(models::carregar_janela(arq), esperado);
+  }
+}
+
 }  // namespace

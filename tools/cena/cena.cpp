@@ -1,20 +1,23 @@
 // marvessa-cena: the real main window with a model snapshot already in it, for screenshots and for
 // looking at the preview by hand. Not shipped: the program itself takes no arguments.
 //
-//   marvessa-cena MODELO.json [--selecionar N] [--aba gerar] [--acao qualidade|fechar|falha|teste]
-//                 [--linha N]
+//   marvessa-cena MODELO.json [--selecionar N] [--aba gerar]
+//                 [--acao qualidade|fechar|falha|teste|resultados] [--linha N]
 //
 // --acao opens one of the window's questions a moment after start, for a picture of it: the quality
 // message ("abc" in the field, then GERAR), the close question with an edit pending, or the warning
 // of a run where one artwork is broken (a copy of the art folder with a broken file added, into a
 // temporary output folder; the confirmation is answered by itself). "teste" presses "Testar 1" into
 // a temporary output folder, for the log of a one-image test (and its preview window).
+// "resultados" runs the whole batch into a temporary output folder (confirmed by itself) and opens
+// "Ver resultados" once it has ended.
 //
 // The data folder is the usual one ($APPDATA or home): tools/screenshot points it at a throwaway
 // folder.
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -24,6 +27,7 @@
 #include "app/app.h"
 #include "app/painel_geracao.h"
 #include "app/painel_modelos.h"
+#include "app/painel_resultados.h"
 #include "engine/area.h"
 #include "engine/entrada/imagem.h"
 #include "logica/falhas_texto.h"
@@ -38,13 +42,15 @@ models::ModeloGuardado ler(const std::string& arquivo) {
   return models::ler_modelo_avulso(arquivo);
 }
 
-// The real dialogs, but the confirmation of a run is answered "ok" by itself.
+// The real dialogs, but the confirmation of a run is answered "ok" by itself, and the question at
+// its end "no".
 class DialogosSemConfirmacao : public tk::TkDialogs {
  public:
   using tk::TkDialogs::TkDialogs;
   std::string message(tk::Icon icone, tk::Buttons botoes, const std::string& titulo,
                       const std::string& texto, const std::string& pai) override {
     if (titulo == "Confirmar geracao") return "ok";
+    if (titulo == "Pronto") return "no";  // the run's end: the folder stays closed
     return tk::TkDialogs::message(icone, botoes, titulo, texto, pai);
   }
 };
@@ -97,7 +103,8 @@ int main(int argc, char** argv) {
     app::Servicos servicos;
     servicos.usar_pasta_dados(models::abrir_pasta_dados());
     auto interp = tk::Interp::start(argv[0]);
-    if (acao == "falha") servicos.dialogos = std::make_shared<DialogosSemConfirmacao>(*interp);
+    if (acao == "falha" || acao == "resultados")
+      servicos.dialogos = std::make_shared<DialogosSemConfirmacao>(*interp);
     app::App janela(*interp, std::move(servicos));
     // Applied as a model is (all or nothing), without touching the library file.
     if (!janela.modelos()._aplicar_config(snapshot)) return 1;
@@ -106,8 +113,8 @@ int main(int argc, char** argv) {
     if (linha) janela.planilha.mostrar_linha(*linha - 1);
     if (aba_gerar) janela.nb.call({"select", 1});
     if (acao == "falha") preparar_falha(janela);
-    if (acao == "teste") {
-      const auto saida = std::filesystem::temp_directory_path() / "marvessa-cena-teste";
+    if (acao == "teste" || acao == "resultados") {
+      const auto saida = std::filesystem::temp_directory_path() / ("marvessa-cena-" + acao);
       std::filesystem::remove_all(saida);
       janela.geracao().pasta_saida.set(saida.string());
     }
@@ -120,6 +127,14 @@ int main(int argc, char** argv) {
       janela.geracao().pasta_saida.set(janela.geracao().pasta_saida.text() + " (nova)");
     }
     tk::Timer acao_timer;
+    // "resultados": looks every 300 ms whether the batch has ended, then opens the gallery.
+    std::function<void()> ver_quando_acabar = [&] {
+      if (janela.geracao().rodando()) {
+        acao_timer = tk::Timer(*interp, 300, ver_quando_acabar);
+      } else {
+        janela.resultados()._galeria();
+      }
+    };
     if (!acao.empty()) {
       acao_timer = tk::Timer(*interp, 1200, [&] {
         if (acao == "qualidade") {
@@ -131,6 +146,9 @@ int main(int argc, char** argv) {
           janela.geracao()._gerar();
         } else if (acao == "teste") {
           janela.geracao()._gerar_teste();
+        } else if (acao == "resultados") {
+          janela.geracao()._gerar();
+          acao_timer = tk::Timer(*interp, 300, ver_quando_acabar);
         }
       });
     }
