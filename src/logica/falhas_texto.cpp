@@ -244,7 +244,8 @@ std::string texto_falha(const Falha& f) {
       return "os cantos nao formam um quadrilatero convexo";
     case TipoFalha::area_cantos_estreitos:
       return "um dos angulos entre os cantos tem menos de " +
-             std::to_string(static_cast<int>(engine::ANGULO_MINIMO_CANTOS)) +
+             std::to_string(static_cast<int>(engine::ANGULO_MINIMO_CANTOS)) + " ou mais de " +
+             std::to_string(180 - static_cast<int>(engine::ANGULO_MINIMO_CANTOS)) +
              " graus (a arte sumiria numa linha)";
     case TipoFalha::area_cantos_pequenos:
       return "dois cantos estao perto demais um do outro (a arte sumiria num ponto)";

@@ -141,7 +141,8 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
       {{T::area_cantos_invalidos}, "o campo 'cantos' nao e uma lista de quatro pares de numeros"},
       {{T::area_cantos_nao_convexos}, "os cantos nao formam um quadrilatero convexo"},
       {{T::area_cantos_estreitos},
-       "um dos angulos entre os cantos tem menos de 10 graus (a arte sumiria numa linha)"},
+       "um dos angulos entre os cantos tem menos de 10 ou mais de 170 graus (a arte sumiria numa "
+       "linha)"},
       {{T::area_cantos_pequenos},
        "dois cantos estao perto demais um do outro (a arte sumiria num ponto)"},
       {{T::area_curvatura_fora}, "o campo 'curvatura' nao esta entre -1 e 1"},

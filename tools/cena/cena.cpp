@@ -1,14 +1,16 @@
 // marvessa-cena: the real main window with a model snapshot already in it, for screenshots and for
 // looking at the preview by hand. Not shipped: the program itself takes no arguments.
 //
-//   marvessa-cena MODELO.json [--selecionar N] [--aba gerar] [--acao qualidade|fechar|falha|teste]
-//                 [--linha N]
+//   marvessa-cena MODELO.json [--selecionar N] [--aba gerar]
+//                 [--acao qualidade|fechar|falha|teste|canto] [--linha N]
 //
 // --acao opens one of the window's questions a moment after start, for a picture of it: the quality
 // message ("abc" in the field, then GERAR), the close question with an edit pending, or the warning
 // of a run where one artwork is broken (a copy of the art folder with a broken file added, into a
 // temporary output folder; the confirmation is answered by itself). "teste" presses "Testar 1" into
-// a temporary output folder, for the log of a one-image test (and its preview window).
+// a temporary output folder, for the log of a one-image test (and its preview window). "canto"
+// prints where the selected area's bottom-right and top-left corner handles are, in pixels of the
+// main window ("canto 2 X Y", "canto 0 X Y"), for a real pointer to drag one onto the other.
 //
 // The data folder is the usual one ($APPDATA or home): tools/screenshot points it at a throwaway
 // folder.
@@ -22,10 +24,12 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/painel_canvas.h"
 #include "app/painel_geracao.h"
 #include "app/painel_modelos.h"
 #include "engine/area.h"
 #include "engine/entrada/imagem.h"
+#include "logica/cantos_area.h"
 #include "logica/falhas_texto.h"
 #include "store/catalogo.h"
 #include "store/models.h"
@@ -131,6 +135,21 @@ int main(int argc, char** argv) {
           janela.geracao()._gerar();
         } else if (acao == "teste") {
           janela.geracao()._gerar_teste();
+        } else if (acao == "canto") {
+          const engine::Area* area = janela.lista_areas.selecionada();
+          if (!area) return;
+          const auto& quadro = janela.canvas().canvas;
+          const auto alcas = logica::alcas_na_tela(janela.canvas().vista, *area);
+          const double dx = quadro.winfo("rootx").to_double() -
+                            janela.root.winfo("rootx").to_double() -
+                            quadro.call({"canvasx", 0}).to_double();
+          const double dy = quadro.winfo("rooty").to_double() -
+                            janela.root.winfo("rooty").to_double() -
+                            quadro.call({"canvasy", 0}).to_double();
+          for (int k : {2, 0}) {
+            std::cout << "canto " << k << " " << static_cast<int>(alcas[k].x + dx) << " "
+                      << static_cast<int>(alcas[k].y + dy) << std::endl;
+          }
         }
       });
     }
