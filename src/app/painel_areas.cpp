@@ -176,6 +176,12 @@ void PainelAreas::_undo() {
   areas_.desfazer();
 }
 
+void PainelAreas::_redo() {
+  if (areas_.tamanho_refazer() == 0) return;
+  preview_.esvaziar_artes();
+  areas_.refazer();
+}
+
 void PainelAreas::_troca_tipo() {
   if (!areas_.selecionada()) return;
   preview_.esvaziar_artes();

@@ -60,6 +60,8 @@ class PainelAreas {
   void _editar(logica::CampoArea campo, engine::Ancora valor);
   void _editar(logica::CampoArea campo, double valor);
   void _undo();
+  // Ctrl+Y or Ctrl+Shift+Z: the step the last undo took back.
+  void _redo();
   void _troca_tipo();
   void _escolher_fonte();
   // Shows "Logo por mockup..." beside the source for a selected fixed logo only.
