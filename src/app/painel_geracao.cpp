@@ -10,9 +10,11 @@
 
 #include "app/constantes.h"
 #include "engine/regras_saida.h"
+#include "logica/falhas_texto.h"
 #include "logica/progresso_texto.h"
 #include "logica/qualidade.h"
 #include "logica/textos_lote.h"
+#include "plataforma/plataforma.h"
 #include "store/config.h"
 #include "store/nomeacao.h"
 #include "store/saida.h"
@@ -244,6 +246,13 @@ void PainelGeracao::_gerar_teste() {
   if (!_validar_geracao()) return;
   auto e = _ler_entradas(true);
   if (!e) return;
+  try {
+    e->saida = plataforma::texto_utf8(pasta_teste_.caminho());
+  } catch (const std::exception& erro) {
+    ctx_.dialogos().show_warning(std::string(logica::TITULO_PASTA_RECUSADA),
+                                 logica::texto_erro(erro));
+    return;
+  }
   auto plano = logica::planejar_rodada(*e);
   if (!_confirmar_prevoo(*e, plano)) return;
   btn_gerar.configure({"-state", "disabled"});

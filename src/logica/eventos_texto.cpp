@@ -9,20 +9,20 @@ namespace logica {
 
 namespace {
 
-// Why a photo's outputs are encoded whole, in the user's words.
+// Why a photo's outputs are encoded whole, in the user's words ("" for no reason given).
 std::string texto_motivo_escrita(engine::MotivoEscrita m) {
   using engine::MotivoEscrita;
   switch (m) {
     case MotivoEscrita::saida_png:
-      return " (saida em PNG)";
+      return ": saida em PNG";
     case MotivoEscrita::reduzida:
-      return " (saida menor que a foto)";
+      return ": saida menor que a foto";
     case MotivoEscrita::uma_imagem:
-      return " (uma imagem so)";
+      return ": uma imagem so";
     case MotivoEscrita::desligado:
-      return " (copia dos blocos da foto desligada)";
+      return ": copia dos blocos da foto desligada";
     case MotivoEscrita::foto_propria:
-      return " (a foto nao permite copiar os blocos)";
+      return ": a foto nao permite copiar os blocos";
     case MotivoEscrita::nenhum:
       break;
   }
@@ -55,10 +55,11 @@ std::string texto_evento(const engine::EventoLote& ev) {
     case TipoEvento::mockup_defeituoso:
       return "  !! mockup com defeito, pulei -> " + e.arquivo + "  (" + e.motivo + ")\n";
     case TipoEvento::blocos_copiados:
-      return "  " + e.arquivo + ": blocos JPEG da foto copiados fora das areas\n";
+      return "  " + e.arquivo +
+             ": fora das areas a foto fica igual a original (blocos JPEG copiados)\n";
     case TipoEvento::recodificada:
-      return "  " + e.arquivo + ": imagem inteira recodificada" + texto_motivo_escrita(ev.escrita) +
-             "\n";
+      return "  " + e.arquivo + ": a foto inteira e gravada de novo (imagem inteira recodificada" +
+             texto_motivo_escrita(ev.escrita) + ")\n";
     case TipoEvento::arquivo_cortado:
       return "  !! arquivo cortado, o resto fica transparente -> " + e.arquivo + "  (" + e.motivo +
              ")\n";

@@ -60,7 +60,9 @@ std::string texto_causa(const CausaSistema& c) {
 std::string linhas_faltando(long long linhas, long long altura) {
   const long long falta =
       altura > 0 ? ((altura - std::clamp(linhas, 0LL, altura)) * 100 + altura - 1) / altura : 100;
-  return "faltam " + std::to_string(falta) + "% das linhas";
+  // Plain words first; the measure, for whoever wants it, in parentheses.
+  if (falta >= 100) return "nada da imagem pode ser lido, faltam todas as linhas";
+  return "falta a parte de baixo da imagem, " + std::to_string(falta) + "% das linhas";
 }
 
 namespace {

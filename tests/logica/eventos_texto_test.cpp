@@ -34,13 +34,17 @@ TEST(TextoEvento, CadaEventoSuaLinha) {
       {{TipoEvento::mockup_defeituoso, "m2.jpg", dito("cortado"), 0, 0},
        "  !! mockup com defeito, pulei -> m2.jpg  (cortado)\n"},
       {{TipoEvento::blocos_copiados, "m1.jpg", {}, 0, 0},
-       "  m1.jpg: blocos JPEG da foto copiados fora das areas\n"},
+       "  m1.jpg: fora das areas a foto fica igual a original (blocos JPEG copiados)\n"},
       {{TipoEvento::recodificada, "m1.png", {}, 0, 0, 0, engine::MotivoEscrita::foto_propria},
-       "  m1.png: imagem inteira recodificada (a foto nao permite copiar os blocos)\n"},
+       "  m1.png: a foto inteira e gravada de novo (imagem inteira recodificada: a foto nao "
+       "permite "
+       "copiar os blocos)\n"},
       {{TipoEvento::recodificada, "m1.jpg", {}, 0, 0, 0, engine::MotivoEscrita::saida_png},
-       "  m1.jpg: imagem inteira recodificada (saida em PNG)\n"},
+       "  m1.jpg: a foto inteira e gravada de novo (imagem inteira recodificada: saida em PNG)\n"},
       {{TipoEvento::arquivo_cortado, "A.png", faltando(55, 100), 0, 0},
-       "  !! arquivo cortado, o resto fica transparente -> A.png  (faltam 45% das linhas)\n"},
+       "  !! arquivo cortado, o resto fica transparente -> A.png  (falta a parte de baixo da "
+       "imagem, "
+       "45% das linhas)\n"},
       {{TipoEvento::logo_ausente, "/l/logo.png", {}, 0, 0},
        "  !! Logo nao encontrado, as imagens saem sem ele: /l/logo.png\n"},
       {{TipoEvento::cancelado, "", {}, 0, 0}, "\n** Cancelado pelo usuario **\n"},

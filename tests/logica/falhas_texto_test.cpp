@@ -69,8 +69,9 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
       {com_numeros({T::imagem_grande_demais, "/f/a.png"}, 900000000, 600000000),
        "imagem grande demais (900000000 pixels, limite 600000000): /f/a.png"},
       {com_numeros({T::arquivo_cortado, "/f/a.jpg"}, 55, 100),
-       "arquivo cortado: faltam 45% das linhas: /f/a.jpg"},
-      {com_numeros({T::linhas_faltando}, 0, 7), "faltam 100% das linhas"},
+       "arquivo cortado: falta a parte de baixo da imagem, 45% das linhas: /f/a.jpg"},
+      {com_numeros({T::linhas_faltando}, 0, 7),
+       "nada da imagem pode ser lido, faltam todas as linhas"},
       {{T::imagem_ilegivel, "/f/a.png"}, "imagem ilegivel: /f/a.png"},
       {{T::imagem_ilegivel, "", "VipsJpeg: out of order read"}, "VipsJpeg: out of order read"},
       {{T::imagem_ilegivel}, "imagem ilegivel"},
@@ -252,10 +253,10 @@ TEST(TextoFalha, CadaCausaDoSistema) {
 }
 
 TEST(TextoFalha, LinhasFaltandoArredondaPraCima) {
-  EXPECT_EQ(logica::linhas_faltando(55, 100), "faltam 45% das linhas");
-  EXPECT_EQ(logica::linhas_faltando(99, 100), "faltam 1% das linhas");
-  EXPECT_EQ(logica::linhas_faltando(999, 1000), "faltam 1% das linhas");
-  EXPECT_EQ(logica::linhas_faltando(0, 7), "faltam 100% das linhas");
+  EXPECT_EQ(logica::linhas_faltando(55, 100), "falta a parte de baixo da imagem, 45% das linhas");
+  EXPECT_EQ(logica::linhas_faltando(99, 100), "falta a parte de baixo da imagem, 1% das linhas");
+  EXPECT_EQ(logica::linhas_faltando(999, 1000), "falta a parte de baixo da imagem, 1% das linhas");
+  EXPECT_EQ(logica::linhas_faltando(0, 7), "nada da imagem pode ser lido, faltam todas as linhas");
 }
 
 TEST(TextoFalha, ErroDeOutroTipoDizSeuProprioTexto) {
