@@ -83,10 +83,16 @@ std::string linha_inicio(bool teste) {
   return teste ? "Gerando 1 teste...\n" : "Gerando...\n";
 }
 
-std::string linha_final(bool parado, int n, const std::string& saida) {
-  return (parado ? "\nParado. " + std::to_string(n) + " gerado(s) em '"
-                 : "\nPronto! " + std::to_string(n) + " em '") +
-         saida + "'\n";
+std::string linha_final(bool parado, const engine::ContagemLote& c, const std::string& saida) {
+  const std::string gravadas = std::to_string(c.gravadas);
+  if (parado) return "\nParado. " + gravadas + " gerado(s) em '" + saida + "'\n";
+  if (const int falhas = c.falhas + c.sem_mockup; falhas > 0) {
+    return "\nTerminou com falhas: " + gravadas + " gravada(s), " + std::to_string(falhas) +
+           " com falha, em '" + saida + "'\n";
+  }
+  const std::string puladas =
+      c.puladas > 0 ? " (" + std::to_string(c.puladas) + " pulada(s) por ja existir)" : "";
+  return "\nPronto! " + gravadas + " em '" + saida + "'" + puladas + "\n";
 }
 
 std::string linha_resumo(const engine::ContagemLote& c) {
@@ -112,7 +118,7 @@ std::string linha_renomeadas(int n) {
 
 std::string linhas_do_fim(bool parado, const engine::ContagemLote& contagem,
                           const std::string& saida) {
-  return linha_resumo(contagem) + linha_final(parado, contagem.contadas(), saida);
+  return linha_resumo(contagem) + linha_final(parado, contagem, saida);
 }
 
 std::string texto_falha_do_lote(const std::string& motivo) {

@@ -318,6 +318,10 @@ TEST_F(Geracao, FalhaNuncaEChamadaDeSucesso) {
       << aviso;
   EXPECT_TRUE(aviso.ends_with("\n\nAbrir a pasta?")) << aviso;
   EXPECT_EQ(arquivos_de_saida(), std::vector<std::string>{"Arte 0 1.jpg"});
+  // The log's last line counts the file on disk, as the box does.
+  EXPECT_TRUE(
+      log().ends_with("\nTerminou com falhas: 1 gravada(s), 1 com falha, em '" + saida() + "'\n"))
+      << log();
   // The bar and its count stay where the run stopped.
   EXPECT_EQ(a.geracao().prog.cget("-value").to_double(), 2.0);
   EXPECT_EQ(texto(a.geracao().lbl_prog), "2 / 2");

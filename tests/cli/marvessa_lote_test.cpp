@@ -260,7 +260,8 @@ TEST_F(MarvessaLote, ArquivoDeModeloComOpcoesDaLinha) {
   // The overwrite warning stays away when skipping is on.
   EXPECT_EQ(f.out().find("ATENCAO"), std::string::npos) << f.out();
   EXPECT_NE(f.out().find("  ja existe, pulou -> arte1 2.png\n"), std::string::npos) << f.out();
-  EXPECT_NE(f.out().find("\nPronto! 12 em '" + outra.string() + "'\n"), std::string::npos);
+  EXPECT_NE(f.out().find("\nPronto! 11 em '" + outra.string() + "' (1 pulada(s) por ja existir)\n"),
+            std::string::npos);
   EXPECT_FALSE(fs::exists(raiz_ / "saida"));
   for (int a = 0; a < 4; ++a) {
     EXPECT_EQ(contar_imagens(outra / ("arte" + std::to_string(a))), 3) << a;

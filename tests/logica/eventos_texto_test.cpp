@@ -81,8 +81,30 @@ TEST(TextoEvento, CadaEventoSuaLinha) {
 TEST(LinhasDaExecucao, InicioEFim) {
   EXPECT_EQ(logica::linha_inicio(false), "Gerando...\n");
   EXPECT_EQ(logica::linha_inicio(true), "Gerando 1 teste...\n");
-  EXPECT_EQ(logica::linha_final(false, 12, "/s"), "\nPronto! 12 em '/s'\n");
-  EXPECT_EQ(logica::linha_final(true, 3, "/s"), "\nParado. 3 gerado(s) em '/s'\n");
+}
+
+// The last line counts the images on disk, and says when some failed.
+TEST(LinhasDaExecucao, FimContaOQueFoiGravado) {
+  struct Caso {
+    bool parado;
+    int gravadas, puladas, falhas, sem_mockup;
+    const char* linha;
+  };
+  const Caso casos[] = {
+      {false, 12, 0, 0, 0, "\nPronto! 12 em '/s'\n"},
+      {false, 10, 2, 0, 0, "\nPronto! 10 em '/s' (2 pulada(s) por ja existir)\n"},
+      {false, 4, 0, 4, 0, "\nTerminou com falhas: 4 gravada(s), 4 com falha, em '/s'\n"},
+      {false, 0, 1, 5, 1, "\nTerminou com falhas: 0 gravada(s), 6 com falha, em '/s'\n"},
+      {true, 3, 2, 1, 0, "\nParado. 3 gerado(s) em '/s'\n"},
+  };
+  for (const auto& c : casos) {
+    engine::ContagemLote n;
+    n.gravadas = c.gravadas;
+    n.puladas = c.puladas;
+    n.falhas = c.falhas;
+    n.sem_mockup = c.sem_mockup;
+    EXPECT_EQ(logica::linha_final(c.parado, n, "/s"), c.linha);
+  }
 }
 
 TEST(LinhasDaExecucao, ResumoContaOsAvisos) {
