@@ -107,7 +107,8 @@ TEST_F(Geracao, LoteCompletoPeloBotao) {
   clicar(a.geracao().btn_gerar);
   EXPECT_EQ(botoes(), OCIOSO);
   ASSERT_EQ(dialogos->mensagens.size(), 1u);
-  EXPECT_NE(dialogos->mensagens[0].texto.find("\n\nATENCAO:\n- A pasta ja tem 6 imagem(ns)."),
+  EXPECT_NE(dialogos->mensagens[0].texto.find(
+                "\n\nATENCAO:\n- 6 imagem(ns) deste lote ja existem na pasta"),
             std::string::npos);
 }
 

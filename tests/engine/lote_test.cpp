@@ -273,8 +273,9 @@ TEST_F(Lote, MockupFaltandoGastaSeuNumero) {
     EXPECT_FALSE(ex.contagem.tudo_certo());
     EXPECT_EQ(ex.contar(engine::TipoEvento::mockup_ausente, "sumiu.jpg"), 1);
     EXPECT_EQ(ex.contar(engine::TipoEvento::gravada), 4);
-    ASSERT_EQ(ex.progresso.size(), 4u);
-    EXPECT_EQ(ex.progresso.back(), std::make_pair(4, 6));
+    // The bar's total drops the images that will never be made, so the bar ends full.
+    ASSERT_EQ(ex.progresso.size(), 5u);
+    EXPECT_EQ(ex.progresso.back(), std::make_pair(4, 4));
   }
 }
 
