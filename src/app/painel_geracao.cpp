@@ -75,9 +75,17 @@ PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::Lista
     l.child("ttk::label", {"-text", "Qual:"}).pack({"-side", "left"});
     // The arrows step through the qualities worth offering; a typed one is read against the batch's
     // whole range, as a model and the command read it.
-    l.child("ttk::spinbox", {"-textvariable", qualidade, "-from", QUALIDADE_SETAS_DESDE, "-to",
-                             engine::QUALIDADE_MAX, "-width", 5})
-        .pack({"-side", "left"});
+    spin_qualidade =
+        l.child("ttk::spinbox", {"-textvariable", qualidade, "-from", QUALIDADE_SETAS_DESDE, "-to",
+                                 engine::QUALIDADE_MAX, "-width", 5});
+    spin_qualidade.pack({"-side", "left"});
+    // PNG has no quality: the field is shown disabled rather than read.
+    const auto estado_qualidade = [this] {
+      const bool png = saida_.formato.tipo == engine::FormatoSaida::png;
+      spin_qualidade.configure({"-state", png ? "disabled" : "normal"});
+    };
+    formato.watch(estado_qualidade);
+    estado_qualidade();
   }
   {
     auto l = pai.child("ttk::frame");

@@ -74,6 +74,7 @@ class PainelGeracao {
   // settings, which are what the run and the other panels read.
   tk::Var pasta_saida, formato, qualidade, nomeacao, pular_existentes, agrupar_arte;
   tk::Widget btn_gerar, btn_teste, btn_pausar, prog, lbl_prog, log;
+  tk::Widget spin_qualidade;  // "Qual", disabled while the format is PNG
   double _t0 = 0.0;
   tk::Photo _preview_ph;
   tk::Widget janela_teste;  // the last test preview window

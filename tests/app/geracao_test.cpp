@@ -126,6 +126,20 @@ TEST_F(Geracao, QualidadeAbaixoDasSetasRoda) {
   EXPECT_EQ(arquivos_de_saida().size(), 1u);
 }
 
+// PNG has no quality: "Qual" is disabled and what it holds never refuses the run.
+TEST_F(Geracao, PngNaoLeAQualidade) {
+  auto& a = preparar(1, 1);
+  a.geracao().qualidade.set("abc");
+  a.geracao().formato.set("png");
+  EXPECT_EQ(texto(a.geracao().spin_qualidade, "-state"), "disabled");
+  dialogos->resposta = "ok";
+  clicar(a.geracao().btn_gerar);
+  ate_ficar_ocioso();
+  EXPECT_EQ(arquivos_de_saida(), std::vector<std::string>{"Arte 0 1.png"});
+  a.geracao().formato.set("jpg");
+  EXPECT_EQ(texto(a.geracao().spin_qualidade, "-state"), "normal");
+}
+
 // Confirms every run and answers yes to the question at its end.
 struct DialogosSim : app_teste::DialogosGravados {
   std::string message(tk::Icon i, tk::Buttons b, const std::string& t, const std::string& x,
@@ -241,7 +255,8 @@ TEST_F(Geracao, NadaComecaSemValidarOuComQualidadeInvalida) {
       ASSERT_EQ(dialogos->mensagens.size(), 1u) << q;
       EXPECT_EQ(dialogos->mensagens[0].titulo, "Qualidade invalida");
       EXPECT_EQ(dialogos->mensagens[0].texto,
-                "O campo \"Qual\" (qualidade do JPG) aceita so numeros inteiros de 1 a 100.\n"
+                "O campo \"Qual\" da aba \"2. Gerar\" (qualidade do JPG) aceita so numeros "
+                "inteiros de 1 a 100.\n"
                 "Agora ele tem '" +
                     std::string(q) + "'.");
     }
