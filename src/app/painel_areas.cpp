@@ -125,6 +125,8 @@ PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaArea
   _slider(box_fino, "Direita", e_x1, 0.0, 1.0, logica::CampoArea::x1);
   _slider(box_fino, "Topo", e_y0, 0.0, 1.0, logica::CampoArea::y0);
   _slider(box_fino, "Base", e_y1, 0.0, 1.0, logica::CampoArea::y1);
+  lbl_fino_cantos = box_fino.child("ttk::label", {"-text", "", "-style", "Muted.TLabel"});
+  lbl_fino_cantos.pack({"-anchor", "w", "-pady", ui::par(2, 0)});
 
   _atualiza_editor_estado();
 }

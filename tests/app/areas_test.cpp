@@ -328,16 +328,22 @@ TEST_F(Areas, PerspectivaMarcadaCantoArrastadoECurvatura) {
   ASSERT_EQ(areas.slots.size(), 1u);
   const auto desenhada = areas.slots[0];
 
-  // "Angulo" is disabled while the selected area has corners (they hold its turn).
-  auto angulo_desligado = [&] {
+  // "Angulo" and the fine-adjust edges are disabled while the selected area has corners (they
+  // hold its turn and place).
+  auto desligado = [&](const std::string& rotulo) {
     for (const auto& s : a.areas()._sliders) {
-      if (s->rotulo != "Angulo") continue;
+      if (s->rotulo != rotulo) continue;
       const bool escala = s->escala.call({"instate", "disabled"}).to_bool();
       EXPECT_EQ(s->entrada.call({"instate", "disabled"}).to_bool(), escala);
       return escala;
     }
-    ADD_FAILURE() << "sem o slider Angulo";
+    ADD_FAILURE() << "sem o slider " << rotulo;
     return false;
+  };
+  auto angulo_desligado = [&] {
+    for (const char* fino : {"Esquerda", "Direita", "Topo", "Base"})
+      EXPECT_EQ(desligado(fino), desligado("Angulo")) << fino;
+    return desligado("Angulo");
   };
   EXPECT_FALSE(angulo_desligado());
 
