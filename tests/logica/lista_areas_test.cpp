@@ -241,7 +241,7 @@ TEST(ListaAreas, DesfazerDevolveACopiaComASelecaoDeEntao) {
   ASSERT_TRUE(l.desfazer());
   ASSERT_EQ(l.slots.size(), 1u);
   EXPECT_EQ(nome(l.slots[0]), "a");
-  EXPECT_EQ(l.sel, 0);  // the area that was selected when the duplicate was made
+  EXPECT_EQ(l.sel, 0);         // the area that was selected when the duplicate was made
   EXPECT_FALSE(l.desfazer());  // nothing left: nothing changes
   EXPECT_EQ(l.slots.size(), 1u);
 }
