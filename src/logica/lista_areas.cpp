@@ -11,6 +11,18 @@ namespace {
 // The run of keyboard nudges, beside the editor's fields (which count from 0).
 constexpr int SERIE_TECLADO = -1;
 
+// The area of `lista` that a step between it and `outra` changed: the first that differs from
+// `outra` (an area `outra` lacks included); none when `lista` lost an area (a removal leaves
+// nothing to show), `dica` when nothing differs.
+std::optional<int> area_mudada(const std::vector<engine::Area>& lista,
+                               const std::vector<engine::Area>& outra, std::optional<int> dica) {
+  if (lista.size() < outra.size()) return std::nullopt;
+  for (std::size_t i = 0; i < lista.size(); ++i) {
+    if (i >= outra.size() || lista[i] != outra[i]) return static_cast<int>(i);
+  }
+  return dica;
+}
+
 }  // namespace
 
 const engine::Area* ListaAreas::selecionada() const {
@@ -281,7 +293,9 @@ void ListaAreas::_snap_editar(int serie) {
 }
 
 void ListaAreas::trocar_por(Passo p, std::deque<Passo>& outra) {
-  outra.push_back(Passo{std::move(slots_), sel_});
+  // The list replaced goes over with the area the step changed in it, for the way back.
+  const std::optional<int> mudada = area_mudada(slots_, p.slots, sel_);
+  outra.push_back(Passo{std::move(slots_), mudada});
   if (outra.size() > MAX_UNDO) outra.pop_front();
   slots_ = std::move(p.slots);
   sel_ = p.sel;

@@ -111,9 +111,9 @@ class ListaAreas {
   // taken, when it is still on the list); the list it replaced can be redone. False when there is
   // nothing to undo.
   bool desfazer();
-  // Puts back the list the newest undo replaced, selecting what was selected then, and leaves the
-  // undo step again; false when there is nothing to redo. Any new edit forgets what could be
-  // redone.
+  // Puts back the list the newest undo replaced, selecting the area that step changed (none for a
+  // removal), and leaves the undo step again; false when there is nothing to redo. Any new edit
+  // forgets what could be redone.
   bool refazer();
   std::size_t tamanho_undo() const { return pilha_.size(); }
   std::size_t tamanho_refazer() const { return refazer_.size(); }
