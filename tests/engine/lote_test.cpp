@@ -193,7 +193,8 @@ TEST_F(Lote, PartesSomamOLoteInteiro) {
         EXPECT_EQ(ex.contagem.gravadas + ex.contagem.sem_mockup, op.parte.imagens(4, 5));
         if (ex.contagem.gravadas > 0) {
           ASSERT_FALSE(ex.progresso.empty());
-          EXPECT_EQ(ex.progresso.back().second, op.parte.imagens(4, 5));
+          // The bar's total leaves out what the missing photo would have given.
+          EXPECT_EQ(ex.progresso.back().second, op.parte.imagens(4, 5) - ex.contagem.sem_mockup);
         }
         sem_mockup += ex.contagem.sem_mockup;
       }
