@@ -22,9 +22,9 @@ namespace app {
 namespace {
 
 // Sequences bound on "all" by the App, removed again when it goes.
-constexpr const char* TECLAS_GLOBAIS[] = {"<Control-z>", "<Control-Z>",  "<Control-s>",
-                                          "<Control-S>", "<MouseWheel>", "<Button-4>",
-                                          "<Button-5>"};
+constexpr const char* TECLAS_GLOBAIS[] = {
+    "<Control-z>", "<Control-Z>", "<Control-Shift-Z>", "<Control-y>", "<Control-Y>",
+    "<Control-s>", "<Control-S>", "<MouseWheel>",      "<Button-4>",  "<Button-5>"};
 
 // The wheel sequences of the platforms: Windows and macOS send <MouseWheel>, X11 buttons 4 and 5.
 constexpr const char* SEQ_RODA[] = {"<MouseWheel>",       "<Button-4>",       "<Button-5>",
@@ -79,9 +79,14 @@ App::App(tk::Interp& interp, Servicos servicos)
 
   // 9. Keys that work in every window of the program, and the wheel over the settings column.
   const auto& desfazer = cmd_([this] { areas_->_undo(); });
+  const auto& refazer = cmd_([this] { areas_->_redo(); });
   const auto& salvar = cmd_([this] { modelos_->_salvar_modelo(); });
+  // Z with Caps Lock on still undoes; with Shift held it redoes, as Ctrl+Y does.
   tk::bind(interp, "all", "<Control-z>", desfazer);
   tk::bind(interp, "all", "<Control-Z>", desfazer);
+  tk::bind(interp, "all", "<Control-Shift-Z>", refazer);
+  tk::bind(interp, "all", "<Control-y>", refazer);
+  tk::bind(interp, "all", "<Control-Y>", refazer);
   tk::bind(interp, "all", "<Control-s>", salvar);
   tk::bind(interp, "all", "<Control-S>", salvar);
   const auto& roda = cmd_.evento([this](tk::Call& c) {

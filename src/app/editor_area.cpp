@@ -77,11 +77,23 @@ void PainelAreas::_atualiza_editor_estado() {
     }
   };
   ligar(box, ativo);
-  // With corners the turn is theirs: a new angle would change nothing on the photo.
-  if (ativo && selecionada->cantos) {
+  // With corners the turn and the place are theirs: a new angle would change nothing on the photo,
+  // and the box's edges would only change the design's proportions inside the same corners.
+  const bool com_cantos = ativo && selecionada->cantos;
+  if (com_cantos) {
     for (const auto& s : _sliders) {
-      if (s->campo == logica::CampoArea::angulo) ligar(s->linha, false);
+      using logica::CampoArea;
+      const CampoArea c = s->campo;
+      if (c == CampoArea::angulo || c == CampoArea::x0 || c == CampoArea::x1 ||
+          c == CampoArea::y0 || c == CampoArea::y1) {
+        ligar(s->linha, false);
+      }
     }
+  }
+  if (lbl_fino_cantos) {
+    lbl_fino_cantos.configure(
+        {"-text",
+         com_cantos ? "Com Perspectiva, o lugar e dos cantos: arraste-os no quadro." : ""});
   }
   if (ativo) {
     btn_fonte.configure(

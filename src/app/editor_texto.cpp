@@ -5,6 +5,8 @@
 #include "app/painel_areas.h"
 #include "engine/area.h"
 #include "engine/caracteres.h"
+#include "engine/lote/plano.h"
+#include "logica/falhas_texto.h"
 
 namespace app {
 
@@ -137,6 +139,16 @@ void PainelAreas::_escolher_planilha() {
     return;
   }
   ctx_.info("Planilha: " + planilha->rotulo() + "\n");
+  _conferir_colunas();
+}
+
+void PainelAreas::_conferir_colunas() {
+  if (!planilha || !planilha->lida()) return;
+  try {
+    engine::verificar_planilha(areas_.slots, planilha->lida().get(), planilha->coluna_nome);
+  } catch (const std::exception& erro) {
+    ctx_.dialogos().show_warning("Planilha", logica::texto_erro(erro));
+  }
 }
 
 void PainelAreas::_mostrar_planilha() {

@@ -125,6 +125,8 @@ PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaArea
   _slider(box_fino, "Direita", e_x1, 0.0, 1.0, logica::CampoArea::x1);
   _slider(box_fino, "Topo", e_y0, 0.0, 1.0, logica::CampoArea::y0);
   _slider(box_fino, "Base", e_y1, 0.0, 1.0, logica::CampoArea::y1);
+  lbl_fino_cantos = box_fino.child("ttk::label", {"-text", "", "-style", "Muted.TLabel"});
+  lbl_fino_cantos.pack({"-anchor", "w", "-pady", ui::par(2, 0)});
 
   _atualiza_editor_estado();
 }
@@ -174,6 +176,12 @@ void PainelAreas::_undo() {
   // The arts are read again for the list put back.
   preview_.esvaziar_artes();
   areas_.desfazer();
+}
+
+void PainelAreas::_redo() {
+  if (areas_.tamanho_refazer() == 0) return;
+  preview_.esvaziar_artes();
+  areas_.refazer();
 }
 
 void PainelAreas::_troca_tipo() {

@@ -60,6 +60,8 @@ class PainelAreas {
   void _editar(logica::CampoArea campo, engine::Ancora valor);
   void _editar(logica::CampoArea campo, double valor);
   void _undo();
+  // Ctrl+Y or Ctrl+Shift+Z: the step the last undo took back.
+  void _redo();
   void _troca_tipo();
   void _escolher_fonte();
   // Shows "Logo por mockup..." beside the source for a selected fixed logo only.
@@ -77,6 +79,9 @@ class PainelAreas {
   // The text area's fields, shown in the editor for a text area only.
   void _construir_editor_texto();
   void _escolher_planilha();
+  // Says at once, in a box, a column the areas or the name column ask for that the spreadsheet
+  // lacks (or a font file that cannot be read), rather than at GERAR.
+  void _conferir_colunas();
   // Refreshes the row's label, the row spin box and the column lists from the spreadsheet.
   void _mostrar_planilha();
   void _carregar_editor_texto();
@@ -102,7 +107,8 @@ class PainelAreas {
   // The drawn photo's size, which ticking "Perspectiva" turns the box's corners on; set by App.
   std::function<std::pair<double, double>()> tamanho_foto = [] { return std::pair{1.0, 1.0}; };
   tk::Widget lista, box, btn_fonte, lbl_fonte, btn_logo_mk, btn_fino, box_fino;
-  tk::Widget janela_logos;  // the per-mockup logo dialog while it is open
+  tk::Widget lbl_fino_cantos;  // under "Ajuste fino": why its fields are off with Perspectiva
+  tk::Widget janela_logos;     // the per-mockup logo dialog while it is open
   std::vector<std::unique_ptr<Slider>> _sliders;
   bool _loading = false;
 

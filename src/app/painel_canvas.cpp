@@ -2,6 +2,8 @@
 #include "app/painel_canvas.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -117,9 +119,9 @@ void PainelCanvas::_render() {
       canvas.call({"create", "text", cw / 2, ch / 2, "-anchor", "center", "-justify", "center",
                    "-width", std::max(240, cw - 80), "-fill", TclObj(paleta_->mut), "-font",
                    ctx_.fonte(12), "-text",
-                   "Comece escolhendo os mockups em \u201c1. Mockups\u201d.\n\nDepois arraste aqui "
-                   "no quadro pra "
-                   "criar uma area\ne aponte a arte (pasta) ou o logo dela."});
+                   "Comece escolhendo os mockups em \u201c1. Mockups\u201d.\n\nDepois clique em "
+                   "\u201c+ Nova area\u201d, arraste aqui no quadro pra criar uma area\ne aponte "
+                   "a arte (pasta) ou o logo dela."});
     } else {
       canvas.call({"create", "text", cw / 2, ch / 2, "-anchor", "center", "-justify", "center",
                    "-width", std::max(200, cw - 40), "-fill", "#bbb", "-text",
@@ -166,13 +168,27 @@ void PainelCanvas::_render() {
                     {"-outline", cor, "-width", 1, "-fill", "", "-dash", TclObj::list({3, 3})});
       canvas.call(quadro);
     } else {
-      poligono.insert(poligono.end(),
-                      {"-outline", cor, "-width", selecionada ? 3 : 1, "-fill", ""});
+      // The outline lies just outside the box, so it never hides what the box holds (the accent
+      // of a text anchored at the top reaches its edge): each corner pushed away from the middle
+      // by the line's half width and a pixel, along the diagonal.
+      const int largura = selecionada ? 3 : 1;
+      const double meio_x = (c[0].x + c[1].x + c[2].x + c[3].x) / 4;
+      const double meio_y = (c[0].y + c[1].y + c[2].y + c[3].y) / 4;
+      const double folga = (largura / 2.0 + 1) * std::numbers::sqrt2;
+      for (std::size_t k = 0; k < 4 && contorno.empty(); ++k) {
+        const double dx = c[k].x - meio_x, dy = c[k].y - meio_y;
+        const double n = std::hypot(dx, dy);
+        if (n <= 0) continue;
+        poligono[2 + 2 * k] = TclObj(c[k].x + dx / n * folga);
+        poligono[3 + 2 * k] = TclObj(c[k].y + dy / n * folga);
+      }
+      poligono.insert(poligono.end(), {"-outline", cor, "-width", largura, "-fill", ""});
     }
     canvas.call(poligono);
-    // A dark backing keeps the name readable on light and dark photos alike.
+    // Above the box, outside it like the outline; a dark backing keeps the name readable on light
+    // and dark photos alike.
     const TclObj rotulo =
-        canvas.call({"create", "text", c[0].x + ctx_.px(3), c[0].y + ctx_.px(8), "-anchor", "w",
+        canvas.call({"create", "text", c[0].x + ctx_.px(3), c[0].y - ctx_.px(9), "-anchor", "w",
                      "-fill", cor, "-font", fonte_rotulo, "-text", area.nome});
     const auto caixa = canvas.call({"bbox", rotulo}).elements();
     if (caixa.size() == 4) {

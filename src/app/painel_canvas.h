@@ -55,9 +55,10 @@ class PainelCanvas {
   tk::Widget canvas, lbl_zoom, barra_zoom;
   tk::Widget dica_;  // the hint above the canvas, which says when a click draws
 
-  // The hint's two texts: normally, and in draw mode after "+ Nova area".
+  // The hint's two texts: normally, and in draw mode after "+ Nova area". A drag on the photo
+  // outside the areas pans the view, so drawing is named by its button.
   static constexpr std::string_view DICA_NORMAL =
-      "Arraste pra desenhar uma area. Clique numa area pra selecionar.";
+      "\"+ Nova area\" e arraste pra desenhar. Clique numa pra selecionar.";
   static constexpr std::string_view DICA_DESENHO =
       "Desenhando: arraste no quadro pra criar a area (Esc cancela).";
   logica::Vista vista;

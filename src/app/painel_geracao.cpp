@@ -10,9 +10,11 @@
 
 #include "app/constantes.h"
 #include "engine/regras_saida.h"
+#include "logica/falhas_texto.h"
 #include "logica/progresso_texto.h"
 #include "logica/qualidade.h"
 #include "logica/textos_lote.h"
+#include "plataforma/plataforma.h"
 #include "store/config.h"
 #include "store/nomeacao.h"
 #include "store/saida.h"
@@ -73,9 +75,17 @@ PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::Lista
     l.child("ttk::label", {"-text", "Qual:"}).pack({"-side", "left"});
     // The arrows step through the qualities worth offering; a typed one is read against the batch's
     // whole range, as a model and the command read it.
-    l.child("ttk::spinbox", {"-textvariable", qualidade, "-from", QUALIDADE_SETAS_DESDE, "-to",
-                             engine::QUALIDADE_MAX, "-width", 5})
-        .pack({"-side", "left"});
+    spin_qualidade =
+        l.child("ttk::spinbox", {"-textvariable", qualidade, "-from", QUALIDADE_SETAS_DESDE, "-to",
+                                 engine::QUALIDADE_MAX, "-width", 5});
+    spin_qualidade.pack({"-side", "left"});
+    // PNG has no quality: the field is shown disabled rather than read.
+    const auto estado_qualidade = [this] {
+      const bool png = saida_.formato.tipo == engine::FormatoSaida::png;
+      spin_qualidade.configure({"-state", png ? "disabled" : "normal"});
+    };
+    formato.watch(estado_qualidade);
+    estado_qualidade();
   }
   {
     auto l = pai.child("ttk::frame");
@@ -244,6 +254,13 @@ void PainelGeracao::_gerar_teste() {
   if (!_validar_geracao()) return;
   auto e = _ler_entradas(true);
   if (!e) return;
+  try {
+    e->saida = plataforma::texto_utf8(pasta_teste_.caminho());
+  } catch (const std::exception& erro) {
+    ctx_.dialogos().show_warning(std::string(logica::TITULO_PASTA_RECUSADA),
+                                 logica::texto_erro(erro));
+    return;
+  }
   auto plano = logica::planejar_rodada(*e);
   if (!_confirmar_prevoo(*e, plano)) return;
   btn_gerar.configure({"-state", "disabled"});

@@ -13,6 +13,7 @@
 #include "logica/planilha_janela.h"
 #include "logica/rodada.h"
 #include "logica/rodar_lote.h"
+#include "plataforma/arquivos.h"
 #include "tk/photo.h"
 #include "tk/timer.h"
 #include "tk/var.h"
@@ -46,7 +47,8 @@ class PainelGeracao {
   bool _confirmar_prevoo(const logica::EntradasRodada& e, const logica::PlanoRodada& plano);
   // "GERAR MOCKUPS" while idle: validate, confirm, start a full run.
   void _gerar();
-  // "Testar 1": validate and start a one-image run.
+  // "Testar 1": validate and start a one-image run into the program's temporary folder, never the
+  // output folder: the test is looked at, not kept, and must not replace or count as an output.
   void _gerar_teste();
   // The pause button: pauses or resumes the run.
   void _toggle_pausa();
@@ -72,6 +74,7 @@ class PainelGeracao {
   // settings, which are what the run and the other panels read.
   tk::Var pasta_saida, formato, qualidade, nomeacao, pular_existentes, agrupar_arte;
   tk::Widget btn_gerar, btn_teste, btn_pausar, prog, lbl_prog, log;
+  tk::Widget spin_qualidade;  // "Qual", disabled while the format is PNG
   double _t0 = 0.0;
   tk::Photo _preview_ph;
   tk::Widget janela_teste;  // the last test preview window
@@ -102,6 +105,8 @@ class PainelGeracao {
   bool no_tique_ = false;                // a poll is under way (see _tick)
   std::optional<double> pausado_desde_;  // the clock when the run was paused
   std::string texto_parada_;  // "%d / %d" of the last progress, kept when a run stops short
+  // Where "Testar 1" writes; removed at the program's exit, after the run's thread has ended.
+  plataforma::PastaTemporaria pasta_teste_{"marvessa-teste-"};
   logica::Gerador gerador_;
   tk::Timer tique_;
 };

@@ -43,9 +43,10 @@ void PainelTema::_aplicar_tema(const std::string& nome) {
     interp.eval(opcoes);
   };
 
+  // The focus ring in the accent colour: in the line colour it was lost against the dark theme.
   configurar(".", {"-background", txt(p.bg), "-foreground", txt(p.txt), "-fieldbackground",
                    txt(p.entry), "-bordercolor", txt(p.line), "-lightcolor", txt(p.card),
-                   "-darkcolor", txt(p.card), "-focuscolor", txt(p.line)});
+                   "-darkcolor", txt(p.card), "-focuscolor", txt(p.accent)});
   // clam's own map paints disabled and hovered parts (the editor while no area is selected, a
   // scroll bar with nothing to scroll) in its light grey; in our colours they blend in instead.
   mapear(".", {"-background", mapa({"disabled", p.bg, "active", p.line}), "-foreground",
@@ -75,10 +76,11 @@ void PainelTema::_aplicar_tema(const std::string& nome) {
           "-foreground", mapa({"disabled", p.mut})});
   for (std::string_view estilo : {"TCheckbutton", "TRadiobutton"}) {
     // clam draws the indicators as light circles and white squares; ours take the field colours,
-    // and a disabled one is muted like a disabled label.
+    // ringed in the muted text colour (the line colour left a white circle on the light theme's
+    // pale ground nearly invisible), and a disabled one is muted like a disabled label.
     configurar(estilo, {"-background", txt(p.bg), "-foreground", txt(p.txt), "-indicatorbackground",
                         txt(p.entry), "-indicatorforeground", txt(p.accent), "-upperbordercolor",
-                        txt(p.line), "-lowerbordercolor", txt(p.line)});
+                        txt(p.mut), "-lowerbordercolor", txt(p.mut)});
     mapear(estilo, {"-background", mapa({"active", p.bg}), "-foreground",
                     mapa({"disabled", p.mut, "active", p.txt}), "-indicatorbackground",
                     mapa({"disabled", p.bg, "pressed", p.line}), "-indicatorforeground",

@@ -6,7 +6,10 @@
 namespace logica {
 
 std::optional<int> ConfigSaida::qualidade_valida() const {
-  return ler_qualidade(qualidade);
+  if (const auto q = ler_qualidade(qualidade)) return q;
+  // PNG has no quality: its field is disabled then, and what it holds never refuses a run.
+  if (formato.tipo == engine::FormatoSaida::png) return engine::QUALIDADE_PADRAO;
+  return std::nullopt;
 }
 
 int ConfigSaida::qualidade_ou_erro() const {

@@ -32,7 +32,8 @@ struct ConfigSaida {
   // Told by whoever changes the record for the panel that shows it (a model applied).
   Avisos mudou;
 
-  // The quality as ler_qualidade reads the field's text; nothing for a text that is no quality.
+  // The quality as ler_qualidade reads the field's text; nothing for a text that is no quality,
+  // except for PNG output, which has none and takes the default whatever the field holds.
   std::optional<int> qualidade_valida() const;
   // The quality as qualidade_valida(); throws QualidadeInvalida with the message otherwise.
   int qualidade_ou_erro() const;

@@ -9,22 +9,22 @@ namespace logica {
 
 namespace {
 
-// Why a photo's outputs are encoded whole, in the user's words.
+// Why a photo's outputs are encoded whole, in the user's words ("" for no reason given).
 std::string texto_motivo_escrita(engine::MotivoEscrita m) {
   using engine::MotivoEscrita;
   switch (m) {
     case MotivoEscrita::saida_png:
-      return " (saida em PNG)";
+      return ": saida em PNG";
     case MotivoEscrita::reduzida:
-      return " (saida menor que a foto)";
+      return ": saida menor que a foto";
     case MotivoEscrita::uma_imagem:
-      return " (uma imagem so)";
+      return ": uma imagem so";
     case MotivoEscrita::desligado:
-      return " (copia dos blocos da foto desligada)";
+      return ": copia dos blocos da foto desligada";
     case MotivoEscrita::orientada:
-      return " (foto girada pela orientacao EXIF)";
+      return ": foto girada pela orientacao EXIF";
     case MotivoEscrita::foto_propria:
-      return " (a foto nao permite copiar os blocos)";
+      return ": a foto nao permite copiar os blocos";
     case MotivoEscrita::nenhum:
       break;
   }
@@ -64,10 +64,11 @@ std::string texto_evento(const engine::EventoLote& ev) {
     case TipoEvento::mockup_defeituoso:
       return "  !! mockup com defeito, pulei -> " + e.arquivo + "  (" + e.motivo + ")\n";
     case TipoEvento::blocos_copiados:
-      return "  " + e.arquivo + ": blocos JPEG da foto copiados fora das areas\n";
+      return "  " + e.arquivo +
+             ": fora das areas a foto fica igual a original (blocos JPEG copiados)\n";
     case TipoEvento::recodificada:
-      return "  " + e.arquivo + ": imagem inteira recodificada" + texto_motivo_escrita(ev.escrita) +
-             "\n";
+      return "  " + e.arquivo + ": a foto inteira e gravada de novo (imagem inteira recodificada" +
+             texto_motivo_escrita(ev.escrita) + ")\n";
     case TipoEvento::arquivo_cortado:
       return "  !! arquivo cortado, o resto fica transparente -> " + e.arquivo + "  (" + e.motivo +
              ")\n";
@@ -94,10 +95,16 @@ std::string linha_inicio(bool teste) {
   return teste ? "Gerando 1 teste...\n" : "Gerando...\n";
 }
 
-std::string linha_final(bool parado, int n, const std::string& saida) {
-  return (parado ? "\nParado. " + std::to_string(n) + " gerado(s) em '"
-                 : "\nPronto! " + std::to_string(n) + " em '") +
-         saida + "'\n";
+std::string linha_final(bool parado, const engine::ContagemLote& c, const std::string& saida) {
+  const std::string gravadas = std::to_string(c.gravadas);
+  if (parado) return "\nParado. " + gravadas + " gerado(s) em '" + saida + "'\n";
+  if (const int falhas = c.falhas + c.sem_mockup; falhas > 0) {
+    return "\nTerminou com falhas: " + gravadas + " gravada(s), " + std::to_string(falhas) +
+           " com falha, em '" + saida + "'\n";
+  }
+  const std::string puladas =
+      c.puladas > 0 ? " (" + std::to_string(c.puladas) + " pulada(s) por ja existir)" : "";
+  return "\nPronto! " + gravadas + " em '" + saida + "'" + puladas + "\n";
 }
 
 std::string linha_resumo(const engine::ContagemLote& c) {
@@ -131,7 +138,7 @@ std::string linha_renomeadas(int n) {
 
 std::string linhas_do_fim(bool parado, const engine::ContagemLote& contagem,
                           const std::string& saida) {
-  return linha_resumo(contagem) + linha_final(parado, contagem.contadas(), saida);
+  return linha_resumo(contagem) + linha_final(parado, contagem, saida);
 }
 
 std::string texto_falha_do_lote(const std::string& motivo) {

@@ -18,9 +18,12 @@ std::string linha_inicio(bool teste);
 // What stands before the error's own text when a run fails as a whole.
 inline constexpr std::string_view CABECALHO_ERRO = "\n!!! ERRO !!!\n";
 
-// The run's last line: "\nParado. %d gerado(s) em '%s'\n" after a cancel, else
-// "\nPronto! %d em '%s'\n"; `n` counts made, skipped and failed images alike.
-std::string linha_final(bool parado, int n, const std::string& saida);
+// The run's last line, counting the images written only: "\nParado. %d gerado(s) em '%s'\n" after
+// a cancel; "\nTerminou com falhas: %d gravada(s), %d com falha, em '%s'\n" when any image failed
+// (images of a missing mockup included); else "\nPronto! %d em '%s'\n", with " (%d pulada(s) por ja
+// existir)" before the line break when existing files were skipped.
+std::string linha_final(bool parado, const engine::ContagemLote& contagem,
+                        const std::string& saida);
 
 // "Resumo: %d gravada(s), %d pulada(s) por ja existir, %d com falha\n"; the failures include the
 // images of mockups that could not be read, counted apart as " (%d sem mockup)" when there are any;

@@ -62,11 +62,12 @@ std::string texto_causa(const CausaSistema& c) {
 std::string linhas_faltando(long long linhas, long long altura) {
   // A PNG's decoder uses none of the pixel data in the piece it was reading when the file ended, so
   // a small file cut in half may have no row whole: "all missing" would read as wrong.
-  if (altura <= 0 || linhas <= 0) return "nenhuma linha inteira";
+  if (altura <= 0 || linhas <= 0) return "nenhuma linha da imagem esta inteira";
   // Rounded up, but a file with a row whole is never said to miss all of them.
   const long long falta =
       std::min(99LL, ((altura - std::clamp(linhas, 0LL, altura)) * 100 + altura - 1) / altura);
-  return "faltam " + std::to_string(falta) + "% das linhas";
+  // Plain words first; the measure, for whoever wants it, after them.
+  return "falta a parte de baixo da imagem, " + std::to_string(falta) + "% das linhas";
 }
 
 namespace {
@@ -254,7 +255,8 @@ std::string texto_falha(const Falha& f) {
       return "os cantos nao formam um quadrilatero convexo";
     case TipoFalha::area_cantos_estreitos:
       return "um dos angulos entre os cantos tem menos de " +
-             std::to_string(static_cast<int>(engine::ANGULO_MINIMO_CANTOS)) +
+             std::to_string(static_cast<int>(engine::ANGULO_MINIMO_CANTOS)) + " ou mais de " +
+             std::to_string(180 - static_cast<int>(engine::ANGULO_MINIMO_CANTOS)) +
              " graus (a arte sumiria numa linha)";
     case TipoFalha::area_cantos_pequenos:
       return "dois cantos estao perto demais um do outro (a arte sumiria num ponto)";

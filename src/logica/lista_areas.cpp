@@ -11,6 +11,18 @@ namespace {
 // The run of keyboard nudges, beside the editor's fields (which count from 0).
 constexpr int SERIE_TECLADO = -1;
 
+// The area of `lista` that a step between it and `outra` changed: the first that differs from
+// `outra` (an area `outra` lacks included); none when `lista` lost an area (a removal leaves
+// nothing to show), `dica` when nothing differs.
+std::optional<int> area_mudada(const std::vector<engine::Area>& lista,
+                               const std::vector<engine::Area>& outra, std::optional<int> dica) {
+  if (lista.size() < outra.size()) return std::nullopt;
+  for (std::size_t i = 0; i < lista.size(); ++i) {
+    if (i >= outra.size() || lista[i] != outra[i]) return static_cast<int>(i);
+  }
+  return dica;
+}
+
 }  // namespace
 
 const engine::Area* ListaAreas::selecionada() const {
@@ -182,7 +194,7 @@ bool ListaAreas::definir_logos(const engine::LogosPorMockup& logos) {
 }
 
 void ListaAreas::abrir_gesto() {
-  gesto_ = slots_;
+  gesto_ = Passo{slots_, sel_};
 }
 
 bool ListaAreas::trocar_selecionada(engine::Area nova) {
@@ -196,7 +208,7 @@ bool ListaAreas::mover(double dx, double dy) {
   const auto* s = selecionada();
   if (!s) return false;
   const auto i = static_cast<std::size_t>(*sel_);
-  const engine::Area& inicio = gesto_ && i < gesto_->size() ? (*gesto_)[i] : *s;
+  const engine::Area& inicio = gesto_ && i < gesto_->slots.size() ? gesto_->slots[i] : *s;
   engine::Area nova = deslocada(inicio, dx, dy);
   if (gesto_) {
     trocar_selecionada(std::move(nova));
@@ -251,19 +263,20 @@ bool ListaAreas::mover_canto(int k, double fx, double fy) {
 
 bool ListaAreas::fechar_gesto() {
   if (!gesto_) return false;
-  if (*gesto_ != slots_) empilhar(std::move(*gesto_));
+  if (gesto_->slots != slots_) empilhar(std::move(*gesto_));
   gesto_.reset();
   avisar_tudo();
   return true;
 }
 
 void ListaAreas::_push_undo() {
-  empilhar(slots_);
+  empilhar(Passo{slots_, sel_});
 }
 
-void ListaAreas::empilhar(std::vector<engine::Area> copia) {
+void ListaAreas::empilhar(Passo copia) {
   pilha_.push_back(std::move(copia));
   if (pilha_.size() > MAX_UNDO) pilha_.pop_front();
+  refazer_.clear();
 }
 
 void ListaAreas::_snap_editar(int serie) {
@@ -279,15 +292,34 @@ void ListaAreas::_snap_editar(int serie) {
   _ed_time = agora;
 }
 
-bool ListaAreas::desfazer() {
-  if (pilha_.empty()) return false;
-  slots_ = std::move(pilha_.back());
-  pilha_.pop_back();
-  sel_.reset();
+void ListaAreas::trocar_por(Passo p, std::deque<Passo>& outra) {
+  // The list replaced goes over with the area the step changed in it, for the way back.
+  const std::optional<int> mudada = area_mudada(slots_, p.slots, sel_);
+  outra.push_back(Passo{std::move(slots_), mudada});
+  if (outra.size() > MAX_UNDO) outra.pop_front();
+  slots_ = std::move(p.slots);
+  sel_ = p.sel;
+  // An area the step removed (an undone "+ Nova area") leaves nothing selected.
+  if (!selecionada()) sel_.reset();
   gesto_.reset();
   // The next edit starts a step of its own, even of the same field.
   _ed_key.reset();
   avisar_tudo();
+}
+
+bool ListaAreas::desfazer() {
+  if (pilha_.empty()) return false;
+  Passo p = std::move(pilha_.back());
+  pilha_.pop_back();
+  trocar_por(std::move(p), refazer_);
+  return true;
+}
+
+bool ListaAreas::refazer() {
+  if (refazer_.empty()) return false;
+  Passo p = std::move(refazer_.back());
+  refazer_.pop_back();
+  trocar_por(std::move(p), pilha_);
   return true;
 }
 

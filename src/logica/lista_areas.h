@@ -18,10 +18,10 @@ namespace logica {
 // The fields of one area that the "Area selecionada" editor writes one value at a time.
 enum class CampoArea { nome, ancora, larg, angulo, realismo, x0, y0, x1, y1, curvatura };
 
-// The area list, the selected area and the undo stack. Each edit method leaves at most one undo
-// step and then tells `recarregar` (unless the editor made the edit and already shows it) and
-// `mudou`, each once; an edit that cannot apply (nothing selected, nothing would change) leaves
-// neither a step nor a notice.
+// The area list, the selected area and the undo and redo stacks. Each edit method leaves at most
+// one undo step (and forgets what could be redone) and then tells `recarregar` (unless the editor
+// made the edit and already shows it) and `mudou`, each once; an edit that cannot apply (nothing
+// selected, nothing would change) leaves neither a step nor a notice.
 class ListaAreas {
  public:
   // Deepest undo history kept; the oldest copy goes first.
@@ -107,29 +107,45 @@ class ListaAreas {
   // fraction point (fx, fy), from where it was at the press (see canto_movido).
   bool mover_canto(int k, double fx, double fy);
 
-  // Puts back the newest copy and selects nothing; false when there is nothing to undo.
+  // Puts back the newest copy and selects the area that step changed (the one selected when it was
+  // taken, when it is still on the list); the list it replaced can be redone. False when there is
+  // nothing to undo.
   bool desfazer();
+  // Puts back the list the newest undo replaced, selecting the area that step changed (none for a
+  // removal), and leaves the undo step again; false when there is nothing to redo. Any new edit
+  // forgets what could be redone.
+  bool refazer();
   std::size_t tamanho_undo() const { return pilha_.size(); }
+  std::size_t tamanho_refazer() const { return refazer_.size(); }
 
  private:
   engine::Area* selecionada_();
+  // One step of the history: the list and the area selected in it.
+  struct Passo {
+    std::vector<engine::Area> slots;
+    std::optional<int> sel;
+  };
+
   // Pushes a copy of the whole list (for every change that is not a merged run).
   void _push_undo();
   // Pushes a copy of the list unless this edit continues the run `serie` on the selected area (less
   // than JANELA_EDICAO seconds after the previous one).
   void _snap_editar(int serie);
-  // Pushes a copy taken earlier, under the same depth limit.
-  void empilhar(std::vector<engine::Area> copia);
+  // Pushes a copy taken earlier, under the same depth limit, and forgets what could be redone.
+  void empilhar(Passo copia);
+  // Puts step `p` in place, the current list going onto `outra` (undo onto redo and back).
+  void trocar_por(Passo p, std::deque<Passo>& outra);
   // Tells the listeners of an edit made outside the editor.
   void avisar_tudo();
   // Replaces the selected record by `nova` inside a step already taken: true when it changed.
   bool trocar_selecionada(engine::Area nova);
 
   Relogio relogio_;
-  std::deque<std::vector<engine::Area>> pilha_;  // newest last
-  std::optional<std::pair<int, int>> _ed_key;    // selected index and run
+  std::deque<Passo> pilha_;                    // newest last
+  std::deque<Passo> refazer_;                  // what undo replaced, newest last
+  std::optional<std::pair<int, int>> _ed_key;  // selected index and run
   double _ed_time = 0.0;
-  std::optional<std::vector<engine::Area>> gesto_;  // the list when the open gesture began
+  std::optional<Passo> gesto_;  // the list when the open gesture began
 };
 
 }  // namespace logica

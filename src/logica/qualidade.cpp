@@ -21,7 +21,7 @@ std::optional<int> ler_qualidade(std::string_view texto) {
 }
 
 std::string texto_qualidade_invalida(std::string_view texto) {
-  return "O campo \"Qual\" (qualidade do JPG) aceita so numeros inteiros de " +
+  return "O campo \"Qual\" da aba \"2. Gerar\" (qualidade do JPG) aceita so numeros inteiros de " +
          std::to_string(engine::QUALIDADE_MIN) + " a " + std::to_string(engine::QUALIDADE_MAX) +
          ".\nAgora ele tem '" + engine::para_log(texto) + "'.";
 }

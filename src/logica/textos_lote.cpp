@@ -126,7 +126,7 @@ std::string Confirmacao::mensagem() const {
 }
 
 Confirmacao montar_confirmacao(const engine::RelatorioLote& r, const std::string& saida,
-                               const std::string& formato, int qualidade, bool pular_existentes) {
+                               const std::string& formato, int qualidade) {
   Confirmacao c;
   const std::string fmt_maiusculo = engine::maiusculas_ascii(formato);
   c.resumo = juntar(
@@ -141,7 +141,7 @@ Confirmacao montar_confirmacao(const engine::RelatorioLote& r, const std::string
     const std::size_t n = std::min<std::size_t>(r.mockups_faltando.size(), 4);
     const std::vector<std::string> primeiros(r.mockups_faltando.begin(),
                                              r.mockups_faltando.begin() + static_cast<long>(n));
-    c.avisos.push_back(formatar("- %d mockup(s) sumiram e serao pulados: %s",
+    c.avisos.push_back(formatar("- %d mockup(s) nao encontrado(s), pulando: %s",
                                 static_cast<int>(r.mockups_faltando.size()),
                                 juntar(primeiros, ", ").c_str()));
   }
@@ -153,12 +153,6 @@ Confirmacao montar_confirmacao(const engine::RelatorioLote& r, const std::string
         formatar("- Pastas de arte com quantidades diferentes (%s).\n"
                  "  So %d de cada serao usadas; as artes extras ficam de FORA.",
                  juntar(itens, ", ").c_str(), r.n_por_arte));
-  }
-  if (r.ja_existem > 0 && !pular_existentes) {
-    c.avisos.push_back(
-        formatar("- A pasta ja tem %lld imagem(ns). Arquivos de mesmo nome serao trocados.\n"
-                 "  (marque 'Pular arquivos que ja existem' pra continuar um lote)",
-                 static_cast<long long>(r.ja_existem)));
   }
   if (r.reduz_saida) {
     c.avisos.push_back(
@@ -222,6 +216,13 @@ void acrescentar_nomes(Confirmacao& c, const engine::PrevisaoNomes& p, bool pula
   }
   if (pular_existentes && p.ja_existem > 0) {
     c.resumo += formatar("\nJa existem: %d imagem(ns) serao puladas.", p.ja_existem);
+  } else if (p.ja_existem > 0) {
+    // First: of the warnings, this is the one that loses finished work.
+    c.avisos.insert(
+        c.avisos.begin(),
+        formatar("- %d imagem(ns) deste lote ja existem na pasta com o mesmo nome e serao "
+                 "trocadas.\n  (marque 'Pular arquivos que ja existem' pra continuar um lote)",
+                 p.ja_existem));
   }
 }
 

@@ -55,15 +55,16 @@ struct Confirmacao {
   std::string sem_pergunta() const;
 };
 
-// Builds the confirmation; `pular_existentes` hides the warning about images already in `saida`.
+// Builds the confirmation (acrescentar_nomes adds what the planned names mean).
 Confirmacao montar_confirmacao(const engine::RelatorioLote& r, const std::string& saida,
-                               const std::string& formato, int qualidade, bool pular_existentes);
+                               const std::string& formato, int qualidade);
 
 // Which share of a batch split over several machines this process makes: "Parte 2 de 3 do lote:
 // 16 das 48 imagens ficam com este processo." (`mockups` x `por_mockup` is the whole plan).
 std::string texto_parte(const engine::Parte& parte, long long mockups, long long por_mockup);
-// Adds to the summary what the planned names mean: how many get a number to stay apart, and, when
-// existing files are skipped, how many of the planned images are already there.
+// Adds to the summary what the planned names mean: how many get a number to stay apart, and how
+// many of the planned images are already there (skipped, or else the first warning: they will be
+// replaced). Files under the output folder that no planned name reaches are never counted.
 void acrescentar_nomes(Confirmacao& c, const engine::PrevisaoNomes& p, bool pular_existentes);
 
 }  // namespace logica

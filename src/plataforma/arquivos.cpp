@@ -231,6 +231,33 @@ ArquivoTemporario criar_temporario(const fs::path& pasta, std::string_view prefi
   throw ErroFalha(std::move(falha));
 }
 
+PastaTemporaria::~PastaTemporaria() {
+  if (caminho_.empty()) return;
+  std::error_code erro;
+  fs::remove_all(caminho_, erro);
+}
+
+const fs::path& PastaTemporaria::caminho() {
+  std::error_code erro;
+  if (!caminho_.empty() && fs::is_directory(caminho_, erro)) return caminho_;
+  const fs::path base = fs::temp_directory_path(erro);
+  if (!erro) {
+    const std::string inicio = prefixo_ + std::to_string(id_processo()) + "-";
+    for (int tentativa = 0; tentativa < 16; ++tentativa) {
+      const fs::path p = base / caminho_fs(inicio + hex_aleatorio());
+      // create_directory is false for a name that exists: never someone else's folder.
+      if (fs::create_directory(p, erro)) {
+        caminho_ = p;
+        return caminho_;
+      }
+      if (erro) break;
+    }
+  }
+  Falha falha{TipoFalha::temporario_nao_criado, texto_utf8(base)};
+  falha.sistema = causa_do_erro(erro);
+  throw ErroFalha(std::move(falha));
+}
+
 std::string sem_nome_de_dispositivo(std::string nome) {
   std::size_t fim = std::min(nome.find('.'), nome.size());
   // Windows also ignores blanks before the dot: "con .jpg" is the console too.

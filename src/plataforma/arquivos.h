@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "plataforma/falha.h"
 
@@ -63,6 +64,26 @@ struct ArquivoTemporario {
 // from a file still being written. Throws ErroFalha (temporario_nao_criado).
 ArquivoTemporario criar_temporario(const std::filesystem::path& pasta, std::string_view prefixo,
                                    std::string_view sufixo);
+
+// A folder of this process's own under the system's temporary folder, made when first asked for and
+// removed with everything in it when the object goes (at the program's exit): for files that are
+// looked at and never kept.
+class PastaTemporaria {
+ public:
+  // The folder will be named <prefixo><pid>-<random hex>.
+  explicit PastaTemporaria(std::string prefixo) : prefixo_(std::move(prefixo)) {}
+  ~PastaTemporaria();
+  PastaTemporaria(const PastaTemporaria&) = delete;
+  PastaTemporaria& operator=(const PastaTemporaria&) = delete;
+
+  // The folder, made now when it does not exist yet (or was removed by someone else). Throws
+  // ErroFalha (temporario_nao_criado).
+  const std::filesystem::path& caminho();
+
+ private:
+  std::string prefixo_;
+  std::filesystem::path caminho_;
+};
 
 // Whether a file named `nome`, last written at `escrito`, is a temporary of ours that a crash or
 // kill left behind, for a run that started at `inicio`: named <prefixo><digits>[-<hex>]<sufixo>,

@@ -66,6 +66,31 @@ TclObj lista_tipos(const std::vector<FileType>& tipos) {
   return TclObj::list(itens);
 }
 
+// Tk's own file dialog (X11) reads the name typed while several files may be chosen as a Tcl list,
+// so "foto da loja.jpg" became three names, each refused. Its Return handler again, except that a
+// typed text naming an existing file or folder as a whole, or that is no list, is one name. Static
+// text: the typed name reaches it only as the entry's value.
+constexpr const char* ENTRADA_DO_DIALOGO = R"tcl(
+    upvar ::tk::dialog::file::[winfo name $w] data
+    set text [$data(ent) get]
+    set nomes [list $text]
+    if {$data(-multiple) && ![file exists [JoinFile $data(selectPath) $text]]
+        && ![catch {llength $text}]} {
+        set nomes $text
+    }
+    foreach t $nomes {
+        VerifyFileName $w $t
+    }
+)tcl";
+
+// Installs ENTRADA_DO_DIALOGO over Tk's handler, once Tk has loaded its dialog (loaded on first
+// use, which would otherwise put the original back).
+void nomes_digitados_inteiros(Interp& ip) {
+  if (ip.eval({"tk", "windowingsystem"}).text() != "x11") return;
+  ip.eval({"auto_load", "::tk::dialog::file::"});
+  ip.eval({"proc", "::tk::dialog::file::ActivateEnt", "w", ENTRADA_DO_DIALOGO});
+}
+
 }  // namespace
 
 void idioma_dos_dialogos(Interp& interp, const std::string& locale) {
@@ -74,6 +99,14 @@ void idioma_dos_dialogos(Interp& interp, const std::string& locale) {
   const TclObj pasta = interp.eval({"file", "join", interp.eval({"set", "::tk_library"}), "msgs"});
   // Loaded into Tk's namespace, where its dialogs look their texts up.
   interp.eval({"namespace", "eval", "::tk", TclObj::list({"::msgcat::mcload", pasta})});
+  // Tk's file dialog asks for this text with two blanks, which no catalogue has: the one-blank
+  // text's translation serves for both, so no English reaches the user.
+  const TclObj traduzido =
+      interp.eval({"namespace", "eval", "::tk",
+                   TclObj::list({"::msgcat::mc", "File \"%1$s\" does not exist."})});
+  interp.eval(
+      {"namespace", "eval", "::tk",
+       TclObj::list({"::msgcat::mcset", locale, "File \"%1$s\"  does not exist.", traduzido})});
 }
 
 std::string TkDialogs::message(Icon icone, Buttons botoes, const std::string& titulo,
@@ -87,6 +120,7 @@ std::string TkDialogs::message(Icon icone, Buttons botoes, const std::string& ti
 std::vector<std::string> TkDialogs::open_files(const std::string& titulo,
                                                const std::vector<FileType>& tipos,
                                                const std::string& pai) {
+  nomes_digitados_inteiros(interp_);
   // The answer is a Tcl list: names with blanks or braces stay whole only when split as a list.
   std::vector<std::string> nomes;
   for (const auto& item : interp_

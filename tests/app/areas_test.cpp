@@ -2,13 +2,17 @@
 // events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 
 #include "app/painel_areas.h"
 #include "app/painel_canvas.h"
 #include "app/painel_geracao.h"
 #include "app/painel_mockups.h"
 #include "app_teste.h"
+#include "engine/colocacao/mapa_cantos.h"
 #include "plataforma/plataforma.h"
 #include "tests/engine/fixtures.h"
 
@@ -111,9 +115,79 @@ TEST_F(Areas, DesenharArrastarPuxarCantoEDesfazer) {
 
   tecla("<Control-z>");
   EXPECT_EQ(areas.slots[0], movida);
-  EXPECT_FALSE(areas.sel.has_value());
+  EXPECT_EQ(areas.sel, 0);  // the area the step changed
   tecla("<Control-z>");
   EXPECT_EQ(areas.slots[0], desenhada);
+}
+
+// Redo by its two keys, one step per undone step, forgotten at the next edit; the selection stays
+// on the area each step changed.
+TEST_F(Areas, RefazerPelasTeclas) {
+  auto& a = com_foto();
+  auto& areas = a.lista_areas;
+  a.areas()._novo_modo();
+  arrastar(ponto(0.1, 0.1), ponto(0.4, 0.4));
+  const auto desenhada = areas.slots;
+  a.areas()._novo_modo();
+  arrastar(ponto(0.6, 0.6), ponto(0.9, 0.9));
+  arrastar(ponto(0.75, 0.75), ponto(0.65, 0.7));
+  const auto movida = areas.slots;
+  areas.selecionar(0);
+
+  tecla("<Control-z>");  // the move of the second area
+  EXPECT_EQ(areas.sel, 1);
+  tecla("<Control-z>");  // the second area drawn
+  EXPECT_EQ(areas.slots, desenhada);
+  EXPECT_EQ(areas.sel, 0);
+  tecla("<Control-y>");
+  EXPECT_EQ(areas.slots.size(), 2u);
+  EXPECT_EQ(areas.sel, 1);
+  tecla("<Control-Shift-Z>");
+  EXPECT_EQ(areas.slots, movida);
+  EXPECT_EQ(areas.sel, 1);
+  tecla("<Control-y>");  // nothing left to redo
+  EXPECT_EQ(areas.slots, movida);
+
+  tecla("<Control-z>");
+  tecla("<Right>");  // a new edit: the undone move cannot come back
+  const auto empurrada = areas.slots;
+  EXPECT_NE(empurrada, movida);
+  tecla("<Control-Shift-Z>");
+  EXPECT_EQ(areas.slots, empurrada);
+}
+
+// The largest inside angle of a quadrilateral, in degrees, measured as the corner rule measures it.
+double maior_angulo(const engine::Cantos& q) {
+  double maior = 0;
+  for (int k = 0; k < 4; ++k) {
+    const auto& v = q[k];
+    const auto& p = q[(k + 3) % 4];
+    const auto& n = q[(k + 1) % 4];
+    const double ax = p[0] - v[0], ay = p[1] - v[1], bx = n[0] - v[0], by = n[1] - v[1];
+    maior = std::max(maior, std::atan2(std::abs(ax * by - ay * bx), ax * bx + ay * by));
+  }
+  return maior * 180 / std::numbers::pi;
+}
+
+// A corner dragged by real pointer events towards the opposite one stops where the quadrilateral
+// would turn into a triangle: at the widest angle the rule allows, the other corners in place.
+TEST_F(Areas, CantoArrastadoParaNoLimiteDoAngulo) {
+  auto& a = com_foto();
+  auto& areas = a.lista_areas;
+  a.areas()._novo_modo();
+  arrastar(ponto(0.2, 0.2), ponto(0.6, 0.7));
+  a.areas().chk_perspectiva.call({"invoke"});
+  ASSERT_TRUE(areas.slots[0].cantos);
+  const engine::Cantos c = *areas.slots[0].cantos;
+
+  arrastar(ponto(c[2][0], c[2][1]), ponto(c[0][0], c[0][1]));
+  const engine::Cantos d = *areas.slots[0].cantos;
+  EXPECT_TRUE(engine::cantos_validos(d));
+  EXPECT_NEAR(maior_angulo(d), 180 - engine::ANGULO_MINIMO_CANTOS, 0.5);
+  for (int k : {0, 1, 3}) EXPECT_EQ(d[k], c[k]) << k;
+  // Past the limit the pointer pulls no further.
+  arrastar(ponto(d[2][0], d[2][1]), ponto(0.05, 0.05));
+  EXPECT_EQ(*areas.slots[0].cantos, d);
 }
 
 TEST_F(Areas, EditorSlidersTipoFonteEListaDeBotoes) {
@@ -254,16 +328,22 @@ TEST_F(Areas, PerspectivaMarcadaCantoArrastadoECurvatura) {
   ASSERT_EQ(areas.slots.size(), 1u);
   const auto desenhada = areas.slots[0];
 
-  // "Angulo" is disabled while the selected area has corners (they hold its turn).
-  auto angulo_desligado = [&] {
+  // "Angulo" and the fine-adjust edges are disabled while the selected area has corners (they
+  // hold its turn and place).
+  auto desligado = [&](const std::string& rotulo) {
     for (const auto& s : a.areas()._sliders) {
-      if (s->rotulo != "Angulo") continue;
+      if (s->rotulo != rotulo) continue;
       const bool escala = s->escala.call({"instate", "disabled"}).to_bool();
       EXPECT_EQ(s->entrada.call({"instate", "disabled"}).to_bool(), escala);
       return escala;
     }
-    ADD_FAILURE() << "sem o slider Angulo";
+    ADD_FAILURE() << "sem o slider " << rotulo;
     return false;
+  };
+  auto angulo_desligado = [&] {
+    for (const char* fino : {"Esquerda", "Direita", "Topo", "Base"})
+      EXPECT_EQ(desligado(fino), desligado("Angulo")) << fino;
+    return desligado("Angulo");
   };
   EXPECT_FALSE(angulo_desligado());
 

@@ -48,9 +48,9 @@ TEST_F(Quadro, DicaInicialNaCorDoTema) {
   auto dica = itens("text");
   ASSERT_EQ(dica.size(), 1u);
   EXPECT_EQ(opcao(dica[0], "-text"),
-            "Comece escolhendo os mockups em \u201c1. Mockups\u201d.\n\nDepois arraste aqui no "
-            "quadro pra criar uma "
-            "area\ne aponte a arte (pasta) ou o logo dela.");
+            "Comece escolhendo os mockups em \u201c1. Mockups\u201d.\n\nDepois clique em "
+            "\u201c+ Nova area\u201d, arraste aqui no quadro pra criar uma area\ne aponte a arte "
+            "(pasta) ou o logo dela.");
   EXPECT_EQ(opcao(dica[0], "-fill"), "#94a3b8");
   a.tema()._toggle_tema();
   dica = itens("text");
@@ -77,6 +77,15 @@ TEST_F(Quadro, FotoComArteOndeOLoteAColocaESobreposicoes) {
   EXPECT_EQ(opcao(poligonos[0], "-outline"), "#39c2d7");
   EXPECT_EQ(opcao(itens("text").at(0), "-text"), "Logo {x}");
   EXPECT_EQ(itens("rectangle").size(), 1u);  // only the dark backing of the name
+  // The outline and the name stay outside the box, so neither hides what the box holds.
+  const auto& v = a.canvas().vista;
+  const double topo = v.oy + 0.25 * v.dh, esquerda = v.ox + 0.25 * v.dw;
+  const auto pontos = a.canvas().canvas.call({"coords", poligonos[0]}).elements();
+  ASSERT_EQ(pontos.size(), 8u);
+  EXPECT_LT(pontos[0].to_double(), esquerda - 0.5);
+  EXPECT_LT(pontos[1].to_double(), topo - 0.5);
+  const auto nome = a.canvas().canvas.call({"bbox", itens("text").at(0)}).elements();
+  EXPECT_LE(nome[3].to_double(), topo);
 
   a.lista_areas.selecionar(0);
   EXPECT_EQ(opcao(itens("polygon").at(0), "-outline"), "#ffcc00");

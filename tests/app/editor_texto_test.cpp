@@ -145,4 +145,21 @@ TEST_F(EditorTexto, CadaCampoEditaAAreaEmUmPassoDeDesfazer) {
   EXPECT_EQ(areas.slots[0], antes);
 }
 
+// A column the text area asks for that the spreadsheet lacks is said as the sheet is loaded, not
+// only at GERAR.
+TEST_F(EditorTexto, ColunaQueFaltaEDitaAoCarregarAPlanilha) {
+  auto& a = abrir();
+  engine::Area area = teste::nova_area(engine::TipoArea::texto, "", 0.1, 0.1, 0.6, 0.3);
+  area.texto = engine::TextoArea{};
+  area.texto->coluna = "Nome";
+  a.lista_areas.carregar({area});
+  std::ofstream(pasta / "times.csv", std::ios::binary) << "jogador;numero\nAna;7\n";
+  dialogos->arquivos = {arquivo("times.csv")};
+  interp().eval({widget(".", "TButton", "Planilha..."), "invoke"});
+  interp().update();
+  ASSERT_EQ(dialogos->mensagens.size(), 1u);
+  EXPECT_EQ(dialogos->mensagens[0].titulo, "Planilha");
+  EXPECT_EQ(dialogos->mensagens[0].texto, "A planilha nao tem a coluna 'Nome' (area 'Area').");
+}
+
 }  // namespace

@@ -107,7 +107,8 @@ TEST_F(Geracao, LoteCompletoPeloBotao) {
   clicar(a.geracao().btn_gerar);
   EXPECT_EQ(botoes(), OCIOSO);
   ASSERT_EQ(dialogos->mensagens.size(), 1u);
-  EXPECT_NE(dialogos->mensagens[0].texto.find("\n\nATENCAO:\n- A pasta ja tem 6 imagem(ns)."),
+  EXPECT_NE(dialogos->mensagens[0].texto.find(
+                "\n\nATENCAO:\n- 6 imagem(ns) deste lote ja existem na pasta"),
             std::string::npos);
 }
 
@@ -123,6 +124,20 @@ TEST_F(Geracao, QualidadeAbaixoDasSetasRoda) {
       << dialogos->mensagens[0].texto;
   EXPECT_EQ(dialogos->mensagens[1].titulo, "Pronto");
   EXPECT_EQ(arquivos_de_saida().size(), 1u);
+}
+
+// PNG has no quality: "Qual" is disabled and what it holds never refuses the run.
+TEST_F(Geracao, PngNaoLeAQualidade) {
+  auto& a = preparar(1, 1);
+  a.geracao().qualidade.set("abc");
+  a.geracao().formato.set("png");
+  EXPECT_EQ(texto(a.geracao().spin_qualidade, "-state"), "disabled");
+  dialogos->resposta = "ok";
+  clicar(a.geracao().btn_gerar);
+  ate_ficar_ocioso();
+  EXPECT_EQ(arquivos_de_saida(), std::vector<std::string>{"Arte 0 1.png"});
+  a.geracao().formato.set("jpg");
+  EXPECT_EQ(texto(a.geracao().spin_qualidade, "-state"), "normal");
 }
 
 // Confirms every run and answers yes to the question at its end.
@@ -177,18 +192,23 @@ TEST_F(Geracao, PausarERetomar) {
   EXPECT_EQ(arquivos_de_saida().size(), 2u);
 }
 
+// The test image goes to the program's temporary folder: an output of the same name in the output
+// folder is left as it was, and nothing is added there.
 TEST_F(Geracao, TesteAbreAPrevia) {
   auto& a = preparar(2, 3, 1200, 800);
+  teste::escrever_texto(saida() + "/Arte 0 1.jpg", "pronta");
   clicar(a.geracao().btn_teste);
   EXPECT_EQ(botoes(), (std::vector<std::string>{"GERAR MOCKUPS", "disabled", "disabled", "Pausar",
                                                 "disabled"}));
   ate_ficar_ocioso();
   EXPECT_TRUE(dialogos->mensagens.empty());  // no confirmation for a test
   EXPECT_EQ(arquivos_de_saida(), std::vector<std::string>{"Arte 0 1.jpg"});
-  EXPECT_TRUE(
-      log().ends_with("Gerando 1 teste...\n  m0.jpg: imagem inteira recodificada (uma imagem so)\n "
-                      " ok -> Arte 0 1.jpg\n\nTeste "
-                      "gerado. Abrindo pra conferir...\n"))
+  EXPECT_EQ(teste::ler_bytes(saida() + "/Arte 0 1.jpg"), "pronta");
+  EXPECT_TRUE(log().ends_with(
+      "Gerando 1 teste...\n  m0.jpg: a foto inteira e gravada de novo (imagem inteira "
+      "recodificada: uma imagem so)\n "
+      " ok -> Arte 0 1.jpg\n\nTeste "
+      "gerado. Abrindo pra conferir...\n"))
       << log();
   const auto& top = a.geracao().janela_teste;
   ASSERT_TRUE(top.exists());
@@ -198,7 +218,6 @@ TEST_F(Geracao, TesteAbreAPrevia) {
   EXPECT_EQ(a.geracao()._preview_ph.width(), 900);  // fitted in 900 x 680
   EXPECT_EQ(a.geracao()._preview_ph.height(), 600);
   // "Abrir no visualizador" hands the file to the desktop; the window stays.
-  const std::string imagem = plataforma::texto_utf8(pasta / "saida" / "Arte 0 1.jpg");
   for (const auto& b : interp().eval({"winfo", "children", top}).elements()) {
     for (const auto& w : interp().eval({"winfo", "children", b}).elements()) {
       if (interp().eval({"winfo", "class", w}).text() == "TButton" &&
@@ -207,7 +226,11 @@ TEST_F(Geracao, TesteAbreAPrevia) {
       }
     }
   }
-  EXPECT_EQ(abertos, std::vector<std::string>{imagem});
+  ASSERT_EQ(abertos.size(), 1u);
+  const fs::path imagem = plataforma::caminho_fs(abertos[0]);
+  EXPECT_EQ(imagem.filename(), "Arte 0 1.jpg");
+  EXPECT_TRUE(fs::equivalent(imagem.parent_path().parent_path(), fs::temp_directory_path()));
+  EXPECT_TRUE(fs::exists(imagem));
   abertos.clear();
   interp().eval({"focus", "-force", top});
   interp().eval({"event", "generate", top, "<Escape>"});
@@ -232,7 +255,8 @@ TEST_F(Geracao, NadaComecaSemValidarOuComQualidadeInvalida) {
       ASSERT_EQ(dialogos->mensagens.size(), 1u) << q;
       EXPECT_EQ(dialogos->mensagens[0].titulo, "Qualidade invalida");
       EXPECT_EQ(dialogos->mensagens[0].texto,
-                "O campo \"Qual\" (qualidade do JPG) aceita so numeros inteiros de 1 a 100.\n"
+                "O campo \"Qual\" da aba \"2. Gerar\" (qualidade do JPG) aceita so numeros "
+                "inteiros de 1 a 100.\n"
                 "Agora ele tem '" +
                     std::string(q) + "'.");
     }
@@ -280,12 +304,13 @@ TEST_F(Geracao, FalhaNuncaEChamadaDeSucesso) {
   teste::escrever_texto(plataforma::texto_utf8(pasta / "arquivo"), "nao e pasta");
   const std::string ruim = plataforma::texto_utf8(pasta / "arquivo" / "saida");
   a.geracao().pasta_saida.set(ruim);
-  for (const auto* b : {&a.geracao().btn_gerar, &a.geracao().btn_teste}) {
+  // ("Testar 1" never writes into the output folder.)
+  {
     dialogos->mensagens.clear();
     dialogos->resposta = "ok";
-    clicar(*b);
+    clicar(a.geracao().btn_gerar);
     ate_ficar_ocioso();
-    ASSERT_EQ(dialogos->mensagens.size(), b == &a.geracao().btn_gerar ? 2u : 1u);
+    ASSERT_EQ(dialogos->mensagens.size(), 2u);
     const auto& recusa = dialogos->mensagens.back();
     EXPECT_EQ(recusa.titulo, "Pasta de saida recusada");
     EXPECT_EQ(recusa.texto.rfind("Nao deu pra criar a pasta de saida '" + ruim + "': ", 0), 0u)
@@ -309,6 +334,10 @@ TEST_F(Geracao, FalhaNuncaEChamadaDeSucesso) {
       << aviso;
   EXPECT_TRUE(aviso.ends_with("\n\nAbrir a pasta?")) << aviso;
   EXPECT_EQ(arquivos_de_saida(), std::vector<std::string>{"Arte 0 1.jpg"});
+  // The log's last line counts the file on disk, as the box does.
+  EXPECT_TRUE(
+      log().ends_with("\nTerminou com falhas: 1 gravada(s), 1 com falha, em '" + saida() + "'\n"))
+      << log();
   // The bar and its count stay where the run stopped.
   EXPECT_EQ(a.geracao().prog.cget("-value").to_double(), 2.0);
   EXPECT_EQ(texto(a.geracao().lbl_prog), "2 / 2");

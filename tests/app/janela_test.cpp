@@ -92,7 +92,7 @@ TEST_F(JanelaPrincipal, AbasTextosETamanhos) {
         "Abrir pasta",
         "Ver resultados",
         "Exportar CSV",
-        "Arraste pra desenhar uma area. Clique numa area pra selecionar.",
+        "\"+ Nova area\" e arraste pra desenhar. Clique numa pra selecionar.",
         "\u2013",
         "+",
         "Ajustar",

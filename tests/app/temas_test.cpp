@@ -116,6 +116,9 @@ TEST_F(Temas, EstadosComunsUsamAsCoresDoTema) {
       {"TCombobox", "-background", "active", &app::Paleta::line},
       {"TCombobox", "-fieldbackground", "readonly focus", &app::Paleta::entry},
       {"TCheckbutton", "-background", "active", &app::Paleta::bg},
+      // A focus ring and radio buttons that stand out in both themes.
+      {".", "-focuscolor", "", &app::Paleta::accent},
+      {"TRadiobutton", "-upperbordercolor", "", &app::Paleta::mut},
       {"Vertical.TScrollbar", "-background", "active", &app::Paleta::line},
       // The bar the progress widget really draws: nearly invisible when it keeps clam's grey.
       {"Horizontal.TProgressbar", "-background", "", &app::Paleta::accent},

@@ -150,7 +150,8 @@ TEST_F(MarvessaLote, ArquivoDeModeloComOpcoesDaLinha) {
   // The overwrite warning stays away when skipping is on.
   EXPECT_EQ(f.out().find("ATENCAO"), std::string::npos) << f.out();
   EXPECT_NE(f.out().find("  ja existe, pulou -> arte1 2.png\n"), std::string::npos) << f.out();
-  EXPECT_NE(f.out().find("\nPronto! 12 em '" + outra.string() + "'\n"), std::string::npos);
+  EXPECT_NE(f.out().find("\nPronto! 11 em '" + outra.string() + "' (1 pulada(s) por ja existir)\n"),
+            std::string::npos);
   EXPECT_FALSE(fs::exists(raiz_ / "saida"));
   for (int a = 0; a < 4; ++a) {
     EXPECT_EQ(contar_imagens(outra / ("arte" + std::to_string(a))), 3) << a;
@@ -371,10 +372,12 @@ TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
        1, "  !! mockup com defeito, pulei -> bomba.jpg  (JPEG com varreduras demais (mais de 300)",
        8},
       {"foto PNG cortada", [&](const fs::path& d, auto& m) { trocar_foto(d, m, "c.png", corte); },
-       1, "  !! mockup com defeito, pulei -> c.png  (arquivo cortado: nenhuma linha inteira: ",
+       1,
+       "  !! mockup com defeito, pulei -> c.png  (arquivo cortado: nenhuma linha da imagem esta "
+       "inteira: ",
        8},  // the decoder uses no row of the piece it was reading when the file ended
       {"foto JPEG cortada", [&](const fs::path& d, auto& m) { trocar_foto(d, m, "c.jpg", corte); },
-       1, "  !! mockup com defeito, pulei -> c.jpg  (arquivo cortado: faltam ", 8},
+       1, "  !! mockup com defeito, pulei -> c.jpg  (arquivo cortado: falta a parte de baixo", 8},
       {"foto JPEG com dados corrompidos",
        [&](const fs::path& d, auto& m) { trocar_foto(d, m, "e.jpg", estrago); }, 1,
        "  !! mockup com defeito, pulei -> e.jpg  (JPEG com dados corrompidos (Corrupt JPEG data",
@@ -382,14 +385,14 @@ TEST_F(MarvessaLote, EntradasRuinsDizemAVerdade) {
       {"arte PNG cortada",
        [&](const fs::path& d, auto& m) { trocar_arte(d, m, "arte1.png", corte); },
        0,
-       aviso_cortado + "arte1.png  (faltam ",
+       aviso_cortado + "arte1.png  (falta a parte de baixo",
        12,
        {},
        {"Resumo: 12 gravada(s), 0 pulada(s) por ja existir, 0 com falha, 1 aviso(s)\n"}},
       {"arte JPEG cortada",
        [&](const fs::path& d, auto& m) { trocar_arte(d, m, "arte1.jpg", corte); },
        0,
-       aviso_cortado + "arte1.jpg  (faltam ",
+       aviso_cortado + "arte1.jpg  (falta a parte de baixo",
        12,
        {},
        {"0 com falha, 1 aviso(s)\n"}},

@@ -99,9 +99,11 @@ TEST(MesmoFim, ComandoEJanelaTerminamIgual) {
       [](const std::string& p) { return engine::listar_imagens(p); });
   const Linhas janela = linhas_da_rodada(log_da_janela(logica::entradas_do_modelo(lido)));
 
-  EXPECT_EQ(comando.fim,
-            "Resumo: 2 gravada(s), 0 pulada(s) por ja existir, 1 com falha\n\nPronto! 3 em '" +
-                s.saida + "'\n");
+  EXPECT_EQ(
+      comando.fim,
+      "Resumo: 2 gravada(s), 0 pulada(s) por ja existir, 1 com falha\n\nTerminou com falhas: 2 "
+      "gravada(s), 1 com falha, em '" +
+          s.saida + "'\n");
   EXPECT_EQ(janela.fim, comando.fim);
   EXPECT_EQ(janela.lote, comando.lote);
 }

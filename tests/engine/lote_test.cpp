@@ -193,7 +193,8 @@ TEST_F(Lote, PartesSomamOLoteInteiro) {
         EXPECT_EQ(ex.contagem.gravadas + ex.contagem.sem_mockup, op.parte.imagens(4, 5));
         if (ex.contagem.gravadas > 0) {
           ASSERT_FALSE(ex.progresso.empty());
-          EXPECT_EQ(ex.progresso.back().second, op.parte.imagens(4, 5));
+          // The bar's total leaves out what the missing photo would have given.
+          EXPECT_EQ(ex.progresso.back().second, op.parte.imagens(4, 5) - ex.contagem.sem_mockup);
         }
         sem_mockup += ex.contagem.sem_mockup;
       }
@@ -273,8 +274,9 @@ TEST_F(Lote, MockupFaltandoGastaSeuNumero) {
     EXPECT_FALSE(ex.contagem.tudo_certo());
     EXPECT_EQ(ex.contar(engine::TipoEvento::mockup_ausente, "sumiu.jpg"), 1);
     EXPECT_EQ(ex.contar(engine::TipoEvento::gravada), 4);
-    ASSERT_EQ(ex.progresso.size(), 4u);
-    EXPECT_EQ(ex.progresso.back(), std::make_pair(4, 6));
+    // The bar's total drops the images that will never be made, so the bar ends full.
+    ASSERT_EQ(ex.progresso.size(), 5u);
+    EXPECT_EQ(ex.progresso.back(), std::make_pair(4, 4));
   }
 }
 

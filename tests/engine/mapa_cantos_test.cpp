@@ -103,6 +103,8 @@ TEST(Perspectiva, DefeitoDosCantos) {
       // A thin wedge just under and just over the narrowest angle at the first corner.
       {{{{0, 0}, {1, 0}, {1, 0.5 * t}, {0.5, 0.495 * t}}}, D::angulo_estreito},
       {{{{0, 0}, {1, 0}, {1, 0.5 * t}, {0.5, 0.505 * t}}}, D::nenhum},
+      // A corner dragged almost onto the line between its neighbours: nearly a triangle.
+      {{{{0, 0}, {1, 0}, {0.5 + 1e-3, 0.5 + 1e-3}, {0, 1}}}, D::angulo_estreito},
       {{{{0.5, 0.5}, {0.5 + 1e-12, 0.5}, {0.5 + 1e-12, 0.5 + 1e-12}, {0.5, 0.5 + 1e-12}}},
        D::pequenos},
   };

@@ -94,6 +94,14 @@ TEST(NomesDoLote, NomesQueColidemGanhamNumero) {
        NOMEACAO_MOCKUP,
        true,
        {"Leao/c_Leao.jpg", "Leao/c_Leao (2).jpg", "Tigre/c_Tigre.jpg"}},
+      // Designs whose names differ only in case share one folder, spelt as the first one: on a
+      // system that tells the two apart, each folder would otherwise show gaps in its numbers.
+      {"grupos que so a caixa separa",
+       {"Leao.png", "leao.png"},
+       {"/x/c.jpg", "/y/c.jpg"},
+       NOMEACAO_ARTE_MOCKUP,
+       true,
+       {"Leao/Leao c.jpg", "Leao/leao c (2).jpg", "Leao/Leao c (3).jpg", "Leao/leao c (4).jpg"}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);

@@ -37,7 +37,8 @@ TEST(ConfigSaida, QualidadeGuardaOTextoDoCampo) {
     ADD_FAILURE() << "a quality that is no number was taken";
   } catch (const logica::QualidadeInvalida& e) {
     EXPECT_STREQ(e.what(),
-                 "O campo \"Qual\" (qualidade do JPG) aceita so numeros inteiros de 1 a 100.\n"
+                 "O campo \"Qual\" da aba \"2. Gerar\" (qualidade do JPG) aceita so numeros "
+                 "inteiros de 1 a 100.\n"
                  "Agora ele tem 'abc'.");
   }
 }

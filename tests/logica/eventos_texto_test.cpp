@@ -46,15 +46,20 @@ TEST(TextoEvento, CadaEventoSuaLinha) {
       {{TipoEvento::mockup_defeituoso, "m2.jpg", dito("cortado"), 0, 0},
        "  !! mockup com defeito, pulei -> m2.jpg  (cortado)\n"},
       {{TipoEvento::blocos_copiados, "m1.jpg", {}, 0, 0},
-       "  m1.jpg: blocos JPEG da foto copiados fora das areas\n"},
+       "  m1.jpg: fora das areas a foto fica igual a original (blocos JPEG copiados)\n"},
       {{TipoEvento::recodificada, "m1.png", {}, 0, 0, 0, engine::MotivoEscrita::foto_propria},
-       "  m1.png: imagem inteira recodificada (a foto nao permite copiar os blocos)\n"},
+       "  m1.png: a foto inteira e gravada de novo (imagem inteira recodificada: a foto nao "
+       "permite "
+       "copiar os blocos)\n"},
       {{TipoEvento::recodificada, "m1.jpg", {}, 0, 0, 0, engine::MotivoEscrita::saida_png},
-       "  m1.jpg: imagem inteira recodificada (saida em PNG)\n"},
+       "  m1.jpg: a foto inteira e gravada de novo (imagem inteira recodificada: saida em PNG)\n"},
       {{TipoEvento::recodificada, "m1.jpg", {}, 0, 0, 0, engine::MotivoEscrita::orientada},
-       "  m1.jpg: imagem inteira recodificada (foto girada pela orientacao EXIF)\n"},
+       "  m1.jpg: a foto inteira e gravada de novo (imagem inteira recodificada: foto girada pela "
+       "orientacao EXIF)\n"},
       {{TipoEvento::arquivo_cortado, "A.png", faltando(55, 100), 0, 0},
-       "  !! arquivo cortado, o resto fica transparente -> A.png  (faltam 45% das linhas)\n"},
+       "  !! arquivo cortado, o resto fica transparente -> A.png  (falta a parte de baixo da "
+       "imagem, "
+       "45% das linhas)\n"},
       {{TipoEvento::logo_ausente, "/l/logo.png", {}, 0, 0},
        "  !! Logo nao encontrado, as imagens saem sem ele: /l/logo.png\n"},
       {{TipoEvento::cancelado, "", {}, 0, 0}, "\n** Cancelado pelo usuario **\n"},
@@ -101,8 +106,30 @@ TEST(TextoEvento, CadaEventoSuaLinha) {
 TEST(LinhasDaExecucao, InicioEFim) {
   EXPECT_EQ(logica::linha_inicio(false), "Gerando...\n");
   EXPECT_EQ(logica::linha_inicio(true), "Gerando 1 teste...\n");
-  EXPECT_EQ(logica::linha_final(false, 12, "/s"), "\nPronto! 12 em '/s'\n");
-  EXPECT_EQ(logica::linha_final(true, 3, "/s"), "\nParado. 3 gerado(s) em '/s'\n");
+}
+
+// The last line counts the images on disk, and says when some failed.
+TEST(LinhasDaExecucao, FimContaOQueFoiGravado) {
+  struct Caso {
+    bool parado;
+    int gravadas, puladas, falhas, sem_mockup;
+    const char* linha;
+  };
+  const Caso casos[] = {
+      {false, 12, 0, 0, 0, "\nPronto! 12 em '/s'\n"},
+      {false, 10, 2, 0, 0, "\nPronto! 10 em '/s' (2 pulada(s) por ja existir)\n"},
+      {false, 4, 0, 4, 0, "\nTerminou com falhas: 4 gravada(s), 4 com falha, em '/s'\n"},
+      {false, 0, 1, 5, 1, "\nTerminou com falhas: 0 gravada(s), 6 com falha, em '/s'\n"},
+      {true, 3, 2, 1, 0, "\nParado. 3 gerado(s) em '/s'\n"},
+  };
+  for (const auto& c : casos) {
+    engine::ContagemLote n;
+    n.gravadas = c.gravadas;
+    n.puladas = c.puladas;
+    n.falhas = c.falhas;
+    n.sem_mockup = c.sem_mockup;
+    EXPECT_EQ(logica::linha_final(c.parado, n, "/s"), c.linha);
+  }
 }
 
 TEST(LinhasDaExecucao, ResumoContaOsAvisos) {

@@ -69,8 +69,8 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
       {com_numeros({T::imagem_grande_demais, "/f/a.png"}, 900000000, 600000000),
        "imagem grande demais (900000000 pixels, limite 600000000): /f/a.png"},
       {com_numeros({T::arquivo_cortado, "/f/a.jpg"}, 55, 100),
-       "arquivo cortado: faltam 45% das linhas: /f/a.jpg"},
-      {com_numeros({T::linhas_faltando}, 0, 7), "nenhuma linha inteira"},
+       "arquivo cortado: falta a parte de baixo da imagem, 45% das linhas: /f/a.jpg"},
+      {com_numeros({T::linhas_faltando}, 0, 7), "nenhuma linha da imagem esta inteira"},
       {{T::imagem_ilegivel, "/f/a.png"}, "imagem ilegivel: /f/a.png"},
       {{T::imagem_ilegivel, "", "VipsJpeg: out of order read"}, "VipsJpeg: out of order read"},
       {{T::imagem_ilegivel}, "imagem ilegivel"},
@@ -141,7 +141,8 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
       {{T::area_cantos_invalidos}, "o campo 'cantos' nao e uma lista de quatro pares de numeros"},
       {{T::area_cantos_nao_convexos}, "os cantos nao formam um quadrilatero convexo"},
       {{T::area_cantos_estreitos},
-       "um dos angulos entre os cantos tem menos de 10 graus (a arte sumiria numa linha)"},
+       "um dos angulos entre os cantos tem menos de 10 ou mais de 170 graus (a arte sumiria numa "
+       "linha)"},
       {{T::area_cantos_pequenos},
        "dois cantos estao perto demais um do outro (a arte sumiria num ponto)"},
       {{T::area_curvatura_fora}, "o campo 'curvatura' nao esta entre -1 e 1"},
@@ -288,12 +289,12 @@ TEST(TextoFalha, ArquivoAbertoPorOutroProgramaNoWindows) {
 }
 
 TEST(TextoFalha, LinhasFaltandoArredondaPraCima) {
-  EXPECT_EQ(logica::linhas_faltando(55, 100), "faltam 45% das linhas");
-  EXPECT_EQ(logica::linhas_faltando(99, 100), "faltam 1% das linhas");
-  EXPECT_EQ(logica::linhas_faltando(999, 1000), "faltam 1% das linhas");
+  EXPECT_EQ(logica::linhas_faltando(55, 100), "falta a parte de baixo da imagem, 45% das linhas");
+  EXPECT_EQ(logica::linhas_faltando(99, 100), "falta a parte de baixo da imagem, 1% das linhas");
+  EXPECT_EQ(logica::linhas_faltando(999, 1000), "falta a parte de baixo da imagem, 1% das linhas");
   // Said less when no row is whole, and never "all" when one is.
-  EXPECT_EQ(logica::linhas_faltando(0, 7), "nenhuma linha inteira");
-  EXPECT_EQ(logica::linhas_faltando(1, 1000), "faltam 99% das linhas");
+  EXPECT_EQ(logica::linhas_faltando(0, 7), "nenhuma linha da imagem esta inteira");
+  EXPECT_EQ(logica::linhas_faltando(1, 1000), "falta a parte de baixo da imagem, 99% das linhas");
 }
 
 TEST(TextoFalha, ErroDeOutroTipoDizSeuProprioTexto) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -118,10 +119,32 @@ TEST(ListaAreas, CadaEdicaoDeixaUmPassoEAvisaUmaVez) {
     EXPECT_EQ(l.tamanho_undo(), 1u) << c.descricao;
     EXPECT_EQ(n.mudou, 1) << c.descricao;
     EXPECT_EQ(n.recarregar, c.recarregar) << c.descricao;
+    const std::vector<engine::Area> depois = l.slots;
+    const std::optional<int> sel_depois = l.sel;
+    // Undo puts the list back with the area it changed selected; redo the edit, as it left it.
     ASSERT_TRUE(l.desfazer()) << c.descricao;
     EXPECT_EQ(l.slots, antes) << c.descricao;
-    EXPECT_FALSE(l.sel.has_value()) << c.descricao;
+    EXPECT_EQ(l.sel, 1) << c.descricao;
+    ASSERT_TRUE(l.refazer()) << c.descricao;
+    EXPECT_EQ(l.slots, depois) << c.descricao;
+    EXPECT_EQ(l.sel, sel_depois) << c.descricao;
+    EXPECT_EQ(l.tamanho_undo(), 1u) << c.descricao;
+    EXPECT_FALSE(l.refazer()) << c.descricao;
   }
+}
+
+TEST(ListaAreas, EdicaoNovaEsqueceORefazer) {
+  ListaAreas l([] { return 0.0; });
+  l.carregar({area("a")});
+  l.selecionar(0);
+  l.empurrar(0.05, 0);
+  l.editar(CampoArea::larg, 0.5);
+  ASSERT_TRUE(l.desfazer());
+  ASSERT_TRUE(l.desfazer());
+  EXPECT_EQ(l.tamanho_refazer(), 2u);
+  l.editar(CampoArea::angulo, 10);
+  EXPECT_EQ(l.tamanho_refazer(), 0u);
+  EXPECT_FALSE(l.refazer());
 }
 
 TEST(ListaAreas, EdicaoQueNaoCabeNaoDeixaPassoNemAviso) {
@@ -206,7 +229,7 @@ TEST(ListaAreas, CarregarTrocaTudoSemPassoNemAviso) {
   EXPECT_FALSE(l.remover());
 }
 
-TEST(ListaAreas, DesfazerDevolveACopiaESemSelecao) {
+TEST(ListaAreas, DesfazerDevolveACopiaComASelecaoDeEntao) {
   ListaAreas l([] { return 0.0; });
   l.carregar({area("a")});
   l.selecionar(0);
@@ -218,7 +241,7 @@ TEST(ListaAreas, DesfazerDevolveACopiaESemSelecao) {
   ASSERT_TRUE(l.desfazer());
   ASSERT_EQ(l.slots.size(), 1u);
   EXPECT_EQ(nome(l.slots[0]), "a");
-  EXPECT_FALSE(l.sel.has_value());
+  EXPECT_EQ(l.sel, 0);         // the area that was selected when the duplicate was made
   EXPECT_FALSE(l.desfazer());  // nothing left: nothing changes
   EXPECT_EQ(l.slots.size(), 1u);
 }

@@ -17,7 +17,8 @@ TEST(Qualidade, SoInteirosDe1A100) {
   };
   for (const auto& c : casos) EXPECT_EQ(logica::ler_qualidade(c.texto), c.q) << c.texto;
   EXPECT_EQ(logica::texto_qualidade_invalida("abc"),
-            "O campo \"Qual\" (qualidade do JPG) aceita so numeros inteiros de 1 a 100.\n"
+            "O campo \"Qual\" da aba \"2. Gerar\" (qualidade do JPG) aceita so numeros inteiros de "
+            "1 a 100.\n"
             "Agora ele tem 'abc'.");
 }
 

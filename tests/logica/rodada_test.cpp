@@ -94,7 +94,7 @@ TEST(Rodada, FalhasVemAntesDaUltimaLinha) {
   ASSERT_GE(msgs.size(), 2u);
   EXPECT_EQ(msgs[msgs.size() - 2],
             "log:Resumo: 3 gravada(s), 0 pulada(s) por ja existir, 3 com falha (2 sem mockup)\n"
-            "\nPronto! 4 em '" +
+            "\nTerminou com falhas: 3 gravada(s), 3 com falha, em '" +
                 e.saida + "'\n");
 }
 

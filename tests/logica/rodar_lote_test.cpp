@@ -183,8 +183,10 @@ TEST(LinhasDoFim, ResumoAntesDaUltimaLinha) {
   engine::ContagemLote c;
   c.gravadas = 2;
   c.falhas = 1;
-  EXPECT_EQ(logica::linhas_do_fim(false, c, "/s"),
-            "Resumo: 2 gravada(s), 0 pulada(s) por ja existir, 1 com falha\n\nPronto! 3 em '/s'\n");
+  EXPECT_EQ(
+      logica::linhas_do_fim(false, c, "/s"),
+      "Resumo: 2 gravada(s), 0 pulada(s) por ja existir, 1 com falha\n\nTerminou com falhas: 2 "
+      "gravada(s), 1 com falha, em '/s'\n");
   EXPECT_EQ(logica::linhas_do_fim(true, {}, "/s"),
             "Resumo: 0 gravada(s), 0 pulada(s) por ja existir, 0 com falha\n\nParado. 0 gerado(s) "
             "em '/s'\n");

@@ -71,7 +71,7 @@ engine::RelatorioLote relatorio() {
 }
 
 TEST(MontarConfirmacao, ResumoSemAvisos) {
-  const auto c = logica::montar_confirmacao(relatorio(), "/saida/lote", "jpg", 92, false);
+  const auto c = logica::montar_confirmacao(relatorio(), "/saida/lote", "jpg", 92);
   EXPECT_EQ(c.resumo,
             "Vou gerar 21 imagem(ns).\n3 mockup(s) x 7 arte(s) por mockup.\nPasta: /saida/lote\n"
             "Formato: JPG (qualidade 92)");
@@ -84,7 +84,7 @@ TEST(MontarConfirmacao, LinhasDaPlanilha) {
   auto r = relatorio();
   r.por_linhas = true;
   r.linhas_com_vazias = 2;
-  const auto c = logica::montar_confirmacao(r, "/saida/lote", "jpg", 92, false);
+  const auto c = logica::montar_confirmacao(r, "/saida/lote", "jpg", 92);
   EXPECT_EQ(c.resumo,
             "Vou gerar 21 imagem(ns).\n3 mockup(s) x 7 linha(s) da planilha por mockup.\n"
             "Pasta: /saida/lote\nFormato: JPG (qualidade 92)");
@@ -97,27 +97,53 @@ TEST(MontarConfirmacao, AvisosNaOrdem) {
   auto r = relatorio();
   r.mockups_faltando = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "a.jpg"};
   r.desiguais = {{"dez", 10}, {"oito", 8}};
-  r.ja_existem = 5;
   r.maior_mp = 50'000'000;
   r.saida_mp = 40'000'000;
   r.reduz_saida = true;
-  const auto c = logica::montar_confirmacao(r, "/s", "png", 80, false);
-  ASSERT_EQ(c.avisos.size(), 4u);
-  EXPECT_EQ(c.avisos[0], "- 6 mockup(s) sumiram e serao pulados: a.jpg, b.jpg, c.jpg, d.jpg");
+  const auto c = logica::montar_confirmacao(r, "/s", "png", 80);
+  ASSERT_EQ(c.avisos.size(), 3u);
+  EXPECT_EQ(c.avisos[0], "- 6 mockup(s) nao encontrado(s), pulando: a.jpg, b.jpg, c.jpg, d.jpg");
   EXPECT_EQ(c.avisos[1],
             "- Pastas de arte com quantidades diferentes (dez tem 10, oito tem 8).\n"
             "  So 7 de cada serao usadas; as artes extras ficam de FORA.");
   EXPECT_EQ(c.avisos[2],
-            "- A pasta ja tem 5 imagem(ns). Arquivos de mesmo nome serao trocados.\n"
-            "  (marque 'Pular arquivos que ja existem' pra continuar um lote)");
-  EXPECT_EQ(c.avisos[3],
             "- Mockup muito grande (50 MP). Pra nao estourar a memoria, a saida\n"
             "  sera reduzida pra ~40 MP (a qualidade continua otima pra mockup).");
   EXPECT_EQ(c.mensagem(), c.resumo + "\n\nATENCAO:\n" + c.avisos[0] + "\n" + c.avisos[1] + "\n" +
-                              c.avisos[2] + "\n" + c.avisos[3] + "\n\nContinuar?");
+                              c.avisos[2] + "\n\nContinuar?");
+}
 
-  // Skipping existing files makes the overwrite warning moot.
-  EXPECT_EQ(logica::montar_confirmacao(r, "/s", "png", 80, true).avisos.size(), 3u);
+// The planned names that already exist are counted, never every image in the folder: replaced
+// (the first warning) or skipped (said in the summary); none, nothing said.
+TEST(MontarConfirmacao, NomesPlanejadosQueJaExistem) {
+  struct Caso {
+    int ja_existem;
+    bool pular;
+    const char* resumo_a_mais;
+    const char* primeiro_aviso;  // "" for none
+  };
+  const Caso casos[] = {
+      {0, false, "", ""},
+      {0, true, "", ""},
+      {3, false, "",
+       "- 3 imagem(ns) deste lote ja existem na pasta com o mesmo nome e serao trocadas.\n"
+       "  (marque 'Pular arquivos que ja existem' pra continuar um lote)"},
+      {3, true, "\nJa existem: 3 imagem(ns) serao puladas.", ""},
+  };
+  for (const Caso& c : casos) {
+    auto r = relatorio();
+    r.desiguais = {{"dez", 10}};
+    auto conf = logica::montar_confirmacao(r, "/s", "jpg", 92);
+    const std::string resumo = conf.resumo;
+    engine::PrevisaoNomes p;
+    p.ja_existem = c.ja_existem;
+    logica::acrescentar_nomes(conf, p, c.pular);
+    EXPECT_EQ(conf.resumo, resumo + c.resumo_a_mais) << c.ja_existem << c.pular;
+    ASSERT_EQ(conf.avisos.size(), *c.primeiro_aviso ? 2u : 1u) << c.ja_existem << c.pular;
+    if (*c.primeiro_aviso) {
+      EXPECT_EQ(conf.avisos[0], c.primeiro_aviso);
+    }
+  }
 }
 
 TEST(MontarConfirmacao, LogosQueFaltamEAreasQueNaoAplicamNada) {
@@ -130,7 +156,7 @@ TEST(MontarConfirmacao, LogosQueFaltamEAreasQueNaoAplicamNada) {
                      {"Costas", engine::Inercia::caixa_vazia},
                      {"Manga", engine::Inercia::largura},
                      {"X", engine::Inercia::tipo_desconhecido}};
-  const auto c = logica::montar_confirmacao(r, "/s", "jpg", 90, false);
+  const auto c = logica::montar_confirmacao(r, "/s", "jpg", 90);
   EXPECT_EQ(c.avisos, (std::vector<std::string>{
                           "- Logo nao encontrado, as imagens saem sem ele: /l/a.png",
                           "- Logo nao encontrado, as imagens saem sem ele: /l/b\\nc.png",
@@ -191,7 +217,7 @@ TEST(MontarConfirmacao, AltaResolucaoEArredondamento) {
   for (const Caso& c : casos) {
     auto r = relatorio();
     r.maior_mp = r.saida_mp = c.maior;
-    const auto conf = logica::montar_confirmacao(r, "/s", "jpg", 92, false);
+    const auto conf = logica::montar_confirmacao(r, "/s", "jpg", 92);
     if (*c.aviso == '\0') {
       EXPECT_TRUE(conf.avisos.empty()) << c.maior;
     } else {

@@ -85,7 +85,7 @@ TEST(AreaJson, CantosECurvaturaErradosRecusamAArea) {
   const char* const lista = "nao e uma lista de quatro pares de numeros";
   const char* const dobra = "os cantos nao formam um quadrilatero convexo";
   const char* const perto = "dois cantos estao perto demais";
-  const char* const estreito = "tem menos de 10 graus";
+  const char* const estreito = "tem menos de 10 ou mais de 170 graus";
   const std::pair<std::string, const char*> casos[] = {
       {R"("cantos": [[0, 0], [1, 0], [1, 1]])", lista},                  // three pairs
       {R"("cantos": "0 0 1 0 1 1 0 1")", lista},                         // a string

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -172,6 +174,44 @@ TEST(TkDialogs, EscolhaComBotoesProprios) {
     EXPECT_EQ(texto_visto, "Salvar as alteracoes no modelo '$a {b}'?");
     EXPECT_FALSE(ip.eval({"winfo", "exists", ".mv_escolha"}).to_bool());
   }
+  EXPECT_TRUE(tk_teste::erros_de_fundo().empty());
+}
+
+// A whole path typed into the file dialog, blanks and all, is one name; and the dialog's refusal of
+// a name that does not exist speaks the catalogue's language.
+TEST(TkDialogs, NomeDigitadoComEspacosChegaInteiro) {
+#ifdef _WIN32
+  GTEST_SKIP() << "No Windows o dialogo de arquivos e o do sistema";
+#endif
+  auto& ip = tk_teste::interp();
+  tk::idioma_dos_dialogos(ip, "pt");
+  EXPECT_EQ(ip.eval({"namespace", "eval", "::tk",
+                     tk::TclObj::list({"::msgcat::mc", "File \"%1$s\"  does not exist.", "x"})})
+                .text(),
+            ip.eval({"namespace", "eval", "::tk",
+                     tk::TclObj::list({"::msgcat::mc", "File \"%1$s\" does not exist.", "x"})})
+                .text());
+  const auto pasta = std::filesystem::temp_directory_path() / "marvessa dialogo {a} $b";
+  std::filesystem::create_directories(pasta);
+  const std::string foto = (pasta / "foto da loja.jpg").string();
+  std::ofstream(foto) << "x";
+  std::function<void()> digitar;
+  tk::Timer vigia;
+  digitar = [&] {
+    if (!ip.eval({"winfo", "ismapped", ".__tk_filedialog"}).to_bool()) {
+      vigia = tk::Timer(ip, 10, digitar);
+      return;
+    }
+    const tk::TclObj entrada = ip.eval({"set", "::tk::dialog::file::__tk_filedialog(ent)"});
+    ip.eval({entrada, "delete", 0, "end"});
+    ip.eval({entrada, "insert", 0, foto});
+    ip.eval({"::tk::dialog::file::ActivateEnt", ".__tk_filedialog"});
+  };
+  vigia = tk::Timer(ip, 10, digitar);
+  tk::TkDialogs dialogos(ip);
+  EXPECT_EQ(dialogos.open_files("Arquivos", {{"Imagens", {".jpg"}}}, "."),
+            std::vector<std::string>{foto});
+  std::filesystem::remove_all(pasta);
   EXPECT_TRUE(tk_teste::erros_de_fundo().empty());
 }
 

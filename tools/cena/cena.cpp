@@ -2,7 +2,7 @@
 // looking at the preview by hand. Not shipped: the program itself takes no arguments.
 //
 //   marvessa-cena MODELO.json [--selecionar N] [--aba gerar]
-//                 [--acao qualidade|fechar|falha|teste|resultados] [--linha N]
+//                 [--acao qualidade|fechar|falha|teste|resultados|canto] [--linha N]
 //
 // --acao opens one of the window's questions a moment after start, for a picture of it: the quality
 // message ("abc" in the field, then GERAR), the close question with an edit pending, or the warning
@@ -10,7 +10,9 @@
 // temporary output folder; the confirmation is answered by itself). "teste" presses "Testar 1" into
 // a temporary output folder, for the log of a one-image test (and its preview window).
 // "resultados" runs the whole batch into a temporary output folder (confirmed by itself) and opens
-// "Ver resultados" once it has ended.
+// "Ver resultados" once it has ended. "canto" prints where the selected area's bottom-right and
+// top-left corner handles are, in pixels of the main window ("canto 2 X Y", "canto 0 X Y"), for a
+// real pointer to drag one onto the other.
 //
 // The data folder is the usual one ($APPDATA or home): tools/screenshot points it at a throwaway
 // folder.
@@ -25,11 +27,13 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/painel_canvas.h"
 #include "app/painel_geracao.h"
 #include "app/painel_modelos.h"
 #include "app/painel_resultados.h"
 #include "engine/area.h"
 #include "engine/entrada/imagem.h"
+#include "logica/cantos_area.h"
 #include "logica/falhas_texto.h"
 #include "store/catalogo.h"
 #include "store/models.h"
@@ -149,6 +153,21 @@ int main(int argc, char** argv) {
         } else if (acao == "resultados") {
           janela.geracao()._gerar();
           acao_timer = tk::Timer(*interp, 300, ver_quando_acabar);
+        } else if (acao == "canto") {
+          const engine::Area* area = janela.lista_areas.selecionada();
+          if (!area) return;
+          const auto& quadro = janela.canvas().canvas;
+          const auto alcas = logica::alcas_na_tela(janela.canvas().vista, *area);
+          const double dx = quadro.winfo("rootx").to_double() -
+                            janela.root.winfo("rootx").to_double() -
+                            quadro.call({"canvasx", 0}).to_double();
+          const double dy = quadro.winfo("rooty").to_double() -
+                            janela.root.winfo("rooty").to_double() -
+                            quadro.call({"canvasy", 0}).to_double();
+          for (int k : {2, 0}) {
+            std::cout << "canto " << k << " " << static_cast<int>(alcas[k].x + dx) << " "
+                      << static_cast<int>(alcas[k].y + dy) << std::endl;
+          }
         }
       });
     }

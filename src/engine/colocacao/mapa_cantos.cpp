@@ -43,7 +43,8 @@ DefeitoCantos defeito_cantos(const Cantos& cantos) {
     const PontoP v = q[k], a = q[(k + 3) % 4], b = q[(k + 1) % 4];
     const double ax = a.x - v.x, ay = a.y - v.y, bx = b.x - v.x, by = b.y - v.y;
     const double angulo = std::atan2(std::abs(ax * by - ay * bx), ax * bx + ay * by);
-    if (angulo < minimo) return DefeitoCantos::angulo_estreito;
+    if (angulo < minimo || angulo > std::numbers::pi - minimo)
+      return DefeitoCantos::angulo_estreito;
   }
   return DefeitoCantos::nenhum;
 }

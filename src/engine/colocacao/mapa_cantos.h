@@ -14,9 +14,11 @@
 namespace engine {
 
 // The narrowest inside angle and the shortest side (in fractions of the photo, measured on the
-// fractions as stored) a perspective area may have. Near either limit the design collapses onto a
-// line or a point and the outputs would be the plain photo; the model reader refuses such corners
-// and the corner drag stops short of them, by this one rule.
+// fractions as stored) a perspective area may have; the widest inside angle is 180 degrees less
+// the narrowest, since a corner that is nearly straight makes the quadrilateral a triangle, which
+// no perspective of a box gives. Near any limit the design collapses onto a line or a point and
+// the outputs would be the plain photo; the model reader refuses such corners and the corner drag
+// stops short of them, by this one rule.
 inline constexpr double ANGULO_MINIMO_CANTOS = 10;  // degrees
 inline constexpr double LADO_MINIMO_CANTOS = 0.002;
 
@@ -25,7 +27,8 @@ enum class DefeitoCantos { nenhum, nao_numeros, nao_convexos, angulo_estreito, p
 // What is wrong with `cantos` as a perspective area, if anything: they must be four pairs of
 // finite numbers forming a convex quadrilateral in their order (either way round: a mirrored
 // quadrilateral is a mirrored placement, not a fold), every inside angle at least
-// ANGULO_MINIMO_CANTOS and every side at least LADO_MINIMO_CANTOS.
+// ANGULO_MINIMO_CANTOS and at most 180 degrees less that, and every side at least
+// LADO_MINIMO_CANTOS.
 DefeitoCantos defeito_cantos(const Cantos& cantos);
 
 inline bool cantos_validos(const Cantos& cantos) {

@@ -211,6 +211,11 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(int m, int imagens) {
   const std::string& caminho = plano_.mockups[static_cast<std::size_t>(m)];
   auto nunca_feitas = [&](plataforma::Falha falha) {
     contagem_.sem_mockup += imagens;
+    // The progress counts towards the images that can still be made: a bar that ends full.
+    total_ -= imagens;
+    if (op_.evento && imagens > 0) {
+      op_.evento({TipoEvento::progresso, {}, {}, contagem_.contadas(), total_});
+    }
     if (!contagem_.primeira_falha && imagens > 0) {
       contagem_.primeira_falha = {nome_arquivo(caminho), std::move(falha)};
     }

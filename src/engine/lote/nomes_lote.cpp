@@ -93,6 +93,14 @@ std::vector<NomePlanejado> nomes_do_lote(const std::vector<std::string>& mockups
     }
   }
 
+  // Groups that differ only in case are one folder where case is ignored (Windows, macOS) and two
+  // elsewhere, where the numbers below would leave gaps in each: all take the first one's spelling.
+  std::unordered_map<std::string, std::string> grafia;
+  for (auto& nome : nomes) {
+    if (nome.grupo.empty()) continue;
+    nome.grupo = grafia.try_emplace(chave_sem_caixa(nome.grupo), nome.grupo).first->second;
+  }
+
   // Every natural name is reserved first, so a name that clashes with nothing stays as it is even
   // when an earlier clash would otherwise have numbered itself into it.
   std::unordered_map<std::string, std::size_t> primeiro;
