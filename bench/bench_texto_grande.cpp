@@ -43,7 +43,9 @@ const Caso CASOS[] = {
     {"--normal", "caixa dentro da foto", 0.1, 0.3, 0.9, 0.5, 0, false},
     {"--tres", "caixa 3x a foto", -1, -1, 2, 2, 0, false},
     {"--tres-girada", "caixa 3x girada 12,5", -1, -1, 2, 2, 12.5, false},
-    {"--dez", "caixa 10x (recusada)", -5, -5, 5, 5, 0, true},
+    // As wide as ten 5000-pixel photos: the tiny run's photo is a tenth as wide.
+    {"--dez", "caixa 10x (recusada)", 1.0 * tamanho(-5, -50), 1.0 * tamanho(-5, -50),
+     1.0 * tamanho(5, 50), 1.0 * tamanho(5, 50), 0, true},
 };
 
 fs::path foto_em(const fs::path& pasta) {
