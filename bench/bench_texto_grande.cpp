@@ -58,6 +58,9 @@ engine::Area area_do(const Caso& c) {
   a.tipo = engine::TipoArea::texto;
   a.x0 = c.x0, a.y0 = c.y0, a.x1 = c.x1, a.y1 = c.y1;
   a.larg = 1.0;
+  // Centred, the names cross the photo's middle: an output none of whose text lands on the photo
+  // fails, and a long name at the top of a box three times the photo would end above it.
+  a.ancora = engine::Ancora::centro;
   a.angulo = c.angulo;
   a.texto = engine::TextoArea{};
   a.texto->coluna = "nome";

@@ -279,8 +279,10 @@ TEST_F(Geracao, NadaComecaSemValidarOuComQualidadeInvalida) {
   clicar(a.geracao().btn_gerar);
   ASSERT_EQ(dialogos->mensagens.size(), 2u);
   EXPECT_EQ(dialogos->mensagens[1].titulo, "Nada pra gerar");
-  EXPECT_EQ(dialogos->mensagens[1].texto,
-            "Nao deu pra montar nenhuma imagem.\nConfira se as pastas de arte tem imagens.");
+  // The real cause, with the folder's name.
+  EXPECT_EQ(dialogos->mensagens[1].texto, "Nao deu pra montar nenhuma imagem.\nA pasta de artes '" +
+                                              plataforma::texto_utf8(pasta / "vazia") +
+                                              "' nao tem imagens.");
   EXPECT_EQ(botoes(), OCIOSO);
 
   // Not one mockup where the list says: the reason is the mockups, not the art folders.
