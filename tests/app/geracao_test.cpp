@@ -229,7 +229,10 @@ TEST_F(Geracao, TesteAbreAPrevia) {
   ASSERT_EQ(abertos.size(), 1u);
   const fs::path imagem = plataforma::caminho_fs(abertos[0]);
   EXPECT_EQ(imagem.filename(), "Arte 0 1.jpg");
-  EXPECT_TRUE(fs::equivalent(imagem.parent_path().parent_path(), fs::temp_directory_path()));
+  // In the program's own temporary folder (Wine may name the system's temporary folder in another
+  // form than the one the program was given, so the folder is known by its name).
+  EXPECT_EQ(plataforma::texto_utf8(imagem.parent_path().filename()).rfind("marvessa-teste-", 0),
+            0u);
   EXPECT_TRUE(fs::exists(imagem));
   abertos.clear();
   interp().eval({"focus", "-force", top});
