@@ -5,8 +5,6 @@
 #include "app/painel_areas.h"
 #include "engine/area.h"
 #include "engine/caracteres.h"
-#include "engine/lote/plano.h"
-#include "logica/falhas_texto.h"
 
 namespace app {
 
@@ -143,11 +141,9 @@ void PainelAreas::_escolher_planilha() {
 }
 
 void PainelAreas::_conferir_colunas() {
-  if (!planilha || !planilha->lida()) return;
-  try {
-    engine::verificar_planilha(areas_.slots, planilha->lida().get(), planilha->coluna_nome);
-  } catch (const std::exception& erro) {
-    ctx_.dialogos().show_warning("Planilha", logica::texto_erro(erro));
+  if (!planilha) return;
+  if (const auto falta = planilha->conferir(areas_.slots)) {
+    ctx_.dialogos().show_warning("Planilha", *falta);
   }
 }
 

@@ -159,7 +159,12 @@ bool PainelModelos::_aplicar_config(const models::ModeloGuardado& c) {
   saida_.mudou.avisar();
   areas_.carregar(std::move(s.areas));
   if (planilha) {
-    if (const auto erro = planilha->de_snapshot(s)) ctx_.info(*erro + "\n");
+    // A sheet that lacks a column the areas name is said now, not first at GERAR.
+    if (const auto erro = planilha->de_snapshot(s)) {
+      ctx_.info(*erro + "\n");
+    } else if (const auto falta = planilha->conferir(areas_.slots)) {
+      ctx_.info(*falta + "\n");
+    }
   }
   preview_.esvaziar();
   // A stored choice that is listed is kept by the refresh, so the canvas decodes only that photo;
