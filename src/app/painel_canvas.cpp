@@ -28,14 +28,14 @@ PainelCanvas::PainelCanvas(Contexto& ctx, const tk::Widget& pai, logica::ListaAr
   dica_ = ui::dica(pai, std::string(DICA_NORMAL));
   dica_.pack({"-anchor", "w"});
   barra_zoom = pai.child("ttk::frame");
-  barra_zoom.pack({"-fill", "x", "-pady", 4});
+  barra_zoom.pack({"-fill", "x", "-pady", ctx_.px(4)});
   ui::botao(barra_zoom, "\u2013", cmd_([this] { _zoom_out(); }), {"-width", 3})
       .pack({"-side", "left"});
   ui::botao(barra_zoom, "+", cmd_([this] { _zoom_in(); }), {"-width", 3})
-      .pack({"-side", "left", "-padx", 4});
+      .pack({"-side", "left", "-padx", ctx_.px(4)});
   ui::botao(barra_zoom, "Ajustar", cmd_([this] { _zoom_fit(); })).pack({"-side", "left"});
   lbl_zoom = barra_zoom.child("ttk::label", {"-text", "100%"});
-  lbl_zoom.pack({"-side", "left", "-padx", 8});
+  lbl_zoom.pack({"-side", "left", "-padx", ctx_.px(8)});
 
   auto quadro = pai.child("ttk::frame");
   quadro.pack({"-fill", "both", "-expand", 1});
