@@ -355,6 +355,22 @@ TEST_F(JanelaPrincipal, LugarGuardadoVoltaDentroDaTelaEFicaAoFechar) {
                          R"(, "y": 30, "larg": 1000, "alt": 600}})");
 }
 
+TEST_F(JanelaPrincipal, MaximizadaVoltaMaximizadaEGuardaOLugarDeAntes) {
+  // Left maximised: it opens maximised, and what it remembers again is the place it had before,
+  // so "Restaurar" brings that back.
+  const std::string janela = R"({"tema": "claro", "janela": {"x": 40, "y": 30, "larg": 1000, )"
+                             R"("alt": 600, "maximizada": true}})";
+  auto& a = abrir({}, janela);
+  interp().update();
+#ifndef _WIN32
+  // An X server maximises through its window manager, and the test's server runs none.
+  if (!a._maximizada()) GTEST_SKIP() << "sem gerenciador de janelas que maximize";
+#endif
+  EXPECT_TRUE(a._maximizada());
+  a._guardar_lugar();
+  EXPECT_EQ(prefs(), janela);
+}
+
 TEST_F(JanelaPrincipal, NomesDeArquivoAparecemLiteralmenteENadaRoda) {
   auto& a = abrir();
   const std::string nomes[] = {"[exec touch pwned].png", "{a} $b \"c\".png", "50%x [pwd].jpg"};
