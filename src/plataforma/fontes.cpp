@@ -2,12 +2,23 @@
 // has.
 #include "plataforma/fontes.h"
 
-#ifndef _WIN32
-#include <fontconfig/fontconfig.h>
-
 #include <map>
 #include <memory>
 #include <mutex>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <cstddef>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <vector>
+
+#include "plataforma/mapa_de_caracteres.h"
+#include "plataforma/plataforma.h"
+#else
+#include <fontconfig/fontconfig.h>
 #endif
 
 namespace plataforma {
@@ -18,8 +29,78 @@ std::string familia_instalada(const std::string& nome) {
   return nome;
 }
 
-std::u32string sem_fonte(const std::u32string&, const std::string&) {
-  return {};
+namespace {
+
+int CALLBACK anotar_familia(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM dado) {
+  // "@Name" is the same family set for vertical writing.
+  if (lf->lfFaceName[0] != L'@')
+    reinterpret_cast<std::set<std::wstring>*>(dado)->insert(lf->lfFaceName);
+  return 1;
+}
+
+// Every character some installed font has, asked of the system's font list once: the text
+// renderer falls back through the same fonts. GDI answers in 16-bit units, so characters beyond
+// them are never said to be missing.
+const MapaDeCaracteres& do_sistema() {
+  static const MapaDeCaracteres todos = [] {
+    Faixas faixas;
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return MapaDeCaracteres(Faixas{{0, 0x10FFFF}});
+    std::set<std::wstring> familias;
+    LOGFONTW pedido{};
+    pedido.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExW(dc, &pedido, anotar_familia, reinterpret_cast<LPARAM>(&familias), 0);
+    for (const std::wstring& familia : familias) {
+      LOGFONTW lf{};
+      lf.lfCharSet = DEFAULT_CHARSET;
+      familia.copy(lf.lfFaceName, LF_FACESIZE - 1);
+      HFONT fonte = CreateFontIndirectW(&lf);
+      if (!fonte) continue;
+      HGDIOBJ antes = SelectObject(dc, fonte);
+      const DWORD tamanho = GetFontUnicodeRanges(dc, nullptr);
+      if (tamanho >= sizeof(GLYPHSET)) {
+        std::vector<std::byte> espaco(tamanho);
+        auto* conjunto = reinterpret_cast<GLYPHSET*>(espaco.data());
+        if (GetFontUnicodeRanges(dc, conjunto)) {
+          for (DWORD i = 0; i < conjunto->cRanges; ++i) {
+            const WCRANGE& r = conjunto->ranges[i];
+            if (r.cGlyphs) faixas.emplace_back(r.wcLow, char32_t{r.wcLow} + r.cGlyphs - 1);
+          }
+        }
+      }
+      SelectObject(dc, antes);
+      DeleteObject(fonte);
+    }
+    DeleteDC(dc);
+    faixas.emplace_back(0x10000, 0x10FFFF);
+    return MapaDeCaracteres(std::move(faixas));
+  }();
+  return todos;
+}
+
+// The characters of a font file, read once per file; none when it cannot be read.
+const MapaDeCaracteres& do_arquivo(const std::string& arquivo) {
+  static std::mutex mutex;
+  static std::map<std::string, MapaDeCaracteres> lidos;
+  std::lock_guard trava(mutex);
+  if (const auto it = lidos.find(arquivo); it != lidos.end()) return it->second;
+  std::ifstream f(caminho_fs(arquivo), std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  return lidos.emplace(arquivo, mapa_de_caracteres(bytes)).first->second;
+}
+
+}  // namespace
+
+std::u32string sem_fonte(const std::u32string& caracteres, const std::string& arquivo) {
+  const MapaDeCaracteres& sistema = do_sistema();
+  const MapaDeCaracteres* proprio = arquivo.empty() ? nullptr : &do_arquivo(arquivo);
+  std::u32string faltam;
+  for (const char32_t c : caracteres) {
+    if (proprio && proprio->tem(c)) continue;
+    if (sistema.tem(c)) continue;
+    if (faltam.find(c) == std::u32string::npos) faltam += c;
+  }
+  return faltam;
 }
 
 #else

@@ -14,7 +14,8 @@ std::string familia_instalada(const std::string& nome);
 // The characters of `caracteres` that neither the font file `arquivo` (empty when the text is drawn
 // with an installed family) nor any installed font has, in their order: where the text renderer,
 // falling back through the installed fonts for a character its font lacks, finds none and draws a
-// box. On Windows, where that fallback happens inside the image library, nothing (not known).
+// box. On Windows, where the image library keeps its font matcher to itself, the installed fonts
+// are those the system lists, and the file's characters are read from its own character map.
 // Not safe to call while another thread renders text: the caller holds its font lock.
 std::u32string sem_fonte(const std::u32string& caracteres, const std::string& arquivo);
 

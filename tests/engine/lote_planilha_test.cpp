@@ -261,10 +261,6 @@ TEST(LotePlanilha, UmaImagemPorLinhaComNomesDaColuna) {
 const std::string SEM_FONTE = "\xCD\xB8";
 
 TEST(TextoDaArea, CaracteresQueNenhumaFonteTem) {
-#ifdef _WIN32
-  GTEST_SKIP() << "The Windows build's text library gives no access to its font list: characters "
-                  "without a font are not told apart there yet.";
-#endif
   const Area a = area_de_texto("nome", 0.1, 0.3);
   Area familia = a;
   familia.texto->fonte = "DejaVu Sans";
@@ -289,10 +285,6 @@ TEST(TextoDaArea, CaracteresQueNenhumaFonteTem) {
 
 // A row with characters no font draws is made, and its image's line says which, not "ok".
 TEST(LotePlanilha, LinhaSemFonteDitaNaSuaImagem) {
-#ifdef _WIN32
-  GTEST_SKIP() << "The Windows build's text library gives no access to its font list: characters "
-                  "without a font are not told apart there yet.";
-#endif
   teste::PastaTemp pasta;
   const std::string mockup =
       teste::salvar(teste::cor_lisa(200, 150, {200, 30, 30, 255}), pasta / "m.png");
