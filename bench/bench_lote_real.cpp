@@ -1,9 +1,10 @@
 // Batch benchmark on data that looks like a print shop's: gerar_lote encoding every output whole
 // and gerar_lote copying the JPEG photos' blocks, against their floor in the same run; the time of
 // each phase of one image, the peak memory against its bound, how close the two ways are inside the
-// areas, and (with --escala) how the time per image follows the number of designs and the photo's
-// size, or (with --realismo) what a realism of 0.6 on the art area costs. With
-// MARVESSA_BENCH_PERSPECTIVA set (see perspectiva_do_ambiente), the art area is in perspective.
+// areas, how much larger the restart markers make a file, and (with --escala) how the time per
+// image follows the number of designs and the photo's size, or (with --realismo) what a realism of
+// 0.6 on the art area costs. With MARVESSA_BENCH_PERSPECTIVA set (see perspectiva_do_ambiente), the
+// art area is in perspective.
 //
 //   bench_lote_real [pasta-de-dados] [repeticoes] [--escala | --realismo]
 //
@@ -28,6 +29,7 @@
 #include "bench/piso.h"
 #include "engine/colocacao/encaixe.h"
 #include "engine/entrada/imagem.h"
+#include "engine/jpeg/faixas_jpeg.h"
 #include "engine/jpeg/gravacao.h"
 #include "engine/jpeg/jpeg_blocos.h"
 #include "engine/lote/colocados.h"
@@ -203,6 +205,8 @@ int medir_fases(const fs::path& pasta) {
   fs::remove_all(saida);
   fs::create_directories(saida);
   double decodificar = 0, colocar = 0, compor = 0, codificar = 0, gravar = 0, blocos = 0;
+  double inteiras = 0, com_marcas = 0;  // bytes of a few outputs without and with restart markers
+  std::vector<std::uint8_t> marcas;
   int imagens = 0, imagens_blocos = 0;
   auto t = Relogio::now();
   auto marcar = [&t](double& fase) {
@@ -255,6 +259,15 @@ int medir_fases(const fs::path& pasta) {
           QUALIDADE);
       std::fclose(memoria);
       marcar(codificar);
+      if (i < 3) {
+        // The price of the restart markers: the same image with them, timed apart.
+        inteiras += static_cast<double>(tamanho);
+        com_marcas += static_cast<double>(engine::codificar_jpeg_com_reinicios(
+            marcas, 0, w, h,
+            [&](int y) { return tocadas[y] ? compostas[y].data() : base.linha(y); }, QUALIDADE,
+            engine::mcus_por_reinicio(w, QUALIDADE)));
+        t = Relogio::now();
+      }
       if (foto_blocos) {
         std::vector<engine::Retangulo> tocados;
         for (const auto* c : ambos) {
@@ -280,9 +293,9 @@ int medir_fases(const fs::path& pasta) {
     }
   }
   conferir("fases", imagens, 2 * d.c.designs, saida);
-  std::printf("%.4f %.4f %.4f %.4f %.4f %.4f\n", blocos / std::max(1, imagens_blocos),
+  std::printf("%.4f %.4f %.4f %.4f %.4f %.4f %.5f\n", blocos / std::max(1, imagens_blocos),
               decodificar / imagens, colocar / imagens, compor / imagens, codificar / imagens,
-              gravar / imagens);
+              gravar / imagens, com_marcas / inteiras);
   return 0;
 }
 
@@ -414,8 +427,9 @@ int main(int argc, char** argv) {
   const Comparacao r = comparar(eu, pasta, repeticoes);
   const std::string fases = rodar_fases(eu, pasta);
   const auto [psnr_menor, psnr_media] = psnr_nas_areas(pasta);
-  double f[6] = {};
-  std::sscanf(fases.c_str(), "%lf %lf %lf %lf %lf %lf", &f[5], &f[0], &f[1], &f[2], &f[3], &f[4]);
+  double f[7] = {};
+  std::sscanf(fases.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &f[5], &f[0], &f[1], &f[2], &f[3],
+              &f[4], &f[6]);
 
   const int workers = engine::numero_de_workers();
   const double mb = 1024.0 * 1024.0;
@@ -432,7 +446,7 @@ int main(int argc, char** argv) {
               1000 * r.piso.segundos / r.piso.imagens);
   std::printf("gerar_lote (blocos):  %.2f s, %.0f ms/imagem\n", r.blocos.segundos,
               1000 * r.blocos.segundos / r.blocos.imagens);
-  std::printf("razao lote/piso:      %.2f (meta <= 1.15)\n", r.lote.segundos / r.piso.segundos);
+  std::printf("razao lote/piso:      %.2f (meta <= 0.55)\n", r.lote.segundos / r.piso.segundos);
   std::printf("razao blocos/piso:    %.2f (meta <= 0.6)\n", r.blocos.segundos / r.piso.segundos);
   std::printf("PSNR blocos x lote na area: menor %.1f dB, media %.1f dB (meta >= 40)\n", psnr_menor,
               psnr_media);
@@ -440,6 +454,8 @@ int main(int argc, char** argv) {
       "fases (ms/imagem, 1 thread): decodificar %.0f, colocar %.0f, compor %.0f, "
       "codificar %.0f (pelos blocos da foto JPEG %.0f), gravar %.0f\n",
       1000 * f[0], 1000 * f[1], 1000 * f[2], 1000 * f[3], 1000 * f[5], 1000 * f[4]);
+  std::printf("marcadores de reinicio: arquivo %.2f%% maior que o inteiro sem eles (meta <= 2%%)\n",
+              100 * (f[6] - 1));
   std::printf("faltas de pagina:     %.0f por imagem (lote), %.0f (piso)\n",
               static_cast<double>(r.lote.faltas) / r.lote.imagens,
               static_cast<double>(r.piso.faltas) / r.piso.imagens);
