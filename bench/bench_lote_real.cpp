@@ -126,7 +126,8 @@ void preparar_dados(const fs::path& pasta, const Conjunto& c) {
 }
 
 void imprimir_medida(double segundos, int imagens) {
-  std::printf("%d %.4f %ld %ld\n", imagens, segundos, pico_kb(), faltas_de_pagina());
+  std::printf("%d %.4f %ld %ld %.3f\n", imagens, segundos, pico_kb(), faltas_de_pagina(),
+              segundos_de_cpu());
 }
 
 // Child: the batch as the window runs it (parallel path), every output encoded whole (`blocos`
@@ -331,9 +332,10 @@ Comparacao comparar(const std::string& eu, const fs::path& pasta, int repeticoes
     const Medida b = rodar_filho(eu.c_str(), "--blocos", pasta, planejadas);
     std::fprintf(stderr,
                  "  %s rodada %d: piso %.2f s, lote %.2f s (%ld MB), blocos %.2f s (%ld MB), "
-                 "razoes %.2f %.2f\n",
+                 "razoes %.2f %.2f (CPU lote/piso %.2f)\n",
                  pasta.filename().c_str(), r + 1, p.segundos, l.segundos, l.pico_kb / 1024,
-                 b.segundos, b.pico_kb / 1024, l.segundos / p.segundos, b.segundos / p.segundos);
+                 b.segundos, b.pico_kb / 1024, l.segundos / p.segundos, b.segundos / p.segundos,
+                 l.cpu / p.cpu);
     guardar_melhor(c.piso, p);
     guardar_melhor(c.lote, l);
     guardar_melhor(c.blocos, b);
@@ -446,7 +448,8 @@ int main(int argc, char** argv) {
               1000 * r.piso.segundos / r.piso.imagens);
   std::printf("gerar_lote (blocos):  %.2f s, %.0f ms/imagem\n", r.blocos.segundos,
               1000 * r.blocos.segundos / r.blocos.imagens);
-  std::printf("razao lote/piso:      %.2f (meta <= 0.55)\n", r.lote.segundos / r.piso.segundos);
+  std::printf("razao lote/piso:      %.2f (meta <= 0.55; CPU das mesmas rodadas %.2f)\n",
+              r.lote.segundos / r.piso.segundos, r.lote.cpu / r.piso.cpu);
   std::printf("razao blocos/piso:    %.2f (meta <= 0.6)\n", r.blocos.segundos / r.piso.segundos);
   std::printf("PSNR blocos x lote na area: menor %.1f dB, media %.1f dB (meta >= 40)\n", psnr_menor,
               psnr_media);
