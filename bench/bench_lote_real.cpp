@@ -1,9 +1,10 @@
 // Batch benchmark on data that looks like a print shop's: gerar_lote encoding every output whole
 // and gerar_lote copying the JPEG photos' blocks, against their floor in the same run; the time of
 // each phase of one image, the peak memory against its bound, how close the two ways are inside the
-// areas, and (with --escala) how the time per image follows the number of designs and the photo's
-// size, or (with --realismo) what a realism of 0.6 on the art area costs. With
-// MARVESSA_BENCH_PERSPECTIVA set (see perspectiva_do_ambiente), the art area is in perspective.
+// areas, how much larger the restart markers make a file, and (with --escala) how the time per
+// image follows the number of designs and the photo's size, or (with --realismo) what a realism of
+// 0.6 on the art area costs. With MARVESSA_BENCH_PERSPECTIVA set (see perspectiva_do_ambiente), the
+// art area is in perspective.
 //
 //   bench_lote_real [pasta-de-dados] [repeticoes] [--escala | --realismo]
 //
@@ -28,6 +29,7 @@
 #include "bench/piso.h"
 #include "engine/colocacao/encaixe.h"
 #include "engine/entrada/imagem.h"
+#include "engine/jpeg/faixas_jpeg.h"
 #include "engine/jpeg/gravacao.h"
 #include "engine/jpeg/jpeg_blocos.h"
 #include "engine/lote/colocados.h"
@@ -124,7 +126,8 @@ void preparar_dados(const fs::path& pasta, const Conjunto& c) {
 }
 
 void imprimir_medida(double segundos, int imagens) {
-  std::printf("%d %.4f %ld %ld\n", imagens, segundos, pico_kb(), faltas_de_pagina());
+  std::printf("%d %.4f %ld %ld %.3f\n", imagens, segundos, pico_kb(), faltas_de_pagina(),
+              segundos_de_cpu());
 }
 
 // Child: the batch as the window runs it (parallel path), every output encoded whole (`blocos`
@@ -203,6 +206,8 @@ int medir_fases(const fs::path& pasta) {
   fs::remove_all(saida);
   fs::create_directories(saida);
   double decodificar = 0, colocar = 0, compor = 0, codificar = 0, gravar = 0, blocos = 0;
+  double inteiras = 0, com_marcas = 0;  // bytes of a few outputs without and with restart markers
+  std::vector<std::uint8_t> marcas;
   int imagens = 0, imagens_blocos = 0;
   auto t = Relogio::now();
   auto marcar = [&t](double& fase) {
@@ -255,6 +260,15 @@ int medir_fases(const fs::path& pasta) {
           QUALIDADE);
       std::fclose(memoria);
       marcar(codificar);
+      if (i < 3) {
+        // The price of the restart markers: the same image with them, timed apart.
+        inteiras += static_cast<double>(tamanho);
+        com_marcas += static_cast<double>(engine::codificar_jpeg_com_reinicios(
+            marcas, 0, w, h,
+            [&](int y) { return tocadas[y] ? compostas[y].data() : base.linha(y); }, QUALIDADE,
+            engine::mcus_por_reinicio(w, QUALIDADE)));
+        t = Relogio::now();
+      }
       if (foto_blocos) {
         std::vector<engine::Retangulo> tocados;
         for (const auto* c : ambos) {
@@ -280,9 +294,9 @@ int medir_fases(const fs::path& pasta) {
     }
   }
   conferir("fases", imagens, 2 * d.c.designs, saida);
-  std::printf("%.4f %.4f %.4f %.4f %.4f %.4f\n", blocos / std::max(1, imagens_blocos),
+  std::printf("%.4f %.4f %.4f %.4f %.4f %.4f %.5f\n", blocos / std::max(1, imagens_blocos),
               decodificar / imagens, colocar / imagens, compor / imagens, codificar / imagens,
-              gravar / imagens);
+              gravar / imagens, com_marcas / inteiras);
   return 0;
 }
 
@@ -318,9 +332,10 @@ Comparacao comparar(const std::string& eu, const fs::path& pasta, int repeticoes
     const Medida b = rodar_filho(eu.c_str(), "--blocos", pasta, planejadas);
     std::fprintf(stderr,
                  "  %s rodada %d: piso %.2f s, lote %.2f s (%ld MB), blocos %.2f s (%ld MB), "
-                 "razoes %.2f %.2f\n",
+                 "razoes %.2f %.2f (CPU lote/piso %.2f)\n",
                  pasta.filename().c_str(), r + 1, p.segundos, l.segundos, l.pico_kb / 1024,
-                 b.segundos, b.pico_kb / 1024, l.segundos / p.segundos, b.segundos / p.segundos);
+                 b.segundos, b.pico_kb / 1024, l.segundos / p.segundos, b.segundos / p.segundos,
+                 l.cpu / p.cpu);
     guardar_melhor(c.piso, p);
     guardar_melhor(c.lote, l);
     guardar_melhor(c.blocos, b);
@@ -414,8 +429,9 @@ int main(int argc, char** argv) {
   const Comparacao r = comparar(eu, pasta, repeticoes);
   const std::string fases = rodar_fases(eu, pasta);
   const auto [psnr_menor, psnr_media] = psnr_nas_areas(pasta);
-  double f[6] = {};
-  std::sscanf(fases.c_str(), "%lf %lf %lf %lf %lf %lf", &f[5], &f[0], &f[1], &f[2], &f[3], &f[4]);
+  double f[7] = {};
+  std::sscanf(fases.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &f[5], &f[0], &f[1], &f[2], &f[3],
+              &f[4], &f[6]);
 
   const int workers = engine::numero_de_workers();
   const double mb = 1024.0 * 1024.0;
@@ -432,7 +448,8 @@ int main(int argc, char** argv) {
               1000 * r.piso.segundos / r.piso.imagens);
   std::printf("gerar_lote (blocos):  %.2f s, %.0f ms/imagem\n", r.blocos.segundos,
               1000 * r.blocos.segundos / r.blocos.imagens);
-  std::printf("razao lote/piso:      %.2f (meta <= 1.15)\n", r.lote.segundos / r.piso.segundos);
+  std::printf("razao lote/piso:      %.2f (meta <= 0.55; CPU das mesmas rodadas %.2f)\n",
+              r.lote.segundos / r.piso.segundos, r.lote.cpu / r.piso.cpu);
   std::printf("razao blocos/piso:    %.2f (meta <= 0.6)\n", r.blocos.segundos / r.piso.segundos);
   std::printf("PSNR blocos x lote na area: menor %.1f dB, media %.1f dB (meta >= 40)\n", psnr_menor,
               psnr_media);
@@ -440,6 +457,8 @@ int main(int argc, char** argv) {
       "fases (ms/imagem, 1 thread): decodificar %.0f, colocar %.0f, compor %.0f, "
       "codificar %.0f (pelos blocos da foto JPEG %.0f), gravar %.0f\n",
       1000 * f[0], 1000 * f[1], 1000 * f[2], 1000 * f[3], 1000 * f[5], 1000 * f[4]);
+  std::printf("marcadores de reinicio: arquivo %.2f%% maior que o inteiro sem eles (meta <= 2%%)\n",
+              100 * (f[6] - 1));
   std::printf("faltas de pagina:     %.0f por imagem (lote), %.0f (piso)\n",
               static_cast<double>(r.lote.faltas) / r.lote.imagens,
               static_cast<double>(r.piso.faltas) / r.piso.imagens);

@@ -156,13 +156,23 @@ inline double segundos_desde(Relogio::time_point t0) {
 }
 
 // What a child run printed: images made, seconds, peak resident memory, and (when it says) the
-// page faults it took.
+// page faults it took and the processor seconds it used (user and system, every thread).
 struct Medida {
   int imagens = 0;
   double segundos = 0;
   long pico_kb = 0;
   long faltas = -1;
+  double cpu = 0;
 };
+
+// Processor seconds this process has used, every thread, user and system: less swayed than the
+// wall clock by other work on a shared machine.
+inline double segundos_de_cpu() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+         static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
 
 // Page faults this process has taken (minor and major): fresh memory touched, mostly.
 inline long faltas_de_pagina() {
@@ -196,8 +206,8 @@ inline Medida rodar_filho(const char* eu, const char* modo, const fs::path& past
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     falhar(std::string(modo) + ": o processo filho terminou com erro");
   }
-  if (n <= 0 ||
-      std::sscanf(buf, "%d %lf %ld %ld", &m.imagens, &m.segundos, &m.pico_kb, &m.faltas) < 3) {
+  if (n <= 0 || std::sscanf(buf, "%d %lf %ld %ld %lf", &m.imagens, &m.segundos, &m.pico_kb,
+                            &m.faltas, &m.cpu) < 3) {
     falhar(std::string(modo) + ": medida ilegivel");
   }
   if (m.imagens != planejadas) {

@@ -330,6 +330,21 @@ void Colocado::compor_linha(std::uint8_t* linha, int y, int largura_base,
   }
 }
 
+std::pair<int, int> Colocado::colunas(int y0, int y1) const {
+  int ini = std::numeric_limits<int>::max();
+  int fim = std::numeric_limits<int>::min();
+  const int r0 = std::max(y0 - y_, primeira_linha_);
+  const int r1 = std::min(y1 - y_, primeira_linha_ + static_cast<int>(trechos_.size()));
+  for (int r = r0; r < r1; ++r) {
+    const Trecho& t = trechos_[static_cast<std::size_t>(r - primeira_linha_)];
+    if (t.inicio >= t.fim) continue;
+    ini = std::min(ini, t.inicio);
+    fim = std::max(fim, t.fim);
+  }
+  if (ini >= fim) return {0, 0};
+  return {x_ + ini, x_ + fim};
+}
+
 std::pair<int, int> Colocado::linhas(int altura_base, const CampoRealismo* campo) const {
   const int alcance = campo ? campo->alcance() : 0;
   int y0 = std::max(y_ - alcance, 0);

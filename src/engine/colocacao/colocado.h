@@ -60,6 +60,9 @@ class Colocado {
   // The same through the realism field of its area, which covers what this image reaches: each
   // pixel of ink moved by the folds, shaded by the light and textured by the fabric under it.
   void compor_linha(std::uint8_t* linha, int y, int largura_base, const CampoRealismo& campo) const;
+  // Base columns [first, second) that this image's ink covers on base rows [y0, y1); an empty
+  // range when it covers none there.
+  std::pair<int, int> colunas(int y0, int y1) const;
   // Rows [first, second) of a base `altura_base` high that this image can change, with the moves
   // of `campo` when given.
   std::pair<int, int> linhas(int altura_base, const CampoRealismo* campo = nullptr) const;

@@ -4,6 +4,7 @@
 #include "engine/jpeg/faixas_jpeg.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "plataforma/falha.h"
@@ -66,6 +67,21 @@ void pedacos(const std::uint8_t* b, std::size_t inicio, std::size_t fim,
   }
 }
 
+// MCUs of a piece: small enough that an output codes little more than the columns its areas'
+// ink reaches, large enough that the markers (2 bytes, up to a byte of padding and the DC values
+// coded whole, each) stay near 1% of the file: at 10 MCUs a piece they cost 1.9% of the benchmark's
+// 20 MP photos at quality 90, at 20 MCUs 1%, for the same speed.
+constexpr int PEDACO_MINIMO = 8;
+constexpr int PEDACO_IDEAL = 16;
+constexpr int PEDACO_MAXIMO = 24;
+
+// Pieces an output may code beyond those it needs rather than start one more image: about what
+// setting up the encoder for an image and cutting its file costs.
+constexpr long long SOBRA_POR_IMAGEM = 6;
+
+// Rows of MCUs in each band of a photo's first coding (see FaixasJpeg::gravar).
+constexpr int LINHAS_POR_FAIXA = 32;
+
 void por_16_bits(std::string& s, std::size_t i, int v) {
   s[i] = static_cast<char>(v >> 8);
   s[i + 1] = static_cast<char>(v & 0xFF);
@@ -76,7 +92,18 @@ void por_16_bits(std::string& s, std::size_t i, int v) {
 int mcus_por_reinicio(int largura, int qualidade) {
   const int lado = lado_mcu(qualidade);
   const int mcus = std::max(1, (largura + lado - 1) / lado);
-  int d = (mcus + 7) / 8;
+  if (mcus <= PEDACO_MAXIMO) return mcus;
+  // The divisor in range nearest the ideal (the larger of two as near: fewer markers); else the
+  // smallest piece past the range that still ends where its row does, a whole row at worst (a
+  // prime count of MCUs).
+  int melhor = 0;
+  for (int d = PEDACO_MAXIMO; d >= PEDACO_MINIMO; --d) {
+    if (mcus % d == 0 &&
+        (melhor == 0 || std::abs(d - PEDACO_IDEAL) < std::abs(melhor - PEDACO_IDEAL)))
+      melhor = d;
+  }
+  if (melhor > 0) return melhor;
+  int d = PEDACO_MAXIMO + 1;
   while (mcus % d != 0) ++d;
   return d;
 }
@@ -89,6 +116,7 @@ FaixasJpeg::FaixasJpeg(int largura, int altura, int qualidade)
       linhas_mcu_((altura + lado_mcu_ - 1) / lado_mcu_),
       largura_pedaco_(mcus_por_reinicio(largura, qualidade) * lado_mcu_),
       pedacos_na_linha_((largura + largura_pedaco_ - 1) / largura_pedaco_),
+      faixas_((linhas_mcu_ + LINHAS_POR_FAIXA - 1) / LINHAS_POR_FAIXA),
       pedacos_(static_cast<std::size_t>(linhas_mcu_) * pedacos_na_linha_) {}
 
 void FaixasJpeg::gravar(std::FILE* arquivo, const std::vector<Retangulo>& tocados,
@@ -106,43 +134,17 @@ void FaixasJpeg::gravar(std::FILE* arquivo, const std::vector<Retangulo>& tocado
       }
     }
   }
-  // The pieces this output codes: the touched ones and those no output has coded yet.
-  std::vector<const std::string*> guardados(total);
-  bool tem_cabecalho;
-  {
-    std::lock_guard trava(mutex_);
-    for (std::size_t k = 0; k < total; ++k) {
-      if (!tocado[k] && !pedacos_[k].empty()) guardados[k] = &pedacos_[k];
-    }
-    tem_cabecalho = !cabecalho_.empty();
-  }
 
-  // Each run of rows of MCUs with a piece to code is coded as one image over the columns of pieces
-  // it needs, one after the other into the worker's buffer. The last row of MCUs and the last
-  // column of pieces keep their own size, so the encoder pads them as it pads the whole image's.
+  // Rows [l0, l1) of MCUs, pieces [pa, pb) of each, coded as one image after the others in the
+  // worker's buffer, their pieces' places in `novos`. The last row of MCUs and the last column of
+  // pieces keep their own size, so the encoder pads them as it pads the whole image's.
   thread_local std::vector<std::uint8_t> bytes;
   std::size_t fim = 0;
   std::vector<Trecho> novos(total);
+  std::vector<char> feito(total);  // this output's piece is in `novos`
   std::string cabecalho_novo;
   std::vector<Trecho> cortados;
-  for (int l0 = 0; l0 < linhas_mcu_;) {
-    auto precisa = [&](int l, int p) { return !guardados[static_cast<std::size_t>(l) * P + p]; };
-    auto alguma = [&](int l) {
-      for (int p = 0; p < P; ++p) {
-        if (precisa(l, p)) return true;
-      }
-      return false;
-    };
-    if (!alguma(l0)) {
-      ++l0;
-      continue;
-    }
-    int l1 = l0, pa = P, pb = 0;
-    for (; l1 < linhas_mcu_ && alguma(l1); ++l1) {
-      for (int p = 0; p < P; ++p) {
-        if (precisa(l1, p)) pa = std::min(pa, p), pb = std::max(pb, p + 1);
-      }
-    }
+  auto codificar = [&](int l0, int l1, int pa, int pb) {
     const int x0 = pa * largura_pedaco_;
     const int largura = std::min(largura_, pb * largura_pedaco_) - x0;
     const int y0 = l0 * lado_mcu_;
@@ -158,37 +160,120 @@ void FaixasJpeg::gravar(std::FILE* arquivo, const std::vector<Retangulo>& tocado
     if (cortados.size() != static_cast<std::size_t>(l1 - l0) * (pb - pa)) arquivo_inesperado();
     for (int l = l0; l < l1; ++l) {
       for (int p = pa; p < pb; ++p) {
-        novos[static_cast<std::size_t>(l) * P + p] =
-            cortados[static_cast<std::size_t>(l - l0) * (pb - pa) + (p - pa)];
+        const std::size_t k = static_cast<std::size_t>(l) * P + p;
+        novos[k] = cortados[static_cast<std::size_t>(l - l0) * (pb - pa) + (p - pa)];
+        feito[k] = 1;
       }
     }
-    if (!tem_cabecalho && cabecalho_novo.empty()) {
+    if (cabecalho_novo.empty()) {
       cabecalho_novo.assign(reinterpret_cast<const char*>(bytes.data()) + comeco, inicio - comeco);
       por_16_bits(cabecalho_novo, sof, altura_);
       por_16_bits(cabecalho_novo, sof + 2, largura_);
     }
-    l0 = l1;
-  }
-  const auto* codificados = reinterpret_cast<const char*>(bytes.data());
-  if (fim > 0) {
-    std::lock_guard trava(mutex_);
+  };
+  // Keeps the pieces of rows [l0, l1) this output coded and no area of it touches, when no other
+  // output has kept them yet. Called with mutex_ held.
+  auto guardar = [&](int l0, int l1) {
     if (cabecalho_.empty()) cabecalho_ = cabecalho_novo;
-    for (std::size_t k = 0; k < total; ++k) {
-      if (!guardados[k] && !tocado[k] && pedacos_[k].empty()) {
+    const auto* codificados = reinterpret_cast<const char*>(bytes.data());
+    for (std::size_t k = static_cast<std::size_t>(l0) * P; k < static_cast<std::size_t>(l1) * P;
+         ++k) {
+      if (feito[k] && !tocado[k] && pedacos_[k].empty()) {
         pedacos_[k].assign(codificados + novos[k].de, novos[k].n);
       }
     }
+  };
+
+  // The photo's first outputs share coding it whole: each takes the next band of rows no output
+  // has taken, codes it with its own pixels and keeps the pieces its areas leave alone, until none
+  // is left; then waits for the bands the others are still coding. Two outputs that start together
+  // thus code the photo once between them instead of once each. A band whose output failed ends
+  // all the same, and its pieces are coded by a later output.
+  while (true) {
+    int f;
+    {
+      std::lock_guard trava(mutex_);
+      if (faixa_livre_ >= faixas_) break;
+      f = faixa_livre_++;
+    }
+    const int l0 = f * LINHAS_POR_FAIXA, l1 = std::min(linhas_mcu_, l0 + LINHAS_POR_FAIXA);
+    try {
+      codificar(l0, l1, 0, P);
+    } catch (...) {
+      std::lock_guard trava(mutex_);
+      ++faixas_feitas_;
+      faixa_feita_.notify_all();
+      throw;
+    }
+    std::lock_guard trava(mutex_);
+    guardar(l0, l1);
+    ++faixas_feitas_;
+    faixa_feita_.notify_all();
+  }
+
+  // The pieces this output still codes: the touched ones and those no output has kept.
+  std::vector<const std::string*> guardados(total);
+  {
+    std::unique_lock trava(mutex_);
+    faixa_feita_.wait(trava, [this] { return faixas_feitas_ >= faixas_; });
+    for (std::size_t k = 0; k < total; ++k) {
+      if (!feito[k] && !tocado[k] && !pedacos_[k].empty()) guardados[k] = &pedacos_[k];
+    }
+  }
+  auto precisa = [&](std::size_t k) { return !feito[k] && !guardados[k]; };
+
+  // The columns of pieces each row of MCUs needs, from its first such piece to its last.
+  std::vector<std::pair<int, int>> colunas(static_cast<std::size_t>(linhas_mcu_), {P, 0});
+  for (int l = 0; l < linhas_mcu_; ++l) {
+    auto& [pa, pb] = colunas[static_cast<std::size_t>(l)];
+    for (int p = 0; p < P; ++p) {
+      if (precisa(static_cast<std::size_t>(l) * P + p)) pa = std::min(pa, p), pb = p + 1;
+    }
+  }
+  auto vazia = [&](int l) {
+    const auto [pa, pb] = colunas[static_cast<std::size_t>(l)];
+    return pa >= pb;
+  };
+
+  // Rows that need pieces are coded a run of rows at a time, over the columns of pieces the run
+  // needs. A run ends where going on would code more pieces nobody needs than an image's own
+  // cost: a turned design's rows need columns that move from row to row.
+  bool codificou = false;
+  for (int l0 = 0; l0 < linhas_mcu_;) {
+    if (vazia(l0)) {
+      ++l0;
+      continue;
+    }
+    auto [pa, pb] = colunas[static_cast<std::size_t>(l0)];
+    long long precisos = pb - pa;  // pieces of the run's rows between their own first and last
+    int l1 = l0 + 1;
+    for (; l1 < linhas_mcu_ && !vazia(l1); ++l1) {
+      const auto [a, b] = colunas[static_cast<std::size_t>(l1)];
+      const int na = std::min(pa, a), nb = std::max(pb, b);
+      const long long sobra =
+          static_cast<long long>(nb - na) * (l1 - l0 + 1) - (precisos + (b - a));
+      if (sobra > SOBRA_POR_IMAGEM) break;
+      pa = na, pb = nb, precisos += b - a;
+    }
+    codificar(l0, l1, pa, pb);
+    codificou = true;
+    l0 = l1;
+  }
+  if (codificou) {
+    std::lock_guard trava(mutex_);
+    guardar(0, linhas_mcu_);
   }
 
   // Every piece in order, each but the last followed by its restart marker (numbered 0 to 7 over
   // and over), then the end of the image.
+  const auto* codificados = reinterpret_cast<const char*>(bytes.data());
   auto escrever = [arquivo](const void* p, std::size_t n) { std::fwrite(p, 1, n, arquivo); };
   escrever(cabecalho_.data(), cabecalho_.size());
   for (std::size_t k = 0; k < total; ++k) {
-    if (guardados[k]) {
-      escrever(guardados[k]->data(), guardados[k]->size());
-    } else {
+    if (feito[k]) {
       escrever(codificados + novos[k].de, novos[k].n);
+    } else {
+      escrever(guardados[k]->data(), guardados[k]->size());
     }
     const std::uint8_t marcador[2] = {
         0xFF, static_cast<std::uint8_t>(k + 1 < total ? 0xD0 + k % 8 : 0xD9)};

@@ -29,11 +29,18 @@ const std::uint8_t* linha_composta(const Imagem& base, const Postos& postos, int
 }
 
 std::vector<Retangulo> tocados_por(const Postos& postos) {
+  // Band by band of rows, as far as the ink reaches on them: a turned or perspective design's box
+  // holds much that its ink never covers, and an output codes only the pieces its ink reaches.
+  constexpr int BANDA = 8;
   std::vector<Retangulo> tocados;
   for (const auto& [c, campo] : postos) {
     const int a = campo ? campo->alcance() : 0;
-    tocados.push_back(
-        {c->x() - a, c->y() - a, c->x() + c->largura() + a, c->y() + c->altura() + a});
+    const int y1 = c->y() + c->altura() + a;
+    const int y0 = c->y() - a;
+    for (int b = y0 - ((y0 % BANDA) + BANDA) % BANDA; b < y1; b += BANDA) {
+      const auto [x0, x1] = c->colunas(b - a, b + BANDA + a);
+      if (x0 < x1) tocados.push_back({x0 - a, std::max(b, y0), x1 + a, std::min(b + BANDA, y1)});
+    }
   }
   return tocados;
 }

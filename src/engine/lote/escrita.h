@@ -34,8 +34,8 @@ using Postos = std::vector<Posto>;
 const std::uint8_t* linha_composta(const Imagem& base, const Postos& postos, int y,
                                    std::vector<std::uint8_t>& linha);
 
-// The rectangles of an output that its placed images can change (a realism field's folds move
-// ink up to its reach).
+// The rectangles of an output that its placed images can change: bands of a few rows, each as wide
+// as the ink on them (a realism field's folds move ink up to its reach).
 std::vector<Retangulo> tocados_por(const Postos& postos);
 
 // Writes a photo's outputs. Shared by every job of the photo at once.
