@@ -102,7 +102,7 @@ std::optional<Desfecho> preparar_rodada(const EntradasRodada& e, const PlanoRoda
     avisar(d, NadaPraGerar{r});
     return Desfecho::nada_pra_gerar;
   }
-  Previa p{montar_confirmacao(r, e.saida, e.formato.texto(), e.qualidade), {}};
+  Previa p{montar_confirmacao(r, e.saida, e.formato.texto(), e.qualidade, e.lado_maior), {}};
   try {
     acrescentar_nomes(p.confirmacao, engine::prever_nomes(*plano.plano, e.saida),
                       e.pular_existentes);
