@@ -3,10 +3,11 @@
 // each phase of one image, the peak memory against its bound, how close the two ways are inside the
 // areas, how much larger the restart markers make a file, and (with --escala) how the time per
 // image follows the number of designs and the photo's size, or (with --realismo) what a realism of
-// 0.6 on the art area costs. With MARVESSA_BENCH_PERSPECTIVA set (see perspectiva_do_ambiente), the
-// art area is in perspective.
+// 0.6 on the art area costs, or (with --tamanhos) the batch at 1080 and 2048 px on the longer side
+// against the photo's own size. With MARVESSA_BENCH_PERSPECTIVA set (see perspectiva_do_ambiente),
+// the art area is in perspective.
 //
-//   bench_lote_real [pasta-de-dados] [repeticoes] [--escala | --realismo]
+//   bench_lote_real [pasta-de-dados] [repeticoes] [--escala | --realismo | --tamanhos]
 //
 // The data: 6 portrait photos of 4000 x 5000 with grain (the last one a PNG with its background cut
 // out), 24 RGBA designs of mixed proportions around 1500 x 1500 with transparent margins and soft
@@ -132,16 +133,21 @@ void imprimir_medida(double segundos, int imagens) {
 
 // Child: the batch as the window runs it (parallel path), every output encoded whole (`blocos`
 // false) or from the JPEG photos' blocks where they qualify (the PNG photo is encoded whole); with
-// `realismo`, the art area at that realism.
-int medir_lote(const fs::path& pasta, bool blocos, double realismo = 0) {
+// `realismo`, the art area at that realism; with `lado_maior`, every output at that size.
+int medir_lote(const fs::path& pasta, bool blocos, double realismo = 0,
+               int lado_maior = engine::LADO_MAIOR_ORIGINAL) {
   Dados d = dados_em(pasta);
   d.areas[1].realismo = realismo;
-  const fs::path saida = pasta / (blocos ? "saida-blocos" : "saida-lote");
+  const fs::path saida =
+      pasta / (lado_maior > 0 ? "saida-" + std::to_string(lado_maior)
+                              : std::string(blocos ? "saida-blocos" : "saida-lote"));
   fs::remove_all(saida);
   const auto t0 = Relogio::now();
-  const int feitos = engine::gerar_lote(d.mockups, d.areas, saida.string(),
-                                        {.qual = QUALIDADE, .copiar_blocos_jpeg = blocos})
-                         .gravadas;
+  const int feitos =
+      engine::gerar_lote(
+          d.mockups, d.areas, saida.string(),
+          {.qual = QUALIDADE, .lado_maior = lado_maior, .copiar_blocos_jpeg = blocos})
+          .gravadas;
   conferir(blocos ? "lote (blocos)" : "lote", feitos, d.c.imagens(), saida);
   imprimir_medida(segundos_desde(t0), feitos);
   return 0;
@@ -364,6 +370,77 @@ void realismo(const std::string& eu, const fs::path& pasta, int repeticoes) {
   std::printf("razao realismo/plano: %.2f (meta <= 1.25)\n", realista.segundos / plano.segundos);
 }
 
+// How the outputs made at 1080 px (the photo reduced as it is decoded) compare with the full-size
+// outputs reduced afterwards with the Lanczos filter: the lowest and the mean PSNR of the colour
+// over every photo with the first designs (the last run's files of each).
+std::pair<double, double> psnr_1080(const fs::path& pasta) {
+  const Dados d = dados_em(pasta);
+  double menor = 1e9, soma = 0;
+  int n = 0;
+  for (int m = 0; m < d.c.mockups; ++m) {
+    for (int i = 0; i < std::min(3, d.c.designs); ++i) {
+      char nome[64];
+      std::snprintf(nome, sizeof nome, "design-%03d %d.jpg", i, m + 1);
+      const auto x = engine::abrir_imagem((pasta / "saida-1080" / nome).string()).decodificar();
+      const auto inteira =
+          engine::abrir_imagem((pasta / "saida-blocos" / nome).string()).decodificar();
+      const auto y =
+          engine::materializar(engine::redimensionar(inteira.como_vips(), x.largura(), x.altura()));
+      double erro = 0;
+      for (int py = 0; py < y.altura(); ++py) {
+        for (int k = 0; k < y.largura() * 4; ++k) {
+          if (k % 4 == 3) continue;
+          const double e = x.linha(py)[k] - y.linha(py)[k];
+          erro += e * e;
+        }
+      }
+      const double amostras = 3.0 * y.largura() * y.altura();
+      const double psnr = 10 * std::log10(255.0 * 255.0 * amostras / std::max(erro, 1e-9));
+      menor = std::min(menor, psnr);
+      soma += psnr;
+      ++n;
+    }
+  }
+  return {menor, soma / n};
+}
+
+// The batch as the window runs it at the photo's own size, at 2048 px and at 1080 px on the longer
+// side, alternated, best of `repeticoes` each, with each one's peak memory.
+void tamanhos(const std::string& eu, const fs::path& pasta, int repeticoes) {
+  const struct {
+    const char* modo;
+    const char* nome;
+    double meta;  // how many times faster than the full size, at least
+  } casos[] = {{"--blocos", "tamanho da foto", 0},
+               {"--lado-2048", "2048 px", 2.5},
+               {"--lado-1080", "1080 px", 4}};
+  Medida melhor[3] = {};
+  for (auto& m : melhor) m.segundos = 1e9;
+  const int planejadas = ler_conjunto(pasta).imagens();
+  for (int r = 0; r < repeticoes; ++r) {
+    for (int k = 0; k < 3; ++k) {
+      const Medida m = rodar_filho(eu.c_str(), casos[k].modo, pasta, planejadas);
+      std::fprintf(stderr, "  rodada %d: %s %.2f s (%ld MB)\n", r + 1, casos[k].nome, m.segundos,
+                   m.pico_kb / 1024);
+      guardar_melhor(melhor[k], m);
+    }
+  }
+  for (int k = 0; k < 3; ++k) {
+    std::printf("%-16s %7.2f s, %4.0f ms/imagem, pico %4ld MB", casos[k].nome, melhor[k].segundos,
+                1000 * melhor[k].segundos / melhor[k].imagens, melhor[k].pico_kb / 1024);
+    if (casos[k].meta > 0) {
+      std::printf(", %.2fx mais rapido (meta >= %.1fx)", melhor[0].segundos / melhor[k].segundos,
+                  casos[k].meta);
+    }
+    std::printf("\n");
+  }
+  const auto [menor, media] = psnr_1080(pasta);
+  std::printf(
+      "PSNR 1080 px x inteira reduzida depois (Lanczos): menor %.1f dB, media %.1f dB "
+      "(meta >= 38)\n",
+      menor, media);
+}
+
 // How the time per image follows the number of designs and the photo's size: one round each.
 void escala(const std::string& eu, const fs::path& raiz) {
   struct Caso {
@@ -406,6 +483,12 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--blocos-realismo") == 0) {
     return medir_lote(argv[2], true, REALISMO);
   }
+  if (argc == 3 && std::strcmp(argv[1], "--lado-2048") == 0) {
+    return medir_lote(argv[2], true, 0, 2048);
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--lado-1080") == 0) {
+    return medir_lote(argv[2], true, 0, 1080);
+  }
   if (argc == 3 && std::strcmp(argv[1], "--piso") == 0) return medir_piso(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--fases") == 0) return medir_fases(argv[2]);
 
@@ -414,6 +497,12 @@ int main(int argc, char** argv) {
   const std::string eu = fs::canonical("/proc/self/exe").string();
   if (argc > 3 && std::strcmp(argv[3], "--escala") == 0) {
     escala(eu, raiz);
+    return 0;
+  }
+  if (argc > 3 && std::strcmp(argv[3], "--tamanhos") == 0) {
+    const fs::path pasta = raiz / "padrao";
+    preparar_dados(pasta, conjunto_padrao());
+    tamanhos(eu, pasta, repeticoes);
     return 0;
   }
   if (argc > 3 && std::strcmp(argv[3], "--realismo") == 0) {

@@ -13,6 +13,7 @@
 #include "logica/falhas_texto.h"
 #include "logica/progresso_texto.h"
 #include "logica/qualidade.h"
+#include "logica/tamanho_saida.h"
 #include "logica/textos_lote.h"
 #include "plataforma/plataforma.h"
 #include "store/config.h"
@@ -29,6 +30,7 @@ PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::Lista
       formato(ctx.interp, models::Formato{}.texto()),
       qualidade(ctx.interp, engine::QUALIDADE_PADRAO),
       nomeacao(ctx.interp, std::string(models::rotulo_de(engine::Nomeacao::numero))),
+      tamanho(ctx.interp, std::string(logica::ROTULO_ORIGINAL)),
       pular_existentes(ctx.interp, TclObj::boolean(false)),
       agrupar_arte(ctx.interp, TclObj::boolean(false)),
       ctx_(ctx),
@@ -42,10 +44,12 @@ PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::Lista
   formato.watch([this] { saida_.formato = models::Formato::de_texto(formato.text()); });
   qualidade.watch([this] { saida_.qualidade = qualidade.text(); });
   nomeacao.watch([this] { saida_.nomeacao = models::nomeacao_do_rotulo(nomeacao.text()); });
+  tamanho.watch([this] { saida_.tamanho = tamanho.text(); });
   saida_.pasta = pasta_saida.text();
   saida_.formato = models::Formato::de_texto(formato.text());
   saida_.qualidade = qualidade.text();
   saida_.nomeacao = models::nomeacao_do_rotulo(nomeacao.text());
+  saida_.tamanho = tamanho.text();
   saida_.mudou.ouvir([this] { _mostrar_saida(); });
   cmd_gerar_ = &cmd_([this] { _gerar(); });
   cmd_cancelar_ = &cmd_([this] { _cancelar_gerar(); });
@@ -86,6 +90,17 @@ PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::Lista
     };
     formato.watch(estado_qualidade);
     estado_qualidade();
+  }
+  {
+    // The offered sizes, or one typed in; the preview keeps its own scale whatever is chosen.
+    auto l = pai.child("ttk::frame");
+    l.pack({"-fill", "x", "-pady", ui::par(6, 0)});
+    l.child("ttk::label", {"-text", "Tamanho:"}).pack({"-side", "left"});
+    std::vector<TclObj> tamanhos;
+    for (const auto& t : logica::TAMANHOS_OFERECIDOS) tamanhos.emplace_back(t.rotulo);
+    l.child("ttk::combobox",
+            {"-textvariable", tamanho, "-values", TclObj::list(tamanhos), "-width", 28})
+        .pack({"-side", "left", "-padx", 4});
   }
   {
     auto l = pai.child("ttk::frame");
@@ -194,6 +209,7 @@ void PainelGeracao::_mostrar_saida() {
   formato.set(saida_.formato.texto());
   qualidade.set(saida_.qualidade);
   nomeacao.set(std::string(models::rotulo_de(saida_.nomeacao)));
+  tamanho.set(saida_.tamanho);
 }
 
 std::optional<logica::EntradasRodada> PainelGeracao::_ler_entradas(bool teste) const {
@@ -203,6 +219,13 @@ std::optional<logica::EntradasRodada> PainelGeracao::_ler_entradas(bool teste) c
   } else {
     ctx_.dialogos().show_warning(std::string(logica::TITULO_QUALIDADE),
                                  logica::texto_qualidade_invalida(saida_.qualidade));
+    return std::nullopt;
+  }
+  if (const auto lado = logica::ler_tamanho(saida_.tamanho)) {
+    e.lado_maior = *lado;
+  } else {
+    ctx_.dialogos().show_warning(std::string(logica::TITULO_TAMANHO),
+                                 logica::texto_tamanho_invalido(saida_.tamanho));
     return std::nullopt;
   }
   e.mockups = mockups_.caminhos;

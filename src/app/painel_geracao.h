@@ -70,9 +70,9 @@ class PainelGeracao {
   // Recolours the log pane (a plain Tk widget) and remembers the palette for the test preview.
   void aplicar_paleta(const Paleta& p);
 
-  // The widgets' bindings; pasta_saida, formato, qualidade and nomeacao mirror the shared output
-  // settings, which are what the run and the other panels read.
-  tk::Var pasta_saida, formato, qualidade, nomeacao, pular_existentes, agrupar_arte;
+  // The widgets' bindings; pasta_saida, formato, qualidade, nomeacao and tamanho mirror the shared
+  // output settings, which are what the run and the other panels read.
+  tk::Var pasta_saida, formato, qualidade, nomeacao, tamanho, pular_existentes, agrupar_arte;
   tk::Widget btn_gerar, btn_teste, btn_pausar, prog, lbl_prog, log;
   tk::Widget spin_qualidade;  // "Qual", disabled while the format is PNG
   double _t0 = 0.0;
@@ -83,7 +83,7 @@ class PainelGeracao {
   // Puts the shared output settings into their fields.
   void _mostrar_saida();
   // The run inputs as they are now; nothing (and the message said) when the quality field holds no
-  // quality (logica::ler_qualidade).
+  // quality (logica::ler_qualidade) or the size field no size (logica::ler_tamanho).
   std::optional<logica::EntradasRodada> _ler_entradas(bool teste) const;
   // Clears the flags, notes the start time and starts `e` on the generation thread.
   void _iniciar(logica::EntradasRodada e, logica::PlanoRodada plano);

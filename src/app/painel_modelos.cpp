@@ -209,6 +209,9 @@ bool PainelModelos::_salvar_como(const std::optional<std::string>& dado) {
   } catch (const logica::QualidadeInvalida& e) {
     ctx_.dialogos().show_warning(std::string(logica::TITULO_QUALIDADE), e.what());
     return false;
+  } catch (const logica::TamanhoInvalido& e) {
+    ctx_.dialogos().show_warning(std::string(logica::TITULO_TAMANHO), e.what());
+    return false;
   } catch (const std::exception& e) {
     ctx_.info("O modelo nao foi salvo: " + logica::texto_erro(e) + ".\n");
     return false;

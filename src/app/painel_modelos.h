@@ -61,7 +61,8 @@ class PainelModelos {
   // "+ Novo": empties the mockups and the areas (asking first about unsaved edits); writes nothing.
   void _novo_modelo();
   // A new stored snapshot of the window's state, sharing nothing with it. Throws
-  // logica::QualidadeInvalida when the quality field holds no number.
+  // logica::QualidadeInvalida when the quality field holds no number, logica::TamanhoInvalido
+  // when the size field holds no size.
   models::ModeloGuardado _config_atual() const;
   // Puts the snapshot `c` into the window, all of it or, when it is refused, nothing (the reason
   // goes to the log); true when applied.

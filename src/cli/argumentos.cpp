@@ -5,12 +5,23 @@
 
 #include "cli/parte.h"
 #include "logica/qualidade.h"
+#include "logica/tamanho_saida.h"
 #include "plataforma/pastas.h"
 #include "store/saida.h"
 
 namespace cli {
 
 namespace {
+
+// The formats a batch writes, as the options name them: "jpg, png ou webp".
+std::string lista_formatos() {
+  std::string lista;
+  for (std::size_t i = 0; i < engine::FORMATOS_SAIDA.size(); ++i) {
+    if (i > 0) lista += i + 1 == engine::FORMATOS_SAIDA.size() ? " ou " : ", ";
+    lista += engine::extensao(engine::FORMATOS_SAIDA[i]);
+  }
+  return lista;
+}
 
 // "de 1 a 100": the qualities a batch writes with.
 std::string faixa_qualidade() {
@@ -31,10 +42,20 @@ std::string texto_ajuda() {
          "Opcoes:\n"
          "  -a, --arquivo ARQ        usa o modelo do arquivo ARQ em vez da biblioteca\n"
          "  -s, --saida PASTA        pasta de saida (no lugar da do modelo)\n"
-         "  -f, --formato FMT        jpg ou png (no lugar do formato do modelo)\n"
-         "  -q, --qualidade N        qualidade do JPEG, " +
+         "  -f, --formato FMT        " +
+         lista_formatos() +
+         " (no lugar do formato do modelo)\n"
+         "  -q, --qualidade N        qualidade do JPEG e do WebP, " +
          faixa_qualidade() +
-         " (no lugar da do modelo)\n"
+         " (no lugar da do modelo;\n"
+         "                           WebP em " +
+         std::to_string(engine::QUALIDADE_MAX) +
+         " e sem perdas)\n"
+         "      --lado-maior N       lado maior de cada imagem em pixels, de " +
+         std::to_string(engine::LADO_MAIOR_MIN) +
+         " pra cima, ou\n"
+         "                           original (no lugar do tamanho do modelo); uma foto\n"
+         "                           menor nao e aumentada\n"
          "  -p, --pular-existentes   pula as imagens que ja existem (continuar lote)\n"
          "  -g, --agrupar-por-arte   uma subpasta por arte\n"
          "      --planilha ARQ.csv   planilha das areas de texto (no lugar da do modelo):\n"
@@ -137,13 +158,23 @@ Argumentos ler_argumentos(const std::vector<std::string>& args) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
       }
       a.formato = models::Formato::de_texto(f).tipo;
-      if (!a.formato) throw std::invalid_argument("Formato '" + f + "' nao serve: use jpg ou png.");
+      if (!a.formato) {
+        throw std::invalid_argument("Formato '" + f + "' nao serve: use " + lista_formatos() + ".");
+      }
     } else if (nome == "-q" || nome == "--qualidade") {
       const std::string v = valor();
       a.qualidade = logica::ler_qualidade(v);
       if (!a.qualidade) {
         throw std::invalid_argument("Qualidade '" + v + "' nao serve: use um numero " +
                                     faixa_qualidade() + ".");
+      }
+    } else if (nome == "--lado-maior") {
+      const std::string v = valor();
+      a.lado_maior = logica::ler_tamanho(v);
+      if (!a.lado_maior) {
+        throw std::invalid_argument("Lado maior '" + v + "' nao serve: use um numero inteiro de " +
+                                    std::to_string(engine::LADO_MAIOR_MIN) +
+                                    " pra cima, ou original.");
       }
     } else if (nome == "--planilha") {
       a.planilha = valor();

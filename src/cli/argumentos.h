@@ -20,7 +20,8 @@ struct Argumentos {
   std::string arquivo;                        // or a file holding one model snapshot
   std::optional<std::string> saida;           // output folder instead of the model's
   std::optional<engine::FormatoSaida> formato;  // instead of the model's
-  std::optional<int> qualidade;  // instead of the model's: as the window's field reads it
+  std::optional<int> qualidade;   // instead of the model's: as the window's field reads it
+  std::optional<int> lado_maior;  // --lado-maior: instead of the model's, as the window reads it
   bool pular_existentes = false;
   bool agrupar_por_arte = false;
   engine::Parte parte{};                // --parte K/N: only this share of the batch

@@ -158,6 +158,7 @@ models::Snapshot carregar_modelo(const Argumentos& a, std::ostream& err) {
   }
   if (a.formato) s.formato = models::Formato{*a.formato, ""};
   if (a.qualidade) s.qualidade = *a.qualidade;
+  if (a.lado_maior) s.lado_maior = *a.lado_maior;
   if (a.planilha) {
     std::error_code ec;
     const fs::path p = fs::absolute(plataforma::caminho_fs(*a.planilha), ec);

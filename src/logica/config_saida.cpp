@@ -17,13 +17,19 @@ int ConfigSaida::qualidade_ou_erro() const {
   throw QualidadeInvalida(texto_qualidade_invalida(qualidade));
 }
 
+int ConfigSaida::lado_maior_ou_erro() const {
+  if (const auto lado = ler_tamanho(tamanho)) return *lado;
+  throw TamanhoInvalido(texto_tamanho_invalido(tamanho));
+}
+
 std::string ConfigSaida::impressao() const {
   return pasta + "\n" + formato.texto() + "\n" + qualidade + "\n" +
-         std::string(models::rotulo_de(nomeacao));
+         std::string(models::rotulo_de(nomeacao)) + "\n" + tamanho;
 }
 
 void ConfigSaida::para_snapshot(models::Snapshot& s) const {
   s.qualidade = qualidade_ou_erro();
+  s.lado_maior = lado_maior_ou_erro();
   s.saida = pasta;
   s.formato = formato;
   s.nomeacao = nomeacao;
@@ -34,6 +40,7 @@ void ConfigSaida::de_snapshot(const models::Snapshot& s) {
   formato = s.formato;
   qualidade = std::to_string(s.qualidade);
   nomeacao = s.nomeacao;
+  tamanho = rotulo_tamanho(s.lado_maior);
 }
 
 }  // namespace logica

@@ -8,6 +8,7 @@
 
 #include "engine/regras_saida.h"
 #include "logica/avisos.h"
+#include "logica/tamanho_saida.h"
 #include "store/saida.h"
 #include "store/snapshot.h"
 
@@ -28,6 +29,7 @@ struct ConfigSaida {
   models::Formato formato;
   std::string qualidade = std::to_string(engine::QUALIDADE_PADRAO);  // the quality field's text
   engine::Nomeacao nomeacao = engine::Nomeacao::numero;
+  std::string tamanho{ROTULO_ORIGINAL};  // the size field's text (ler_tamanho)
 
   // Told by whoever changes the record for the panel that shows it (a model applied).
   Avisos mudou;
@@ -38,13 +40,18 @@ struct ConfigSaida {
   // The quality as qualidade_valida(); throws QualidadeInvalida with the message otherwise.
   int qualidade_ou_erro() const;
 
-  // The four members as texts, one a line: what tells an edit of them apart. Never throws.
+  // The size as ler_tamanho reads the field's text; throws TamanhoInvalido with the message when
+  // it is not one.
+  int lado_maior_ou_erro() const;
+
+  // The five members as texts, one a line: what tells an edit of them apart. Never throws.
   std::string impressao() const;
 
-  // Writes the folder (as typed), format, quality and naming label into `s`; throws
-  // QualidadeInvalida when the quality is not one.
+  // Writes the folder (as typed), format, quality, naming label and size into `s`; throws
+  // QualidadeInvalida when the quality is not one, TamanhoInvalido when the size is not one.
   void para_snapshot(models::Snapshot& s) const;
-  // Takes the folder, format, quality and naming of a checked snapshot; does not tell `mudou`.
+  // Takes the folder, format, quality, naming and size of a checked snapshot; does not tell
+  // `mudou`.
   void de_snapshot(const models::Snapshot& s);
 };
 

@@ -25,6 +25,10 @@ std::string texto_motivo_escrita(engine::MotivoEscrita m) {
       return ": foto girada pela orientacao EXIF";
     case MotivoEscrita::foto_propria:
       return ": a foto nao permite copiar os blocos";
+    case MotivoEscrita::saida_webp:
+      return ": saida em WebP";
+    case MotivoEscrita::lado_maior:
+      return ": saida no tamanho do modelo; copia de blocos e pedacos so no tamanho da foto";
     case MotivoEscrita::nenhum:
       break;
   }

@@ -102,6 +102,10 @@ std::string formato_do_modelo(const Falha& f) {
              " a " + std::to_string(engine::QUALIDADE_MAX) + ")";
     case TipoFalha::modelo_areas_nao_lista:
       return "'areas' nao e uma lista";
+    case TipoFalha::modelo_lado_maior_nao_numero:
+      return "'lado_maior' nao e um numero";
+    case TipoFalha::modelo_lado_maior_pequeno:
+      return "'lado_maior' e menor que " + std::to_string(engine::LADO_MAIOR_MIN) + " pixels";
     case TipoFalha::modelo_area_invalida:
       return "a area " + std::to_string(f.numero) + ": " + texto_causa_de(f);
     default:
@@ -270,6 +274,8 @@ std::string texto_falha(const Falha& f) {
     case TipoFalha::modelo_areas_nao_lista:
     case TipoFalha::modelo_area_invalida:
     case TipoFalha::modelo_nao_registro:
+    case TipoFalha::modelo_lado_maior_nao_numero:
+    case TipoFalha::modelo_lado_maior_pequeno:
       return "O modelo tem dados num formato inesperado e nao foi carregado: " +
              formato_do_modelo(f) + ".";
     case TipoFalha::modelo_pasta_de_mockups:
@@ -335,6 +341,9 @@ std::string texto_falha(const Falha& f) {
       return "a area '" + f.caminho + "' fica toda fora da foto: nada dela aparece na imagem";
     case TipoFalha::area_sem_pixels:
       return "a area '" + f.caminho + "' nao pos nenhum pixel visivel na foto";
+    case TipoFalha::gravar_webp:
+      return "erro ao gravar WebP: " +
+             (f.sistema.motivo != MotivoSistema::nenhum ? texto_causa(f.sistema) : f.mensagem);
   }
   return f.mensagem;
 }

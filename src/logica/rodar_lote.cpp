@@ -36,6 +36,7 @@ EntradasRodada entradas_do_modelo(const models::Snapshot& s) {
   e.formato = s.formato;
   e.qualidade = s.qualidade;
   e.nomeacao = s.nomeacao;
+  e.lado_maior = s.lado_maior;
   e.coluna_nome = s.coluna_nome;
   return e;
 }
@@ -50,6 +51,7 @@ engine::OpcoesLote opcoes_da_rodada(const EntradasRodada& e) {
   op.fmt = formato_do_lote(e.formato);
   op.qual = e.qualidade;
   op.nomeacao = e.nomeacao;
+  op.lado_maior = e.lado_maior;
   op.pular_existentes = e.pular_existentes;
   op.agrupar_por_arte = e.agrupar_arte;
   op.parte = e.parte;
@@ -100,7 +102,7 @@ std::optional<Desfecho> preparar_rodada(const EntradasRodada& e, const PlanoRoda
     avisar(d, NadaPraGerar{r});
     return Desfecho::nada_pra_gerar;
   }
-  Previa p{montar_confirmacao(r, e.saida, e.formato.texto(), e.qualidade), {}};
+  Previa p{montar_confirmacao(r, e.saida, e.formato.texto(), e.qualidade, e.lado_maior), {}};
   try {
     acrescentar_nomes(p.confirmacao, engine::prever_nomes(*plano.plano, e.saida),
                       e.pular_existentes);

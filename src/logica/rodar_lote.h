@@ -29,6 +29,7 @@ struct EntradasRodada {
   models::Formato formato;  // an unknown one fails the run as the batch would
   int qualidade = engine::QUALIDADE_PADRAO;
   engine::Nomeacao nomeacao = engine::Nomeacao::numero;
+  int lado_maior = engine::LADO_MAIOR_ORIGINAL;  // the outputs' longer side (tamanho_saida)
   bool pular_existentes = false;
   bool teste = false;  // the one-image test: a plan of the batch's first image
   bool agrupar_arte = false;
@@ -38,7 +39,7 @@ struct EntradasRodada {
   std::string coluna_nome{};
 };
 
-// A full run of the snapshot `s` as it stands: its lists, folder, format, quality and naming;
+// A full run of the snapshot `s` as it stands: its lists, folder, format, quality, naming and size;
 // nothing skipped, no grouping, the whole batch.
 EntradasRodada entradas_do_modelo(const models::Snapshot& s);
 

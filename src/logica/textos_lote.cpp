@@ -126,15 +126,26 @@ std::string Confirmacao::mensagem() const {
 }
 
 Confirmacao montar_confirmacao(const engine::RelatorioLote& r, const std::string& saida,
-                               const std::string& formato, int qualidade) {
+                               const std::string& formato, int qualidade, int lado_maior) {
   Confirmacao c;
   const std::string fmt_maiusculo = engine::maiusculas_ascii(formato);
+  std::string linha_formato =
+      formatar("Formato: %s (qualidade %d", fmt_maiusculo.c_str(), qualidade);
+  if (formato == engine::extensao(engine::FormatoSaida::webp) &&
+      engine::webp_sem_perdas(qualidade)) {
+    linha_formato += ", sem perdas";
+  }
+  linha_formato += ")";
+  if (lado_maior != engine::LADO_MAIOR_ORIGINAL) {
+    linha_formato +=
+        formatar("\nTamanho: %d px no lado maior (fotos menores ficam como sao)", lado_maior);
+  }
   c.resumo = juntar(
       {formatar("Vou gerar %lld imagem(ns).", static_cast<long long>(r.total)),
        r.por_linhas ? formatar("%d mockup(s) x %d linha(s) da planilha por mockup.", r.mockups_ok,
                                r.n_por_arte)
                     : formatar("%d mockup(s) x %d arte(s) por mockup.", r.mockups_ok, r.n_por_arte),
-       "Pasta: " + saida, formatar("Formato: %s (qualidade %d)", fmt_maiusculo.c_str(), qualidade)},
+       "Pasta: " + saida, linha_formato},
       "\n");
 
   if (!r.mockups_faltando.empty()) {

@@ -55,9 +55,11 @@ struct Confirmacao {
   std::string sem_pergunta() const;
 };
 
-// Builds the confirmation (acrescentar_nomes adds what the planned names mean).
+// Builds the confirmation (acrescentar_nomes adds what the planned names mean). WebP at the highest
+// quality is said to be lossless; an output size other than the photo's own gets its line.
 Confirmacao montar_confirmacao(const engine::RelatorioLote& r, const std::string& saida,
-                               const std::string& formato, int qualidade);
+                               const std::string& formato, int qualidade,
+                               int lado_maior = engine::LADO_MAIOR_ORIGINAL);
 
 // Which share of a batch split over several machines this process makes: "Parte 2 de 3 do lote:
 // 16 das 48 imagens ficam com este processo." (`mockups` x `por_mockup` is the whole plan).

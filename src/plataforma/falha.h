@@ -161,6 +161,10 @@ enum class TipoFalha {
   // An output one of whose areas places nothing on its photo (`caminho`: the area's name).
   area_fora_da_foto,  // the area lies wholly outside the photo
   area_sem_pixels,    // what it placed has no visible pixel on the photo
+  // A model's output size.
+  modelo_lado_maior_nao_numero,
+  modelo_lado_maior_pequeno,
+  gravar_webp,  // `mensagem`: the encoder's text; `sistema`, when writing the file failed
 };
 
 // One failure: its kind and what its text needs. Members a kind does not use stay empty.

@@ -1,6 +1,7 @@
 // Taking a model snapshot from the window's state and reading one back with the load rules.
 #include "store/snapshot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -91,6 +92,27 @@ int ler_qualidade(const Json& c) {
   return static_cast<int>(q);
 }
 
+// Whole pixels as the quality reads them: a fractional entry is taken as its integer part. Refused
+// here, where the model is read: a size too small to show a mockup, or no number at all.
+int ler_lado_maior(const Json& c) {
+  const Json* v = membro(c, "lado_maior");
+  if (!v) return engine::LADO_MAIOR_ORIGINAL;
+  double lado = 0;
+  if (v->is_number_integer()) {
+    lado = v->is_number_unsigned() ? static_cast<double>(v->get<std::uint64_t>())
+                                   : static_cast<double>(v->get<std::int64_t>());
+  } else if (v->is_number_float()) {
+    lado = std::trunc(v->get<double>());
+  } else {
+    recusar({plataforma::TipoFalha::modelo_lado_maior_nao_numero});
+  }
+  if (!(lado >= engine::LADO_MAIOR_MIN &&
+        engine::lado_maior_aceito(static_cast<long long>(std::min(lado, 1e15))))) {
+    recusar({plataforma::TipoFalha::modelo_lado_maior_pequeno});
+  }
+  return engine::lado_maior_de(static_cast<long long>(std::min(lado, 1e15)));
+}
+
 std::vector<engine::Area> ler_areas(const Json& c) {
   const Json* v = membro(c, "areas");
   if (!v) return {};
@@ -122,6 +144,7 @@ Json montar_snapshot(const Snapshot& s) {
   for (const auto& a : s.areas) c["areas"].push_back(area_para_json(a));
   if (!s.planilha.empty()) c["planilha"] = s.planilha;
   if (!s.coluna_nome.empty()) c["coluna_nome"] = s.coluna_nome;
+  if (s.lado_maior != engine::LADO_MAIOR_ORIGINAL) c["lado_maior"] = s.lado_maior;
   return c;
 }
 
@@ -132,6 +155,7 @@ Snapshot ler_snapshot(const Json& c, const ListarImagens& listar) {
   s.saida = ler_saida(c);
   s.formato = Formato::de_texto(texto_ou(c, "formato", Formato{}.texto()));
   s.qualidade = ler_qualidade(c);
+  s.lado_maior = ler_lado_maior(c);
   s.nomeacao = nomeacao_do_rotulo(rotulo_nomeacao(texto_ou(c, "nomeacao", "")));
   s.template_atual = texto_ou(c, "template", "");
   s.areas = ler_areas(c);

@@ -140,6 +140,29 @@ TEST_F(Geracao, PngNaoLeAQualidade) {
   EXPECT_EQ(texto(a.geracao().spin_qualidade, "-state"), "normal");
 }
 
+// The size field: a typed size makes WebP outputs of that long side; one below the smallest, or
+// no size at all, starts nothing and says so.
+TEST_F(Geracao, TamanhoEWebp) {
+  auto& a = preparar(1, 1, 300, 200);
+  a.geracao().formato.set("webp");
+  for (const char* t : {"63", "grande"}) {
+    dialogos->mensagens.clear();
+    a.geracao().tamanho.set(t);
+    clicar(a.geracao().btn_gerar);
+    EXPECT_EQ(botoes(), OCIOSO);
+    ASSERT_EQ(dialogos->mensagens.size(), 1u) << t;
+    EXPECT_EQ(dialogos->mensagens[0].titulo, "Tamanho invalido");
+  }
+  a.geracao().tamanho.set("150 px");
+  dialogos->resposta = "ok";
+  clicar(a.geracao().btn_gerar);
+  ate_ficar_ocioso();
+  ASSERT_EQ(arquivos_de_saida(), std::vector<std::string>{"Arte 0 1.webp"});
+  const auto img = engine::abrir_imagem(plataforma::texto_utf8(pasta / "saida" / "Arte 0 1.webp"));
+  EXPECT_EQ(img.largura(), 150);
+  EXPECT_EQ(img.altura(), 100);
+}
+
 // Confirms every run and answers yes to the question at its end.
 struct DialogosSim : app_teste::DialogosGravados {
   std::string message(tk::Icon i, tk::Buttons b, const std::string& t, const std::string& x,

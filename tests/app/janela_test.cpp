@@ -281,8 +281,8 @@ TEST_F(JanelaPrincipal, RodaSobreCaixasDeEscolhaRolaAColunaENaoMudaValor) {
   a.modelos().cb_modelo.configure({"-values", tk::TclObj::list({"Kit", "Zebra"})});
   a.modelos().modelo_atual.set("Kit");
   interp().update();
-  // Every combo and spin box of both columns, found by class: the format, quality and naming fields
-  // are not kept by name.
+  // Every combo and spin box of both columns, found by class: the format, quality, size and naming
+  // fields are not kept by name.
   std::vector<tk::TclObj> caixas;
   std::vector<tk::TclObj> pilha{a.col, a.col2};
   while (!pilha.empty()) {
@@ -292,9 +292,9 @@ TEST_F(JanelaPrincipal, RodaSobreCaixasDeEscolhaRolaAColunaENaoMudaValor) {
     if (classe == "TCombobox" || classe == "TSpinbox") caixas.push_back(w);
     for (const auto& f : interp().eval({"winfo", "children", w}).elements()) pilha.push_back(f);
   }
-  // Model, photo shown, format, naming; quality; the spreadsheet's row and name column; a text
-  // area's column and outline.
-  ASSERT_EQ(caixas.size(), 9u);
+  // Model, photo shown, format, size, naming; quality; the spreadsheet's row and name column; a
+  // text area's column and outline.
+  ASSERT_EQ(caixas.size(), 10u);
   auto valores = [&] {
     std::vector<std::string> v;
     for (const auto& c : caixas) v.push_back(interp().eval({c, "get"}).text());

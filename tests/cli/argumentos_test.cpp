@@ -200,11 +200,51 @@ TEST(RegraDaQualidade, ComandoModeloEJanelaIguais) {
   }
 }
 
+// One size rule: the command, a model and the window's field take the same sizes and refuse the
+// same, below the smallest or no number.
+TEST(RegraDoTamanho, ComandoModeloEJanelaIguais) {
+  const struct {
+    const char* texto;         // as typed on the command line and in the field
+    nlohmann::ordered_json l;  // as a model stores it
+    std::optional<int> aceita;
+  } casos[] = {
+      {"63", 63, {}}, {"64", 64, 64}, {"1080", 1080, 1080}, {"abc", "abc", {}}, {"-5", -5, {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    std::optional<int> comando;
+    try {
+      comando = cli::ler_argumentos({"Kit", "--lado-maior", c.texto}).lado_maior;
+    } catch (const std::invalid_argument&) {
+    }
+    EXPECT_EQ(comando, c.aceita);
+    logica::ConfigSaida campo;
+    campo.tamanho = c.texto;
+    models::Snapshot s;
+    if (c.aceita) {
+      campo.para_snapshot(s);
+      EXPECT_EQ(s.lado_maior, c.aceita);
+    } else {
+      EXPECT_THROW(campo.para_snapshot(s), logica::TamanhoInvalido);
+    }
+    const nlohmann::ordered_json modelo = {{"lado_maior", c.l}};
+    const auto nada = [](const std::string&) { return std::vector<std::string>{}; };
+    if (!c.aceita) {
+      EXPECT_THROW(models::ler_snapshot(modelo, nada), models::SnapshotInvalido);
+    } else {
+      EXPECT_EQ(models::ler_snapshot(modelo, nada).lado_maior, c.aceita);
+    }
+  }
+  EXPECT_FALSE(cli::ler_argumentos({"Kit"}).lado_maior);
+  EXPECT_EQ(cli::ler_argumentos({"Kit", "--lado-maior=original"}).lado_maior, 0);
+  EXPECT_EQ(cli::ler_argumentos({"Kit", "-f", "webp"}).formato, engine::FormatoSaida::webp);
+}
+
 TEST(TextoAjuda, NomeiaAsOpcoesEOsCodigos) {
   const std::string t = cli::texto_ajuda();
-  for (const char* parte :
-       {"--arquivo", "--saida", "--formato", "--qualidade", "--pular-existentes",
-        "--agrupar-por-arte", "--parte", "--listar", "--versao", "130 cancelado"}) {
+  for (const char* parte : {"--arquivo", "--saida", "--formato", "--qualidade",
+                            "--pular-existentes", "--agrupar-por-arte", "--parte", "--listar",
+                            "--versao", "130 cancelado", "--lado-maior", "webp"}) {
     EXPECT_NE(t.find(parte), std::string::npos) << parte;
   }
   EXPECT_EQ(t.back(), '\n');

@@ -46,37 +46,41 @@ TEST(ConfigSaida, QualidadeGuardaOTextoDoCampo) {
 TEST(ConfigSaida, ImpressaoMudaComCadaCampo) {
   logica::ConfigSaida cfg;
   cfg.pasta = "/s";
-  EXPECT_EQ(cfg.impressao(), "/s\njpg\n92\nArte + numero (1, 2, 3)");
+  EXPECT_EQ(cfg.impressao(), "/s\njpg\n92\nArte + numero (1, 2, 3)\nOriginal");
   // An edit to a text that is no quality is still an edit, and differs from every other.
   auto abc = cfg;
   abc.qualidade = "abc";
   auto vazio = cfg;
   vazio.qualidade = "";
-  EXPECT_EQ(abc.impressao(), "/s\njpg\nabc\nArte + numero (1, 2, 3)");
+  EXPECT_EQ(abc.impressao(), "/s\njpg\nabc\nArte + numero (1, 2, 3)\nOriginal");
   EXPECT_NE(abc.impressao(), vazio.impressao());
   auto webp = cfg;
   webp.formato = models::Formato::de_texto("webp");
   webp.nomeacao = engine::Nomeacao::mockup;
-  EXPECT_EQ(webp.impressao(), "/s\nwebp\n92\nMockup + nome da arte");
+  webp.tamanho = "1080 px (Instagram, WhatsApp)";
+  EXPECT_EQ(webp.impressao(), "/s\nwebp\n92\nMockup + nome da arte\n1080 px (Instagram, WhatsApp)");
 }
 
 TEST(ConfigSaida, SnapshotIdaEVolta) {
   models::Snapshot s;
   s.saida = "/saida";
-  s.formato = models::Formato::de_texto("webp");  // unknown texts come back as they went
+  s.formato = models::Formato::de_texto("gif");  // unknown texts come back as they went
   s.qualidade = 80;
   s.nomeacao = engine::Nomeacao::arte_mockup;
+  s.lado_maior = 1200;
   logica::ConfigSaida cfg;
   cfg.de_snapshot(s);
   EXPECT_EQ(cfg.pasta, "/saida");
   EXPECT_EQ(cfg.formato.tipo, std::nullopt);
   EXPECT_EQ(cfg.qualidade, "80");
   EXPECT_EQ(cfg.nomeacao, engine::Nomeacao::arte_mockup);
+  EXPECT_EQ(cfg.tamanho, "1200 px");
   models::Snapshot volta;
   cfg.para_snapshot(volta);
   EXPECT_EQ(volta.saida, s.saida);
-  EXPECT_EQ(volta.formato.texto(), "webp");
+  EXPECT_EQ(volta.formato.texto(), "gif");
   EXPECT_EQ(volta.qualidade, 80);
+  EXPECT_EQ(volta.lado_maior, 1200);
   EXPECT_EQ(volta.nomeacao, s.nomeacao);
 }
 

@@ -53,6 +53,11 @@ TEST(TextoEvento, CadaEventoSuaLinha) {
        "copiar os blocos)\n"},
       {{TipoEvento::recodificada, "m1.jpg", {}, 0, 0, 0, engine::MotivoEscrita::saida_png},
        "  m1.jpg: a foto inteira e gravada de novo (imagem inteira recodificada: saida em PNG)\n"},
+      {{TipoEvento::recodificada, "m1.jpg", {}, 0, 0, 0, engine::MotivoEscrita::saida_webp},
+       "  m1.jpg: a foto inteira e gravada de novo (imagem inteira recodificada: saida em WebP)\n"},
+      {{TipoEvento::recodificada, "m1.jpg", {}, 0, 0, 0, engine::MotivoEscrita::lado_maior},
+       "  m1.jpg: a foto inteira e gravada de novo (imagem inteira recodificada: saida no tamanho "
+       "do modelo; copia de blocos e pedacos so no tamanho da foto)\n"},
       {{TipoEvento::recodificada, "m1.jpg", {}, 0, 0, 0, engine::MotivoEscrita::orientada},
        "  m1.jpg: a foto inteira e gravada de novo (imagem inteira recodificada: foto girada pela "
        "orientacao EXIF)\n"},

@@ -224,6 +224,13 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
       {{T::area_fora_da_foto, "Frente"},
        "a area 'Frente' fica toda fora da foto: nada dela aparece na imagem"},
       {{T::area_sem_pixels, "Frente"}, "a area 'Frente' nao pos nenhum pixel visivel na foto"},
+      {{T::modelo_lado_maior_nao_numero},
+       "O modelo tem dados num formato inesperado e nao foi carregado: 'lado_maior' nao e um "
+       "numero."},
+      {{T::modelo_lado_maior_pequeno},
+       "O modelo tem dados num formato inesperado e nao foi carregado: 'lado_maior' e menor que "
+       "64 pixels."},
+      {{T::gravar_webp, "", "bad"}, "erro ao gravar WebP: bad"},
   };
   std::set<T> vistos;
   for (const auto& c : casos) {
@@ -231,7 +238,7 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
     vistos.insert(c.falha.tipo);
   }
   // Every kind has its row: a new kind without words fails here.
-  for (int t = 0; t <= static_cast<int>(T::area_sem_pixels); ++t) {
+  for (int t = 0; t <= static_cast<int>(T::gravar_webp); ++t) {
     EXPECT_TRUE(vistos.contains(static_cast<T>(t))) << "kind without a row: " << t;
   }
 }

@@ -80,6 +80,26 @@ TEST(MontarConfirmacao, ResumoSemAvisos) {
   EXPECT_EQ(c.mensagem(), c.resumo + "\n\nContinuar?");
 }
 
+TEST(MontarConfirmacao, WebpSemPerdasETamanho) {
+  const struct {
+    const char* formato;
+    int qualidade, lado;
+    const char* linhas;
+  } casos[] = {
+      {"webp", 100, 0, "Formato: WEBP (qualidade 100, sem perdas)"},
+      {"webp", 90, 0, "Formato: WEBP (qualidade 90)"},
+      {"jpg", 92, 1080,
+       "Formato: JPG (qualidade 92)\nTamanho: 1080 px no lado maior (fotos menores ficam como "
+       "sao)"},
+  };
+  for (const auto& c : casos) {
+    const auto conf = logica::montar_confirmacao(relatorio(), "/s", c.formato, c.qualidade, c.lado);
+    EXPECT_EQ(conf.resumo,
+              "Vou gerar 21 imagem(ns).\n3 mockup(s) x 7 arte(s) por mockup.\nPasta: /s\n" +
+                  std::string(c.linhas));
+  }
+}
+
 TEST(MontarConfirmacao, LinhasDaPlanilha) {
   auto r = relatorio();
   r.por_linhas = true;

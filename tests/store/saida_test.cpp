@@ -17,8 +17,8 @@ TEST(Formato, CadaTextoVoltaIgual) {
     const char* texto;
     std::optional<T> tipo;
   } casos[] = {
-      {"jpg", T::jpeg}, {"png", T::png}, {"webp", outro}, {"jpeg", outro}, {"JPG", outro},
-      {" png", outro},  {"", outro},     {"tiff", outro}, {"é.x", outro},
+      {"jpg", T::jpeg}, {"png", T::png}, {"webp", T::webp}, {"jpeg", outro}, {"JPG", outro},
+      {" png", outro},  {"", outro},     {"tiff", outro},   {"é.x", outro},  {"WEBP", outro},
   };
   for (const auto& c : casos) {
     const auto f = models::Formato::de_texto(c.texto);
@@ -28,7 +28,7 @@ TEST(Formato, CadaTextoVoltaIgual) {
   }
   // A new record is a JPEG, which a model without a format reads as.
   EXPECT_EQ(models::Formato{}.texto(), "jpg");
-  EXPECT_NE(models::Formato::de_texto("webp"), models::Formato::de_texto("gif"));
+  EXPECT_NE(models::Formato::de_texto("tiff"), models::Formato::de_texto("gif"));
 }
 
 TEST(Nomeacao, RotuloValorChave) {

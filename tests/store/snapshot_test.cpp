@@ -222,4 +222,40 @@ TEST_F(SnapshotTeste, PlanilhaEColunaDoNomeSoQuandoDefinidas) {
   EXPECT_EQ(lido.coluna_nome, "nome");
 }
 
+TEST_F(SnapshotTeste, LadoMaiorSoQuandoDefinidoERecusadoAbaixoDoMinimoOuSemNumero) {
+  using T = plataforma::TipoFalha;
+  const struct {
+    const char* json;
+    int lado;  // read, when accepted
+    T recusa;  // the refusal's kind, else T::outra
+  } casos[] = {
+      {"{}", 0, T::outra},
+      {R"({"lado_maior": null})", 0, T::outra},
+      {R"({"lado_maior": 1080})", 1080, T::outra},
+      {R"({"lado_maior": 64})", 64, T::outra},
+      {R"({"lado_maior": 2048.7})", 2048, T::outra},
+      {R"({"lado_maior": 99999999999})", 0, T::outra},  // beyond any photo: its own size
+      {R"({"lado_maior": 63})", 0, T::modelo_lado_maior_pequeno},
+      {R"({"lado_maior": 0})", 0, T::modelo_lado_maior_pequeno},
+      {R"({"lado_maior": -1080})", 0, T::modelo_lado_maior_pequeno},
+      {R"({"lado_maior": "1080"})", 0, T::modelo_lado_maior_nao_numero},
+      {R"({"lado_maior": true})", 0, T::modelo_lado_maior_nao_numero},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.json);
+    try {
+      const Snapshot lido = ler_snapshot(Json::parse(c.json), listar);
+      EXPECT_EQ(c.recusa, T::outra) << "accepted";
+      EXPECT_EQ(lido.lado_maior, c.lado);
+      // Stored only when set: a model without it keeps its bytes.
+      EXPECT_EQ(models::montar_snapshot(lido).contains("lado_maior"), c.lado != 0);
+      if (c.lado != 0) {
+        EXPECT_EQ(models::montar_snapshot(lido)["lado_maior"], c.lado);
+      }
+    } catch (const models::SnapshotInvalido& e) {
+      EXPECT_EQ(e.falha().tipo, c.recusa);
+    }
+  }
+}
+
 }  // namespace

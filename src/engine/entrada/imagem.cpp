@@ -282,6 +282,31 @@ Imagem ImagemAberta::decodificar() const {
   return materializar(rgba());
 }
 
+ImagemAberta ImagemAberta::reduzida_na_leitura(const std::string& caminho, int largura,
+                                               int altura) const {
+  if (formato_do_arquivo(caminho) != Formato::jpeg) return *this;
+  int reducao = 1;
+  for (const int r : {8, 4, 2}) {
+    if (static_cast<std::int64_t>(largura) * r <= this->largura() &&
+        static_cast<std::int64_t>(altura) * r <= this->altura()) {
+      reducao = r;
+      break;
+    }
+  }
+  if (reducao == 1) return *this;
+  try {
+    vips::VImage img = vips::VImage::jpegload(
+        caminho.c_str(),
+        vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("shrink", reducao));
+    ImagemAberta reduzida(std::move(img));
+    // The decoder rounds a scaled side up: it covers the size asked for whenever the whole did.
+    if (reduzida.largura() < largura || reduzida.altura() < altura) return *this;
+    return reduzida;
+  } catch (const vips::VError& e) {
+    throw ErroImagem(da_biblioteca(e, TipoFalha::imagem_ilegivel, caminho));
+  }
+}
+
 vips::VImage redimensionar(const vips::VImage& rgba, int largura, int altura) {
   try {
     const double fx = static_cast<double>(largura) / rgba.width();

@@ -85,6 +85,11 @@ class ImagemAberta {
   vips::VImage rgba() const;
   // Decodes the whole file into an RGBA buffer.
   Imagem decodificar() const;
+  // This picture, opened from `caminho` again (its header only) so that a JPEG is decoded at the
+  // largest scale its decoder offers (1/2, 1/4 or 1/8) whose upright picture still covers
+  // largura x altura; itself for other formats, or when no scale does. Decoding at a scale costs a
+  // fraction of a whole decode and reduces its pixels as well as a filter would. Throws ErroImagem.
+  ImagemAberta reduzida_na_leitura(const std::string& caminho, int largura, int altura) const;
 
  private:
   // Orientations 5 to 8 store the picture's columns as rows.

@@ -327,6 +327,16 @@ bool saida_inteira(const std::filesystem::path& caminho) {
                                                'N', 'D', 0xAE, 0x42, 0x60, 0x82};
   const bool jpeg = inicio[0] == 0xFF && inicio[1] == 0xD8;
   const bool png = std::memcmp(inicio, ASSINATURA_PNG, sizeof inicio) == 0;
+  if (std::memcmp(inicio, "RIFF", 4) == 0) {
+    // A WebP file says its own length: the RIFF size plus the eight bytes before it.
+    std::uint8_t tipo[4];
+    if (!ler(in, tipo, sizeof tipo) || std::memcmp(tipo, "WEBP", 4) != 0) return false;
+    const std::uint64_t riff =
+        static_cast<std::uint64_t>(inicio[4]) | static_cast<std::uint64_t>(inicio[5]) << 8 |
+        static_cast<std::uint64_t>(inicio[6]) << 16 | static_cast<std::uint64_t>(inicio[7]) << 24;
+    in.seekg(0, std::ios::end);
+    return in && static_cast<std::uint64_t>(in.tellg()) == riff + 8;
+  }
   if (!jpeg && !png) return false;
   const std::size_t n = jpeg ? 2 : sizeof FIM_PNG;
   in.seekg(-static_cast<std::streamoff>(n), std::ios::end);

@@ -48,8 +48,9 @@ int contar_varreduras_jpeg(const std::uint8_t* dados, std::size_t n,
 EstadoImagem examinar_jpeg(const std::vector<std::uint8_t>& dados);
 
 // True when `caminho` is a whole output of ours, told cheaply from its ends without decoding: a
-// JPEG from its start (SOI) to its end marker (EOI), a PNG from its signature to its IEND chunk.
-// An empty file, one cut short by a crash, or anything else is not.
+// JPEG from its start (SOI) to its end marker (EOI), a PNG from its signature to its IEND chunk, a
+// WebP as long as its RIFF header says. An empty file, one cut short by a crash, or anything else
+// is not.
 bool saida_inteira(const std::filesystem::path& caminho);
 
 }  // namespace engine

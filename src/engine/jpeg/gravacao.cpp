@@ -1,4 +1,5 @@
-// JPEG through libjpeg-turbo and PNG through libpng, reading rows in place; files replaced whole.
+// JPEG through libjpeg-turbo and PNG through libpng, reading rows in place, and WebP through the
+// image library; files replaced whole.
 #include "engine/jpeg/gravacao.h"
 
 #include <jpeglib.h>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <vector>
+#include <vips/vips8>
 
 #include "engine/entrada/erro_jpeg.h"
 #include "plataforma/arquivos.h"
@@ -221,13 +223,49 @@ void gravar_png(std::FILE* arquivo, int largura, int altura, const FonteLinhas& 
                              erro_escrita);
 }
 
+void gravar_webp(std::FILE* arquivo, int largura, int altura, const FonteLinhas& fonte,
+                 int qualidade) {
+  // The image library's encoder takes the whole image at once: the rows are gathered first.
+  const std::size_t passo = static_cast<std::size_t>(largura) * 4;
+  std::vector<std::uint8_t> pixels(passo * static_cast<std::size_t>(altura));
+  for (int y = 0; y < altura; ++y) {
+    std::memcpy(pixels.data() + passo * static_cast<std::size_t>(y), fonte(y), passo);
+  }
+  VipsBlob* dados = nullptr;
+  try {
+    const vips::VImage img =
+        vips::VImage::new_from_memory(pixels.data(), pixels.size(), largura, altura, 4,
+                                      VIPS_FORMAT_UCHAR)
+            .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    dados = img.webpsave_buffer(
+        vips::VImage::option()->set("Q", qualidade)->set("lossless", webp_sem_perdas(qualidade)));
+  } catch (const vips::VError& e) {
+    vips_error_clear();
+    throw plataforma::ErroFalha(
+        plataforma::Falha{plataforma::TipoFalha::gravar_webp, "", e.what()});
+  }
+  std::size_t tamanho = 0;
+  const void* bytes = vips_blob_get(dados, &tamanho);
+  const bool escrito = std::fwrite(bytes, 1, tamanho, arquivo) == tamanho;
+  const int erro_escrita = errno;
+  vips_area_unref(VIPS_AREA(dados));
+  if (!escrito)
+    throw falha_ao_codificar(plataforma::TipoFalha::gravar_webp, "", arquivo, erro_escrita);
+}
+
 void gravar_imagem(const std::filesystem::path& destino, FormatoSaida formato, int largura,
                    int altura, const FonteLinhas& fonte, int qualidade) {
   gravar_imagem(destino, [&](std::FILE* arquivo) {
-    if (formato == FormatoSaida::jpeg) {
-      gravar_jpeg(arquivo, largura, altura, fonte, qualidade);
-    } else {
-      gravar_png(arquivo, largura, altura, fonte);
+    switch (formato) {
+      case FormatoSaida::jpeg:
+        gravar_jpeg(arquivo, largura, altura, fonte, qualidade);
+        break;
+      case FormatoSaida::png:
+        gravar_png(arquivo, largura, altura, fonte);
+        break;
+      case FormatoSaida::webp:
+        gravar_webp(arquivo, largura, altura, fonte, qualidade);
+        break;
     }
   });
 }

@@ -1,4 +1,5 @@
-// Writing finished images: JPEG and PNG encoders fed row by row, and whole-file-or-nothing saving.
+// Writing finished images: JPEG, PNG and WebP encoders fed row by row, and whole-file-or-nothing
+// saving.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,11 @@ std::size_t codificar_jpeg_com_reinicios(std::vector<std::uint8_t>& saida, std::
 
 // PNG with its alpha channel. Runs on a pool worker.
 void gravar_png(std::FILE* arquivo, int largura, int altura, const FonteLinhas& fonte);
+
+// WebP at `qualidade` with its alpha channel; lossless at the highest quality (webp_sem_perdas).
+// Throws plataforma::ErroFalha with the encoder's or the system's message. Runs on a pool worker.
+void gravar_webp(std::FILE* arquivo, int largura, int altura, const FonteLinhas& fonte,
+                 int qualidade);
 
 // Names of the temporary files of gravar_imagem: .marvessa-<pid>-<random>.tmp beside the target.
 inline constexpr std::string_view PREFIXO_TEMPORARIO = ".marvessa-";

@@ -121,6 +121,10 @@ EscolhaEscrita::EscolhaEscrita(const std::string& caminho, const PedidoEscrita& 
   // upright and carry no orientation: encoded whole.
   if (pedido.formato == FormatoSaida::png) {
     motivo_ = MotivoEscrita::saida_png;
+  } else if (pedido.formato == FormatoSaida::webp) {
+    motivo_ = MotivoEscrita::saida_webp;
+  } else if (pedido.no_lado_maior) {
+    motivo_ = MotivoEscrita::lado_maior;
   } else if (!pedido.copiar_blocos) {
     motivo_ = MotivoEscrita::desligado;
   } else if (pedido.reduzida) {
@@ -149,7 +153,7 @@ std::unique_ptr<const Escritor> EscolhaEscrita::escolher(const Imagem& base) {
     }
     motivo_ = MotivoEscrita::foto_propria;
   }
-  if (pedido_.formato == FormatoSaida::jpeg) {
+  if (pedido_.formato == FormatoSaida::jpeg && !pedido_.no_lado_maior) {
     return std::make_unique<EscritorPedacos>(base, pedido_.qualidade);
   }
   return std::make_unique<EscritorInteiro>(base, pedido_.formato, pedido_.qualidade);

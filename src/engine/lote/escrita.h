@@ -1,6 +1,7 @@
 // How an output file is written, behind one interface, chosen once per photo: the photo's own JPEG
 // blocks copied outside the areas, JPEG pieces coded once per photo where nothing is placed, or
-// the whole image encoded (PNG). An output's rows come from one place for every way.
+// the whole image encoded (PNG, WebP, and any output at the model's size). An output's rows come
+// from one place for every way.
 #pragma once
 
 #include <cstdint>
@@ -53,10 +54,11 @@ class Escritor {
 struct PedidoEscrita {
   FormatoSaida formato = FormatoSaida::jpeg;
   int qualidade = 92;
-  bool copiar_blocos = true;  // off: JPEG is never made of the photo's blocks
-  bool reduzida = false;      // the outputs are smaller than the photo
-  bool teste_de_uma = false;  // the one-image test
-  bool orientada = false;     // the photo is turned upright as it is decoded
+  bool copiar_blocos = true;   // off: JPEG is never made of the photo's blocks
+  bool reduzida = false;       // the outputs are smaller than the photo
+  bool teste_de_uma = false;   // the one-image test
+  bool orientada = false;      // the photo is turned upright as it is decoded
+  bool no_lado_maior = false;  // the outputs are reduced to the model's size
 };
 
 // The choice for one photo, made in two steps: started before the photo is decoded (its blocks,

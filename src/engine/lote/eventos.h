@@ -31,13 +31,17 @@ enum class TipoEvento {
 
 // Why a photo's outputs are encoded whole rather than made of the photo's own JPEG blocks.
 enum class MotivoEscrita {
-  nenhum,       // they are not: the blocks are copied
-  saida_png,    // the outputs are PNG
-  reduzida,     // the outputs are smaller than the photo (the size cap)
-  uma_imagem,   // one image of the photo is made: reading every block would cost more
-  desligado,    // copying was turned off
-  orientada,    // the photo is stored turned (its EXIF orientation): its blocks are not upright
-  foto_propria  // the photo itself does not allow it (not a JPEG, coarser than the output, ...)
+  nenhum,        // they are not: the blocks are copied
+  saida_png,     // the outputs are PNG
+  reduzida,      // the outputs are smaller than the photo (the size cap)
+  uma_imagem,    // one image of the photo is made: reading every block would cost more
+  desligado,     // copying was turned off
+  orientada,     // the photo is stored turned (its EXIF orientation): its blocks are not upright
+  foto_propria,  // the photo itself does not allow it (not a JPEG, coarser than the output, ...)
+  saida_webp,    // the outputs are WebP
+  // The outputs are made at the model's size, smaller than the photo: copied blocks and pieces
+  // coded once per photo serve outputs of the photo's own size only.
+  lado_maior,
 };
 
 // One thing that happened in a batch, as a value.

@@ -32,6 +32,7 @@ Plano planejar(const std::vector<std::string>& mockups, const std::vector<Area>&
   Plano plano = planejar_areas(slots, opcoes.planilha, opcoes.coluna_nome);
   plano.mockups = mockups;
   plano.formato = opcoes.fmt;
+  plano.lado_maior = opcoes.lado_maior;
   // An empty art folder gives a plan of nothing to make, which the preflight says; the batch
   // refuses it.
   plano.nomes = nomes_do_lote(mockups, plano, opcoes.fmt, opcoes.nomeacao, opcoes.agrupar_por_arte);
@@ -227,17 +228,27 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(int m, int imagens) {
     return nullptr;
   }
   try {
-    const ImagemAberta foto = abrir_imagem(caminho, Acesso::sequencial, Uso::foto);
+    ImagemAberta foto = abrir_imagem(caminho, Acesso::sequencial, Uso::foto);
     auto mockup = std::make_shared<Mockup>();
-    PedidoEscrita pedido{plano_.formato, op_.qual, op_.copiar_blocos_jpeg,
-                         op_.max_saida_mp > 0 && foto.pixels() > op_.max_saida_mp,
-                         plano_.teste_de_uma};
+    const TamanhoSaida alvo = tamanho_saida(foto.largura(), foto.altura(), plano_.lado_maior);
+    const bool no_lado_maior = alvo.largura != foto.largura() || alvo.altura != foto.altura();
+    PedidoEscrita pedido{
+        plano_.formato, op_.qual, op_.copiar_blocos_jpeg,
+        op_.max_saida_mp > 0 && std::int64_t{alvo.largura} * alvo.altura > op_.max_saida_mp,
+        plano_.teste_de_uma};
     pedido.orientada = foto.orientacao() != 1;
+    pedido.no_lado_maior = no_lado_maior;
     EscolhaEscrita escolha(caminho, pedido, op_.cancelar);
+    // Reduced as it is decoded, then to the exact size with the filter designs are placed with;
+    // designs and logos are then placed at the output's own scale.
+    if (no_lado_maior) foto = foto.reduzida_na_leitura(caminho, alvo.largura, alvo.altura);
     vips::VImage rgba = foto.rgba();
     // A JPEG keeps no transparency: a cut-out photo's background becomes white, as on paper,
     // rather than the black its transparent pixels hold.
     if (plano_.formato == FormatoSaida::jpeg && foto.tem_alfa()) rgba = sobre_branco(rgba);
+    if (rgba.width() != alvo.largura || rgba.height() != alvo.altura) {
+      rgba = redimensionar(rgba, alvo.largura, alvo.altura);
+    }
     mockup->base = materializar(limitar_saida(rgba, op_.max_saida_mp));
     mockup->escritor = escolha.escolher(mockup->base);
     // What is placed on the run's last photo is never asked for again: not kept, its memory goes

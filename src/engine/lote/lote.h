@@ -24,6 +24,7 @@ struct OpcoesLote {
   FormatoSaida fmt = FormatoSaida::jpeg;
   int qual = QUALIDADE_PADRAO;  // JPEG quality, from QUALIDADE_MIN to QUALIDADE_MAX
   Nomeacao nomeacao = Nomeacao::numero;
+  int lado_maior = LADO_MAIOR_ORIGINAL;             // the outputs' longer side (tamanho_saida)
   std::function<void(const EventoLote&)> evento{};  // called on the generation thread
   // Read from the generation thread, the pool's threads and a photo's coefficient reader.
   std::function<bool()> cancelar{};

@@ -47,6 +47,8 @@ struct Plano {
   std::string coluna_nome_pedida;  // that column as asked for ("" for the first)
 
   FormatoSaida formato = FormatoSaida::jpeg;
+  // The longer side of every output in pixels (tamanho_saida); LADO_MAIOR_ORIGINAL: the photo's.
+  int lado_maior = LADO_MAIOR_ORIGINAL;
   // Every planned image's name, position m * N + i for image i of mockup m.
   std::vector<NomePlanejado> nomes;
   // The positions this run makes, increasing: the whole plan, a part of it, or one image.

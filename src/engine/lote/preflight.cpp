@@ -205,7 +205,9 @@ RelatorioLote analisar_lote(const Plano& plano, const std::string& saida) {
     const auto medidas = medidas_do_cabecalho(m);
     if (!medidas) continue;
     const auto [largura, altura] = *medidas;
-    r.maior_mp = std::max(r.maior_mp, static_cast<std::int64_t>(largura) * altura);
+    const TamanhoSaida saida_da_foto = tamanho_saida(largura, altura, plano.lado_maior);
+    r.maior_mp = std::max(r.maior_mp,
+                          static_cast<std::int64_t>(saida_da_foto.largura) * saida_da_foto.altura);
     for (const Area& a : slots) {
       if (!inercia_da_area(a) && fora_da_foto(a, largura, altura)) {
         r.areas_fora.push_back({a.nome, nome_arquivo(m)});

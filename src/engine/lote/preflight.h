@@ -55,7 +55,7 @@ struct RelatorioLote {
   // folder with the same display name replaces the count in place. Empty when n_por_arte is 0.
   std::vector<std::pair<std::string, int>> desiguais;
   std::int64_t ja_existem = 0;  // image files under the output folder, sub-folders included
-  std::int64_t maior_mp = 0;    // largest width x height among the readable mockup headers
+  std::int64_t maior_mp = 0;    // largest output (tamanho_saida) of the readable mockup headers
   std::int64_t saida_mp = 0;    // min(maior_mp, MAX_SAIDA_MP)
   bool reduz_saida = false;     // maior_mp > saida_mp: the batch will shrink its largest mockup
   // Fixed-logo paths (default and per mockup) that name no regular file, once each, in list order.
