@@ -94,13 +94,13 @@ PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::Lista
   {
     // The offered sizes, or one typed in; the preview keeps its own scale whatever is chosen.
     auto l = pai.child("ttk::frame");
-    l.pack({"-fill", "x", "-pady", ui::par(6, 0)});
+    l.pack({"-fill", "x", "-pady", ui::par(ctx_, 6, 0)});
     l.child("ttk::label", {"-text", "Tamanho:"}).pack({"-side", "left"});
     std::vector<TclObj> tamanhos;
     for (const auto& t : logica::TAMANHOS_OFERECIDOS) tamanhos.emplace_back(t.rotulo);
     l.child("ttk::combobox",
             {"-textvariable", tamanho, "-values", TclObj::list(tamanhos), "-width", 28})
-        .pack({"-side", "left", "-padx", 4});
+        .pack({"-side", "left", "-padx", ctx_.px(4)});
   }
   {
     auto l = pai.child("ttk::frame");
