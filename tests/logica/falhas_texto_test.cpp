@@ -224,6 +224,23 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
       {{T::area_fora_da_foto, "Frente"},
        "a area 'Frente' fica toda fora da foto: nada dela aparece na imagem"},
       {{T::area_sem_pixels, "Frente"}, "a area 'Frente' nao pos nenhum pixel visivel na foto"},
+      {{T::psd_nao_e_psd, "m.psd"}, "nao e um arquivo PSD: m.psd"},
+      {com_numeros({T::psd_cortado, "m.psd"}, 1234, 0),
+       "PSD cortado ou com um tamanho invalido (byte 1234): m.psd"},
+      {com_numeros({T::psd_modo_nao_aceito, "m.psd"}, 4, 0),
+       "PSD em um modo de cor nao aceito (CMYK; so RGB e aceito): m.psd"},
+      {com_numeros({T::psd_modo_nao_aceito}, 42, 0),
+       "PSD em um modo de cor nao aceito (modo 42; so RGB e aceito)"},
+      {com_numeros({T::psd_bits_nao_aceitos, "m.psd"}, 32, 0),
+       "PSD com 32 bits por canal (so 8 e 16 sao aceitos): m.psd"},
+      {com_numeros({T::psd_contagem_demais}, 70000, 8000),
+       "PSD com camadas ou canais demais (70000, limite 8000)"},
+      {com_numeros({T::psd_grupos_fundo_demais}, 0, 16),
+       "PSD com grupos dentro de grupos demais (limite 16)"},
+      {{T::psd_grupos_desencontrados}, "PSD com grupos de camadas desencontrados"},
+      {com_numeros({T::psd_dados_corrompidos}, 99, 0), "PSD com pixels corrompidos (byte 99)"},
+      {com_numeros({T::psd_pixels_demais}, 3LL << 30, 2LL << 30),
+       "PSD grande demais para abrir (3072 MB de pixels, limite 2048 MB)"},
   };
   std::set<T> vistos;
   for (const auto& c : casos) {
@@ -231,7 +248,7 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
     vistos.insert(c.falha.tipo);
   }
   // Every kind has its row: a new kind without words fails here.
-  for (int t = 0; t <= static_cast<int>(T::area_sem_pixels); ++t) {
+  for (int t = 0; t <= static_cast<int>(T::psd_pixels_demais); ++t) {
     EXPECT_TRUE(vistos.contains(static_cast<T>(t))) << "kind without a row: " << t;
   }
 }
