@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 
+#include "engine/psd/foto_psd.h"
 #include "tests/engine/fixtures.h"
 
 namespace {
@@ -160,6 +161,29 @@ TEST_F(Lote, ModosDeNomeEFormatos) {
     EXPECT_EQ(ex.retorno, 3);
     EXPECT_EQ(ex.arquivos, c.arquivos);
   }
+}
+
+// A layered mockup file is its stack composited: the design lands on it as on a photo, and what
+// lies outside the area is the composite's own pixels. A damaged one is said and skipped.
+TEST_F(Lote, MockupEmCamadas) {
+  const std::string psd = pasta / "mockups/camiseta [frente] $1.psd";
+  fs::create_directories(pasta.caminho() / "mockups");
+  fs::copy_file(fs::path(DADOS_TESTE_PSD) / "recorte.psd", plataforma::caminho_fs(psd));
+  const auto ruim = pasta / "mockups/ruim.psd";
+  teste::escrever_texto(ruim, "nao e psd");
+  const auto a = artes("artes", {"A.png"});
+  const auto ex =
+      rodar({ruim, psd}, {arte(a, 0, 0, 0.25, 0.25)}, saida(), {.fmt = engine::FormatoSaida::png});
+  EXPECT_EQ(ex.contar(engine::TipoEvento::mockup_defeituoso, "ruim.psd"), 1);
+  ASSERT_EQ(ex.arquivos, (std::set<std::string>{"A 2.png"}));
+  const engine::Imagem feita =
+      engine::abrir_imagem(plataforma::texto_utf8(saida() / "A 2.png")).decodificar();
+  const engine::Imagem composta = engine::psd::foto_psd(psd);
+  ASSERT_EQ(feita.largura(), 32);
+  ASSERT_EQ(feita.altura(), 24);
+  EXPECT_EQ(teste::pixel(feita, 2, 2), (teste::Cor{0, 0, 255, 255}));
+  for (auto [x, y] : {std::pair{20, 15}, {16, 12}, {31, 23}})
+    EXPECT_EQ(teste::pixel(feita, x, y), teste::pixel(composta, x, y)) << x << "," << y;
 }
 
 // A batch split into parts: each part makes its share, a contiguous run of the plan, and together

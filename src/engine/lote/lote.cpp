@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -18,6 +19,7 @@
 #include "engine/lote/pasta_saida.h"
 #include "engine/lote/pool.h"
 #include "engine/nomes.h"
+#include "engine/psd/foto_psd.h"
 #include "engine/texto/desenho_texto.h"
 #include "plataforma/arquivos.h"
 #include "plataforma/falha.h"
@@ -227,17 +229,26 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(int m, int imagens) {
     return nullptr;
   }
   try {
-    const ImagemAberta foto = abrir_imagem(caminho, Acesso::sequencial, Uso::foto);
+    // A layered mockup file is its stack composited; a photo is decoded as it streams.
+    std::optional<ImagemAberta> foto;
+    Imagem composta;
+    if (psd::eh_psd(caminho)) {
+      composta = psd::foto_psd(caminho);
+    } else {
+      foto.emplace(abrir_imagem(caminho, Acesso::sequencial, Uso::foto));
+    }
+    const std::int64_t pixels =
+        foto ? foto->pixels() : static_cast<std::int64_t>(composta.largura()) * composta.altura();
     auto mockup = std::make_shared<Mockup>();
     PedidoEscrita pedido{plano_.formato, op_.qual, op_.copiar_blocos_jpeg,
-                         op_.max_saida_mp > 0 && foto.pixels() > op_.max_saida_mp,
-                         plano_.teste_de_uma};
-    pedido.orientada = foto.orientacao() != 1;
+                         op_.max_saida_mp > 0 && pixels > op_.max_saida_mp, plano_.teste_de_uma};
+    pedido.orientada = foto && foto->orientacao() != 1;
     EscolhaEscrita escolha(caminho, pedido, op_.cancelar);
-    vips::VImage rgba = foto.rgba();
+    vips::VImage rgba = foto ? foto->rgba() : composta.como_vips();
     // A JPEG keeps no transparency: a cut-out photo's background becomes white, as on paper,
     // rather than the black its transparent pixels hold.
-    if (plano_.formato == FormatoSaida::jpeg && foto.tem_alfa()) rgba = sobre_branco(rgba);
+    if (plano_.formato == FormatoSaida::jpeg && (foto ? foto->tem_alfa() : true))
+      rgba = sobre_branco(rgba);
     mockup->base = materializar(limitar_saida(rgba, op_.max_saida_mp));
     mockup->escritor = escolha.escolher(mockup->base);
     // What is placed on the run's last photo is never asked for again: not kept, its memory goes

@@ -419,12 +419,10 @@ void ler_composta(Bytes& b, DocumentoPsd& doc, int canais_no_arquivo, bool com_a
   if (usados == 4) doc.composta_alfa = std::move(planos[3]);
 }
 
-}  // namespace
-
-DocumentoPsd ler_psd(std::span<const std::uint8_t> dados, std::int64_t max_bytes) {
-  Bytes b(dados);
-  DocumentoPsd doc;
-  if (dados.size() < 4 || b.chave() != "8BPS") recusar(TipoFalha::psd_nao_e_psd);
+// The header: signature, version, channels, size, depth and colour mode, each checked. Returns the
+// channel count.
+int ler_cabecalho(Bytes& b, DocumentoPsd& doc) {
+  if (b.resta() < 4 || b.chave() != "8BPS") recusar(TipoFalha::psd_nao_e_psd);
   const std::uint16_t versao = b.u16();
   if (versao != 1 && versao != 2) recusar(TipoFalha::psd_nao_e_psd);
   doc.psb = versao == 2;
@@ -444,6 +442,47 @@ DocumentoPsd ler_psd(std::span<const std::uint8_t> dados, std::int64_t max_bytes
     recusar(TipoFalha::imagem_grande_demais, px, 2 * GUARDA_PIXELS);
   doc.largura = static_cast<int>(largura);
   doc.altura = static_cast<int>(altura);
+  return canais;
+}
+
+// The file's first `maximo` bytes (all of it when shorter). Throws ErroPsd
+// (arquivo_inacessivel) when it cannot be read.
+std::vector<std::uint8_t> bytes_do_arquivo(const std::string& caminho, std::int64_t maximo) {
+  const auto fs = plataforma::caminho_fs(caminho);
+  const plataforma::EstadoArquivo estado = plataforma::examinar_arquivo(fs);
+  Falha falha{TipoFalha::arquivo_inacessivel, caminho};
+  if (!estado.legivel()) {
+    falha.sistema = estado.causa();
+    throw ErroPsd(std::move(falha));
+  }
+  std::ifstream f(fs, std::ios::binary | std::ios::ate);
+  if (!f) throw ErroPsd(std::move(falha));
+  const std::streamoff tamanho = std::min<std::streamoff>(f.tellg(), maximo);
+  std::vector<std::uint8_t> dados(static_cast<std::size_t>(std::max<std::streamoff>(tamanho, 0)));
+  f.seekg(0);
+  if (!f.read(reinterpret_cast<char*>(dados.data()), static_cast<std::streamsize>(dados.size())))
+    throw ErroPsd(std::move(falha));
+  return dados;
+}
+
+// Runs `ler` on the file's bytes; a failure carries the path.
+template <class F>
+DocumentoPsd com_caminho(const std::string& caminho, F ler) {
+  try {
+    return ler();
+  } catch (const ErroPsd& e) {
+    Falha f = e.falha();
+    if (f.caminho.empty()) f.caminho = caminho;
+    throw ErroPsd(std::move(f));
+  }
+}
+
+}  // namespace
+
+DocumentoPsd ler_psd(std::span<const std::uint8_t> dados, std::int64_t max_bytes) {
+  Bytes b(dados);
+  DocumentoPsd doc;
+  const int canais = ler_cabecalho(b, doc);
 
   b.pular(b.u32());  // colour mode data
   b.pular(b.u32());  // image resources
@@ -478,34 +517,23 @@ DocumentoPsd ler_psd(std::span<const std::uint8_t> dados, std::int64_t max_bytes
 }
 
 DocumentoPsd abrir_psd(const std::string& caminho) {
-  const auto fs = plataforma::caminho_fs(caminho);
-  const plataforma::EstadoArquivo estado = plataforma::examinar_arquivo(fs);
-  Falha falha{TipoFalha::arquivo_inacessivel, caminho};
-  if (!estado.legivel()) {
-    falha.sistema = estado.causa();
-    throw ErroPsd(std::move(falha));
-  }
-  std::ifstream f(fs, std::ios::binary | std::ios::ate);
-  if (!f) throw ErroPsd(std::move(falha));
-  // Compressed or not, a file's bytes never outnumber the pixels it may decode by much.
-  const std::streamoff tamanho = f.tellg();
-  if (tamanho > MAX_BYTES_PSD) {
-    Falha grande{TipoFalha::psd_pixels_demais, caminho};
-    grande.numero = tamanho;
-    grande.limite = MAX_BYTES_PSD;
-    throw ErroPsd(std::move(grande));
-  }
-  std::vector<std::uint8_t> dados(static_cast<std::size_t>(std::max<std::streamoff>(tamanho, 0)));
-  f.seekg(0);
-  if (!f.read(reinterpret_cast<char*>(dados.data()), static_cast<std::streamsize>(dados.size())))
-    throw ErroPsd(std::move(falha));
-  try {
+  return com_caminho(caminho, [&] {
+    // Compressed or not, a file's bytes never outnumber the pixels it may decode by much.
+    const std::vector<std::uint8_t> dados = bytes_do_arquivo(caminho, MAX_BYTES_PSD + 1);
+    if (static_cast<std::int64_t>(dados.size()) > MAX_BYTES_PSD)
+      recusar(TipoFalha::psd_pixels_demais, static_cast<std::int64_t>(dados.size()), MAX_BYTES_PSD);
     return ler_psd(dados);
-  } catch (const ErroPsd& e) {
-    Falha com_caminho = e.falha();
-    com_caminho.caminho = caminho;
-    throw ErroPsd(std::move(com_caminho));
-  }
+  });
+}
+
+DocumentoPsd cabecalho_psd(const std::string& caminho) {
+  return com_caminho(caminho, [&] {
+    const std::vector<std::uint8_t> dados = bytes_do_arquivo(caminho, 26);
+    Bytes b(dados);
+    DocumentoPsd doc;
+    ler_cabecalho(b, doc);
+    return doc;
+  });
 }
 
 }  // namespace engine::psd

@@ -31,8 +31,12 @@ inline constexpr std::int64_t MAX_BYTES_PSD = std::int64_t{2} << 30;
 // gives a smaller one).
 DocumentoPsd ler_psd(std::span<const std::uint8_t> dados, std::int64_t max_bytes = MAX_BYTES_PSD);
 
-// Reads the file at `caminho` (the failure carries it). Throws ErroPsd, or ErroFalha
-// (arquivo_inacessivel) when the file cannot be read.
+// Reads the file at `caminho` (the failure carries it). Throws ErroPsd, with arquivo_inacessivel
+// when the file cannot be read.
 DocumentoPsd abrir_psd(const std::string& caminho);
+
+// The document's size, depth and variant from the file's header alone (no layers, no pixels),
+// checked as abrir_psd checks them. Throws ErroPsd as abrir_psd.
+DocumentoPsd cabecalho_psd(const std::string& caminho);
 
 }  // namespace engine::psd
