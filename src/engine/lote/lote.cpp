@@ -232,8 +232,9 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(int m, int imagens) {
     // A layered mockup file is its stack composited; a photo is decoded as it streams.
     std::optional<ImagemAberta> foto;
     Imagem composta;
+    std::vector<psd::Aviso> avisos;
     if (psd::eh_psd(caminho)) {
-      composta = psd::foto_psd(caminho);
+      composta = psd::foto_psd(caminho, &avisos);
     } else {
       foto.emplace(abrir_imagem(caminho, Acesso::sequencial, Uso::foto));
     }
@@ -262,6 +263,12 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(int m, int imagens) {
                  {}};
     e.escrita = escolha.motivo();
     if (op_.evento) op_.evento(e);
+    // What a layered file uses that is not drawn is said once, as its photo is read.
+    for (psd::Aviso& aviso : avisos) {
+      EventoLote a{TipoEvento::aviso_psd, nome_arquivo(caminho), {}};
+      a.aviso = std::move(aviso);
+      if (op_.evento) op_.evento(a);
+    }
     return mockup;
   } catch (const std::exception& e) {
     avisar(TipoEvento::mockup_defeituoso, nome_arquivo(caminho), plataforma::falha_de(e));

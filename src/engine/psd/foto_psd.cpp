@@ -18,8 +18,10 @@ bool eh_psd(std::string_view nome) {
   return fim == ".psd" || fim == ".psb";
 }
 
-Imagem foto_psd(const std::string& caminho) {
-  const ImagemComposta composta = compor(abrir_psd(caminho));
+Imagem foto_psd(const std::string& caminho, std::vector<Aviso>* avisos) {
+  DocumentoPsd doc = abrir_psd(caminho);
+  const ImagemComposta composta = compor(doc);
+  if (avisos) *avisos = std::move(doc.avisos);
   Imagem img(composta.largura, composta.altura);
   for (int y = 0; y < composta.altura; ++y) {
     std::uint8_t* linha = img.linha(y);

@@ -3,8 +3,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/entrada/imagem.h"
+#include "engine/psd/documento_psd.h"
 
 namespace engine::psd {
 
@@ -12,7 +14,8 @@ namespace engine::psd {
 bool eh_psd(std::string_view nome);
 
 // The file's layer stack composited (its layers, not the merged image it stores, which a writer
-// may leave blank) into 8-bit straight RGBA. Throws ErroPsd.
-Imagem foto_psd(const std::string& caminho);
+// may leave blank) into 8-bit straight RGBA; what the file uses that is not drawn goes to
+// `avisos` when given. Throws ErroPsd.
+Imagem foto_psd(const std::string& caminho, std::vector<Aviso>* avisos = nullptr);
 
 }  // namespace engine::psd
