@@ -109,6 +109,18 @@ TEST(LeituraPsd, DezesseisBitsComPredicao) {
   EXPECT_FALSE(doc.composta[0].vazio());
 }
 
+// 16-bit files keep their layers in a block after the global mask, the usual place left empty.
+TEST(LeituraPsd, CamadasEmBlocoProprio) {
+  teste::PsdSintetico psd;
+  psd.em_bloco = true;
+  psd.camada(teste::CamadaSintetica::pixels("Base", 2, 2));
+  psd.camada(teste::CamadaSintetica::pixels("Topo", 3, 1));
+  const DocumentoPsd doc = engine::psd::ler_psd(psd.bytes());
+  ASSERT_EQ(doc.camadas.size(), 2u);
+  EXPECT_EQ(doc.camadas[1].nome, "Topo");
+  EXPECT_EQ(doc.camadas[1].cor[2].valor(2, 0), 200 / 255.0f);
+}
+
 TEST(LeituraPsd, AjustesEPreenchimentosDeixadosDeFora) {
   teste::PsdSintetico psd;
   psd.camada(teste::CamadaSintetica::pixels("Base", 2, 2));

@@ -56,7 +56,8 @@ struct PsdSintetico {
   int largura = 4, altura = 4;
   int bits = 8;
   int modo = 3;
-  int contagem_declarada = -1;           // -1: as many as `camadas`
+  int contagem_declarada = -1;  // -1: as many as `camadas`
+  bool em_bloco = false;        // the layers in a block of their own, as 16-bit files keep them
   std::vector<CamadaSintetica> camadas;  // bottom first
 
   void camada(CamadaSintetica c) { camadas.push_back(std::move(c)); }
@@ -80,9 +81,14 @@ struct PsdSintetico {
       for (const auto& d : c.dados) info.insert(info.end(), d.begin(), d.end());
     if (info.size() % 2) info.push_back(0);
     std::vector<std::uint8_t> secao;
-    u32(secao, static_cast<std::uint32_t>(info.size()));
-    secao.insert(secao.end(), info.begin(), info.end());
+    u32(secao, em_bloco ? 0 : static_cast<std::uint32_t>(info.size()));
+    if (!em_bloco) secao.insert(secao.end(), info.begin(), info.end());
     u32(secao, 0);  // global mask
+    if (em_bloco) {
+      texto(secao, "8BIMLr16");
+      u32(secao, static_cast<std::uint32_t>(info.size()));
+      secao.insert(secao.end(), info.begin(), info.end());
+    }
     u32(b, static_cast<std::uint32_t>(secao.size()));
     b.insert(b.end(), secao.begin(), secao.end());
     u16(b, 0);  // the merged image, raw

@@ -497,14 +497,15 @@ DocumentoPsd ler_psd(std::span<const std::uint8_t> dados, std::int64_t max_bytes
       lidas = true;
     }
     if (camadas_e_mascaras.resta() >= 4) camadas_e_mascaras.pular(camadas_e_mascaras.u32());
-    // At 16 bits the layers are in a block of their own after the global mask.
+    // At 16 bits the layers are in a block of their own after the global mask, the usual place
+    // left empty.
     while (camadas_e_mascaras.resta() >= 12) {
       const std::string sig = camadas_e_mascaras.chave();
       if (sig != "8BIM" && sig != "8B64") break;
       const std::string k = camadas_e_mascaras.chave();
       Bytes d = camadas_e_mascaras.sub(doc.psb && bloco_largo(k) ? camadas_e_mascaras.u64()
                                                                  : camadas_e_mascaras.u32());
-      if ((k == "Lr16" || k == "Lr32" || k == "Layr") && !lidas && d.resta() >= 2) {
+      if ((k == "Lr16" || k == "Lr32" || k == "Layr") && doc.camadas.empty() && d.resta() >= 2) {
         bool alfa = false;
         doc.camadas = ler_camadas(d, ctx, gasto, alfa);
         lidas = true;
