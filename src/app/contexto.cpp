@@ -80,8 +80,8 @@ void Contexto::_abrir_arquivo(const std::string& caminho) const {
 
 namespace ui {
 
-tk::TclObj par(int antes, int depois) {
-  return tk::TclObj::list({antes, depois});
+tk::TclObj par(const Contexto& ctx, int antes, int depois) {
+  return tk::TclObj::list({ctx.px(antes), ctx.px(depois)});
 }
 
 tk::Widget botao(const tk::Widget& pai, const std::string& texto, const tk::Command& cmd,
@@ -99,8 +99,8 @@ tk::Widget titulo(const Contexto& ctx, const tk::Widget& pai, const std::string&
   return pai.child("ttk::label", {"-text", texto, "-font", ctx.fonte(11, true)});
 }
 
-void separador(const tk::Widget& pai) {
-  pai.child("ttk::separator", {"-orient", "horizontal"}).pack({"-fill", "x", "-pady", 4});
+void separador(const Contexto& ctx, const tk::Widget& pai) {
+  pai.child("ttk::separator", {"-orient", "horizontal"}).pack({"-fill", "x", "-pady", ctx.px(4)});
 }
 
 std::vector<tk::TclObj> descendentes(tk::Interp& interp, const tk::TclObj& w) {

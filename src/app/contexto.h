@@ -87,8 +87,8 @@ class Contexto {
 // Building blocks of the window's layout, the same in every panel.
 namespace ui {
 
-// A pair of pads: (before, after).
-tk::TclObj par(int antes, int depois);
+// A pair of pads: (before, after), in pixels at 100%, scaled to the display.
+tk::TclObj par(const Contexto& ctx, int antes, int depois);
 // A ttk button with a caption and a command, plus any further options.
 tk::Widget botao(const tk::Widget& pai, const std::string& texto, const tk::Command& cmd,
                  std::vector<tk::TclObj> extra = {});
@@ -97,7 +97,7 @@ tk::Widget dica(const tk::Widget& pai, const std::string& texto);
 // A section title in bold.
 tk::Widget titulo(const Contexto& ctx, const tk::Widget& pai, const std::string& texto);
 // A horizontal line between sections, packed.
-void separador(const tk::Widget& pai);
+void separador(const Contexto& ctx, const tk::Widget& pai);
 // Every widget below `w`, at any depth, parents before their children.
 std::vector<tk::TclObj> descendentes(tk::Interp& interp, const tk::TclObj& w);
 

@@ -27,22 +27,22 @@ void PainelAreas::_slider(const tk::Widget& pai, const std::string& rotulo, tk::
   r.regra = logica::RegraSlider{mn, mx, passo.value_or(is_pct ? 0.01 : 1.0), is_pct};
 
   auto linha = pai.child("ttk::frame");
-  linha.pack({"-fill", "x", "-pady", 2});
+  linha.pack({"-fill", "x", "-pady", ctx_.px(2)});
   r.linha = linha;
   linha.child("ttk::label", {"-text", rotulo, "-width", 9}).pack({"-side", "left"});
   r.escala =
       linha.child("ttk::scale", {"-from", mn, "-to", mx, "-orient", "horizontal", "-variable", var,
                                  "-command", cmd_([this, &r] { _slider_mover(r); })});
-  r.escala.pack({"-side", "left", "-fill", "x", "-expand", 1, "-padx", 4});
+  r.escala.pack({"-side", "left", "-fill", "x", "-expand", 1, "-padx", ctx_.px(4)});
   r.texto = tk::Var(ctx_.interp, "");
   r.entrada =
       linha.child("ttk::entry", {"-width", 5, "-justify", "right", "-textvariable", r.texto});
-  r.entrada.pack({"-side", "left", "-padx", ui::par(2, 0)});
+  r.entrada.pack({"-side", "left", "-padx", ui::par(ctx_, 2, 0)});
   const auto& confirmar = cmd_([this, &r] { _slider_confirmar(r); });
   r.entrada.bind("<Return>", confirmar);
   r.entrada.bind("<FocusOut>", confirmar);
   ui::botao(linha, "\u2013", cmd_([this, &r] { _slider_passo(r, -1); }), {"-width", 2})
-      .pack({"-side", "left", "-padx", 2});
+      .pack({"-side", "left", "-padx", ctx_.px(2)});
   ui::botao(linha, "+", cmd_([this, &r] { _slider_passo(r, 1); }), {"-width", 2})
       .pack({"-side", "left"});
 

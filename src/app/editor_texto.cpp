@@ -5,8 +5,6 @@
 #include "app/painel_areas.h"
 #include "engine/area.h"
 #include "engine/caracteres.h"
-#include "engine/lote/plano.h"
-#include "logica/falhas_texto.h"
 
 namespace app {
 
@@ -29,12 +27,12 @@ void PainelAreas::_construir_planilha(const tk::Widget& pai) {
   e_linha = tk::Var(ctx_.interp, 1);
   e_coluna_nome = tk::Var(ctx_.interp, "");
   auto l = pai.child("ttk::frame");
-  l.pack({"-fill", "x", "-pady", ui::par(4, 0)});
+  l.pack({"-fill", "x", "-pady", ui::par(ctx_, 4, 0)});
   ui::botao(l, "Planilha...", cmd_([this] { _escolher_planilha(); })).pack({"-side", "left"});
   lbl_planilha = l.child("ttk::label", {"-text", "(nenhuma)"});
-  lbl_planilha.pack({"-side", "left", "-padx", 6});
+  lbl_planilha.pack({"-side", "left", "-padx", ctx_.px(6)});
   auto l2 = pai.child("ttk::frame");
-  l2.pack({"-fill", "x", "-pady", 2});
+  l2.pack({"-fill", "x", "-pady", ctx_.px(2)});
   l2.child("ttk::label", {"-text", "Linha:"}).pack({"-side", "left"});
   const auto& trocar_linha = cmd_([this] {
     if (!planilha) return;
@@ -45,11 +43,12 @@ void PainelAreas::_construir_planilha(const tk::Widget& pai) {
   });
   spin_linha = l2.child("ttk::spinbox", {"-from", 1, "-to", 1, "-width", 5, "-textvariable",
                                          e_linha, "-command", trocar_linha});
-  spin_linha.pack({"-side", "left", "-padx", 4});
+  spin_linha.pack({"-side", "left", "-padx", ctx_.px(4)});
   spin_linha.bind("<Return>", trocar_linha);
   lbl_linhas = l2.child("ttk::label", {"-text", "de 0"});
   lbl_linhas.pack({"-side", "left"});
-  l2.child("ttk::label", {"-text", "Nome das imagens:"}).pack({"-side", "left", "-padx", 8});
+  l2.child("ttk::label", {"-text", "Nome das imagens:"})
+      .pack({"-side", "left", "-padx", ctx_.px(8)});
   cb_coluna_nome = l2.child("ttk::combobox",
                             {"-textvariable", e_coluna_nome, "-width", 12, "-state", "readonly"});
   cb_coluna_nome.pack({"-side", "left"});
@@ -71,7 +70,7 @@ void PainelAreas::_construir_editor_texto() {
   const auto& editar = cmd_([this] { _editar_texto(); });
   auto linha = [this] {
     auto l = box_texto.child("ttk::frame");
-    l.pack({"-fill", "x", "-pady", 2});
+    l.pack({"-fill", "x", "-pady", ctx_.px(2)});
     return l;
   };
   auto rotulo = [](const tk::Widget& dono, const std::string& texto) {
@@ -86,7 +85,7 @@ void PainelAreas::_construir_editor_texto() {
     cb_coluna.bind("<<ComboboxSelected>>", editar);
     l.child("ttk::checkbutton",
             {"-text", "MAIUSCULAS", "-variable", e_maiusculas, "-command", editar})
-        .pack({"-side", "left", "-padx", 8});
+        .pack({"-side", "left", "-padx", ctx_.px(8)});
   }
   {
     auto l = linha();
@@ -96,18 +95,18 @@ void PainelAreas::_construir_editor_texto() {
     entrada.bind("<Return>", editar);
     entrada.bind("<FocusOut>", editar);
     ui::botao(l, "Arquivo...", cmd_([this] { _escolher_arquivo_fonte(); }))
-        .pack({"-side", "left", "-padx", 4});
+        .pack({"-side", "left", "-padx", ctx_.px(4)});
   }
   {
     auto l = linha();
     rotulo(l, "Cor:");
     ui::botao(l, "Texto...", cmd_([this] { _escolher_cor(e_cor); })).pack({"-side", "left"});
     l.child("ttk::label", {"-textvariable", e_cor, "-width", 8})
-        .pack({"-side", "left", "-padx", 4});
+        .pack({"-side", "left", "-padx", ctx_.px(4)});
     ui::botao(l, "Contorno...", cmd_([this] { _escolher_cor(e_cor_contorno); }))
         .pack({"-side", "left"});
     l.child("ttk::label", {"-textvariable", e_cor_contorno, "-width", 8})
-        .pack({"-side", "left", "-padx", 4});
+        .pack({"-side", "left", "-padx", ctx_.px(4)});
   }
   {
     auto l = linha();
@@ -117,7 +116,7 @@ void PainelAreas::_construir_editor_texto() {
     spin.pack({"-side", "left"});
     spin.bind("<Return>", editar);
     spin.bind("<FocusOut>", editar);
-    l.child("ttk::label", {"-text", "da altura"}).pack({"-side", "left", "-padx", 4});
+    l.child("ttk::label", {"-text", "da altura"}).pack({"-side", "left", "-padx", ctx_.px(4)});
   }
   {
     auto l = linha();
@@ -143,11 +142,9 @@ void PainelAreas::_escolher_planilha() {
 }
 
 void PainelAreas::_conferir_colunas() {
-  if (!planilha || !planilha->lida()) return;
-  try {
-    engine::verificar_planilha(areas_.slots, planilha->lida().get(), planilha->coluna_nome);
-  } catch (const std::exception& erro) {
-    ctx_.dialogos().show_warning("Planilha", logica::texto_erro(erro));
+  if (!planilha) return;
+  if (const auto falta = planilha->conferir(areas_.slots)) {
+    ctx_.dialogos().show_warning("Planilha", *falta);
   }
 }
 
@@ -179,7 +176,7 @@ void PainelAreas::_carregar_editor_texto() {
   const tk::Widget& mostrar = texto ? box_texto : linha_fonte;
   const tk::Widget& esconder = texto ? linha_fonte : box_texto;
   if (posto(esconder)) ctx_.interp.eval({"pack", "forget", esconder});
-  if (!posto(mostrar)) mostrar.pack({"-fill", "x", "-pady", 2, "-before", tamanho});
+  if (!posto(mostrar)) mostrar.pack({"-fill", "x", "-pady", ctx_.px(2), "-before", tamanho});
   if (!texto || !s->texto) return;
   const engine::TextoArea& t = *s->texto;
   e_coluna.set(t.coluna);

@@ -39,7 +39,7 @@ void App::_build() {
   lcanvas.pack({"-side", "left", "-fill", "both", "-expand", 1});
   lcanvas.configure({"-yscrollcommand", TclObj::list({barra.path(), "set"})});
   barra.configure({"-command", TclObj::list({lcanvas.path(), "yview"})});
-  col = lcanvas.child("ttk::frame", {"-padding", ui::par(ctx_.px(10), ctx_.px(8))});
+  col = lcanvas.child("ttk::frame", {"-padding", ui::par(ctx_, 10, 8)});
   const std::string item_col =
       lcanvas.call({"create", "window", 0, 0, "-window", col, "-anchor", "nw"}).text();
   col.bind("<Configure>", cmd_([this] {
@@ -51,15 +51,15 @@ void App::_build() {
                {tk::ev::width});
 
   // Tab 2: the generation column.
-  col2 = nb.child("ttk::frame", {"-padding", ui::par(ctx_.px(10), ctx_.px(8))});
+  col2 = nb.child("ttk::frame", {"-padding", ui::par(ctx_, 10, 8)});
   nb.call({"add", col2, "-text", "  2. Gerar  "});
 
   // ---- the panels, in the order they stand ----
   modelos_ =
       std::make_unique<PainelModelos>(ctx_, col, lista_mockups, lista_areas, config_saida, preview);
-  ui::separador(col);
+  ui::separador(ctx_, col);
   mockups_ = std::make_unique<PainelMockups>(ctx_, col, lista_mockups, preview);
-  ui::separador(col);
+  ui::separador(ctx_, col);
   areas_ = std::make_unique<PainelAreas>(ctx_, col, lista_areas, lista_mockups, preview);
   geracao_ = std::make_unique<PainelGeracao>(ctx_, col2, lista_mockups, lista_areas, config_saida);
   ctx_.info = [this](const std::string& texto) { geracao_->_info(texto); };

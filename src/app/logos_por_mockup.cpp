@@ -5,6 +5,7 @@
 #include "app/constantes.h"
 #include "app/painel_areas.h"
 #include "engine/area.h"
+#include "logica/geometria_janela.h"
 #include "store/config.h"
 
 namespace app {
@@ -65,20 +66,20 @@ void PainelAreas::_logo_por_mockup_dialog() {
               "Escolha qual logo entra em cada foto-base.\nDeixe em (padrao) pra usar "
               "a logo normal da area.",
               "-justify", "left"})
-      .pack({"-anchor", "w", "-padx", 12, "-pady", 10});
+      .pack({"-anchor", "w", "-padx", ctx_.px(12), "-pady", ctx_.px(10)});
   auto linhas = corpo.child("ttk::frame");
-  linhas.pack({"-fill", "x", "-padx", 12});
+  linhas.pack({"-fill", "x", "-padx", ctx_.px(12)});
   for (const auto& caminho : mockups_.caminhos) {
     const std::string curto = engine::nome_curto(caminho);
     auto linha = linhas.child("ttk::frame");
-    linha.pack({"-fill", "x", "-pady", 3});
+    linha.pack({"-fill", "x", "-pady", ctx_.px(3)});
     linha.child("ttk::label", {"-text", curto, "-width", 20}).pack({"-side", "left"});
     const std::string atual = logo_de(*copia, curto);
     auto rotulo =
         linha.child("ttk::label",
                     {"-text", atual.empty() ? std::string("(padrao)") : engine::nome_arquivo(atual),
                      "-foreground", "#777", "-width", 22});
-    rotulo.pack({"-side", "left", "-padx", 6});
+    rotulo.pack({"-side", "left", "-padx", ctx_.px(6)});
     ui::botao(linha, "Escolher...", cmd_janela_([this, copia, curto, rotulo] {
                 const std::string logo =
                     ctx_.dialogos().open_file("Logo para " + curto, TIPOS_ARQ, janela_logos.path());
@@ -91,10 +92,12 @@ void PainelAreas::_logo_por_mockup_dialog() {
                 std::erase_if(*copia, [&](const auto& par) { return par.first == curto; });
                 rotulo.configure({"-text", "(padrao)"});
               }))
-        .pack({"-side", "left", "-padx", 4});
+        .pack({"-side", "left", "-padx", ctx_.px(4)});
   }
   auto barra = corpo.child("ttk::frame");
-  barra.pack({"-fill", "x", "-padx", 12, "-pady", 10});
+  // Packed ahead of the rows from the bottom, so a window cut to the screen keeps its buttons.
+  barra.pack({"-side", "bottom", "-before", linhas, "-fill", "x", "-padx", ctx_.px(12), "-pady",
+              ctx_.px(10)});
   ui::botao(barra, "Salvar", cmd_janela_([this, copia] {
               if (areas_.selecionada()) {
                 preview_.esvaziar_artes();
@@ -107,10 +110,16 @@ void PainelAreas::_logo_por_mockup_dialog() {
   ui::botao(barra, "Cancelar", cmd_janela_([this] {
               if (janela_logos.exists()) janela_logos.destroy();
             }))
-      .pack({"-side", "right", "-padx", 6});
+      .pack({"-side", "right", "-padx", ctx_.px(6)});
   // Modal: the main window takes no input while the dialog is open. The grab needs a viewable
   // window.
   interp.update_idletasks();
+  // Inside the screen's work area, however many photos it lists.
+  const auto lugar =
+      logica::janela_na_area({static_cast<int>(top.winfo("reqwidth").to_int()),
+                              static_cast<int>(top.winfo("reqheight").to_int())},
+                             ctx_.area_de_trabalho(), logica::moldura_da_janela(ctx_.escala));
+  interp.try_eval({"wm", "geometry", top, logica::texto_geometria(lugar)});
   interp.try_eval({"grab", "set", top});
 }
 

@@ -64,9 +64,10 @@ std::string endereco_whatsapp(std::string_view numero, std::string_view msg) {
   return std::string(BASE_WHATSAPP) + so_digitos(numero) + "?text=" + codificar_url(texto);
 }
 
-std::pair<int, int> posicao_loja(int x, int y, int largura, int altura) {
-  int px = x + divide_para_baixo(largura - LOJA_LARGURA, 2);
-  int py = y + divide_para_baixo(altura - LOJA_ALTURA, 3);
+std::pair<int, int> posicao_loja(int x, int y, int largura, int altura, int loja_largura,
+                                 int loja_altura) {
+  int px = x + divide_para_baixo(largura - loja_largura, 2);
+  int py = y + divide_para_baixo(altura - loja_altura, 3);
   return {px < 0 ? 0 : px, py < 0 ? 0 : py};
 }
 

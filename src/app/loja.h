@@ -41,8 +41,10 @@ std::string codificar_url(std::string_view texto);
 // one; blanks only: an empty text).
 std::string endereco_whatsapp(std::string_view numero, std::string_view msg);
 
-// Top-left corner of the shop window centred over a main window at (x, y) of size largura x altura:
-// horizontally in the middle, vertically at a third, never at a negative position.
-std::pair<int, int> posicao_loja(int x, int y, int largura, int altura);
+// Top-left corner of the shop window, of loja_largura x loja_altura (its size at the display's
+// scale), centred over a main window at (x, y) of size largura x altura: horizontally in the
+// middle, vertically at a third, never at a negative position.
+std::pair<int, int> posicao_loja(int x, int y, int largura, int altura,
+                                 int loja_largura = LOJA_LARGURA, int loja_altura = LOJA_ALTURA);
 
 }  // namespace app

@@ -39,22 +39,23 @@ PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaArea
     // Packed from the right edge inwards, so they read left to right as listed in the window.
     ui::botao(linha, "+ Nova area", cmd_([this] { _novo_modo(); })).pack({"-side", "right"});
     ui::botao(linha, "Duplicar", cmd_([this] { _duplicar(); }))
-        .pack({"-side", "right", "-padx", 4});
+        .pack({"-side", "right", "-padx", ctx_.px(4)});
     ui::botao(linha, "Remover", cmd_([this] { _remover(); })).pack({"-side", "right"});
     ui::botao(linha, "\u21B6 Desfazer", cmd_([this] { _undo(); }))
-        .pack({"-side", "right", "-padx", 4});
+        .pack({"-side", "right", "-padx", ctx_.px(4)});
   }
   _construir_planilha(pai);
   lista = pai.child("listbox", {"-height", 4, "-exportselection", 0});
-  lista.pack({"-fill", "x", "-pady", 4});
+  lista.pack({"-fill", "x", "-pady", ctx_.px(4)});
   lista.bind("<<ListboxSelect>>", cmd_([this] { _sel_lista(); }));
-  ui::separador(pai);
+  ui::separador(ctx, pai);
 
-  box = pai.child("ttk::labelframe", {"-text", "Area selecionada", "-padding", ui::par(8, 4)});
+  box =
+      pai.child("ttk::labelframe", {"-text", "Area selecionada", "-padding", ui::par(ctx_, 8, 4)});
   box.pack({"-fill", "x"});
   auto linha_editor = [this]() {
     auto l = box.child("ttk::frame");
-    l.pack({"-fill", "x", "-pady", 2});
+    l.pack({"-fill", "x", "-pady", ctx_.px(2)});
     return l;
   };
   auto rotulo8 = [](const tk::Widget& dono, const std::string& texto) {
@@ -89,7 +90,7 @@ PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaArea
     btn_fonte = ui::botao(l, "Escolher...", cmd_([this] { _escolher_fonte(); }));
     btn_fonte.pack({"-side", "left"});
     lbl_fonte = l.child("ttk::label", {"-text", "(nada)", "-foreground", "#777"});
-    lbl_fonte.pack({"-side", "left", "-padx", 6});
+    lbl_fonte.pack({"-side", "left", "-padx", ctx_.px(6)});
     // Shown by the editor only for a fixed logo.
     btn_logo_mk = ui::botao(l, "Logo por mockup...", cmd_([this] { _logo_por_mockup_dialog(); }));
   }
@@ -118,7 +119,7 @@ PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaArea
   }
   _slider(box, "Curvatura", e_curvatura, -1.0, 1.0, logica::CampoArea::curvatura, true);
   btn_fino = ui::botao(box, "\u25B8 Ajuste fino do quadro", cmd_([this] { _toggle_fino(); }));
-  btn_fino.pack({"-anchor", "w", "-pady", ui::par(6, 0)});
+  btn_fino.pack({"-anchor", "w", "-pady", ui::par(ctx_, 6, 0)});
   // Shown and hidden by the fine-adjust toggle.
   box_fino = box.child("ttk::frame");
   _slider(box_fino, "Esquerda", e_x0, 0.0, 1.0, logica::CampoArea::x0);
@@ -126,7 +127,7 @@ PainelAreas::PainelAreas(Contexto& ctx, const tk::Widget& pai, logica::ListaArea
   _slider(box_fino, "Topo", e_y0, 0.0, 1.0, logica::CampoArea::y0);
   _slider(box_fino, "Base", e_y1, 0.0, 1.0, logica::CampoArea::y1);
   lbl_fino_cantos = box_fino.child("ttk::label", {"-text", "", "-style", "Muted.TLabel"});
-  lbl_fino_cantos.pack({"-anchor", "w", "-pady", ui::par(2, 0)});
+  lbl_fino_cantos.pack({"-anchor", "w", "-pady", ui::par(ctx_, 2, 0)});
 
   _atualiza_editor_estado();
 }
@@ -207,7 +208,7 @@ void PainelAreas::_mostra_logo_mk() {
   const bool cabe = areas_.selecionada() && e_tipo.text() == "fixo";
   const bool posto = !ctx_.interp.eval({"winfo", "manager", btn_logo_mk}).text().empty();
   if (cabe && !posto) {
-    btn_logo_mk.pack({"-side", "left", "-after", lbl_fonte, "-padx", ui::par(6, 0)});
+    btn_logo_mk.pack({"-side", "left", "-after", lbl_fonte, "-padx", ui::par(ctx_, 6, 0)});
   } else if (!cabe && posto) {
     ctx_.interp.eval({"pack", "forget", btn_logo_mk});
   }

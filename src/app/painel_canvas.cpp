@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -29,14 +28,14 @@ PainelCanvas::PainelCanvas(Contexto& ctx, const tk::Widget& pai, logica::ListaAr
   dica_ = ui::dica(pai, std::string(DICA_NORMAL));
   dica_.pack({"-anchor", "w"});
   barra_zoom = pai.child("ttk::frame");
-  barra_zoom.pack({"-fill", "x", "-pady", 4});
+  barra_zoom.pack({"-fill", "x", "-pady", ctx_.px(4)});
   ui::botao(barra_zoom, "\u2013", cmd_([this] { _zoom_out(); }), {"-width", 3})
       .pack({"-side", "left"});
   ui::botao(barra_zoom, "+", cmd_([this] { _zoom_in(); }), {"-width", 3})
-      .pack({"-side", "left", "-padx", 4});
+      .pack({"-side", "left", "-padx", ctx_.px(4)});
   ui::botao(barra_zoom, "Ajustar", cmd_([this] { _zoom_fit(); })).pack({"-side", "left"});
   lbl_zoom = barra_zoom.child("ttk::label", {"-text", "100%"});
-  lbl_zoom.pack({"-side", "left", "-padx", 8});
+  lbl_zoom.pack({"-side", "left", "-padx", ctx_.px(8)});
 
   auto quadro = pai.child("ttk::frame");
   quadro.pack({"-fill", "both", "-expand", 1});
@@ -144,20 +143,23 @@ void PainelCanvas::_render() {
     const auto c = logica::alcas_na_tela(vista, area);
     const bool selecionada = areas_.sel && static_cast<std::size_t>(*areas_.sel) == i;
     const char* cor = selecionada ? COR_SELECIONADA : COR_AREA;
-    std::vector<TclObj> poligono{"create", "polygon"};
-    // An area in perspective shows its quadrilateral, with the bent edges of a curvature.
+    const int largura = selecionada ? 3 : 1;
+    // An area in perspective shows its quadrilateral, with the bent edges of a curvature; the
+    // line lies just outside it, so it never hides what the area holds.
     const std::vector<logica::Ponto> contorno = logica::contorno_na_tela(vista, area);
     const bool curvo = contorno.size() > 4;
-    if (curvo) poligono = {"create", "line"};
-    for (const auto& p :
-         contorno.empty() ? std::vector<logica::Ponto>(c.begin(), c.end()) : contorno) {
+    const std::vector<logica::Ponto> linha = logica::contorno_por_fora(
+        contorno.empty() ? std::vector<logica::Ponto>(c.begin(), c.end()) : contorno,
+        largura / 2.0 + 1);
+    std::vector<TclObj> poligono{"create", curvo ? "line" : "polygon"};
+    for (const auto& p : linha) {
       poligono.emplace_back(p.x);
       poligono.emplace_back(p.y);
     }
     if (curvo) {
-      poligono.emplace_back(contorno.front().x);
-      poligono.emplace_back(contorno.front().y);
-      poligono.insert(poligono.end(), {"-fill", cor, "-width", selecionada ? 3 : 1});
+      poligono.emplace_back(linha.front().x);
+      poligono.emplace_back(linha.front().y);
+      poligono.insert(poligono.end(), {"-fill", cor, "-width", largura});
       // The quadrilateral the corners hold, thin and dashed behind the bent edges.
       std::vector<TclObj> quadro{"create", "polygon"};
       for (const auto& p : c) {
@@ -168,20 +170,6 @@ void PainelCanvas::_render() {
                     {"-outline", cor, "-width", 1, "-fill", "", "-dash", TclObj::list({3, 3})});
       canvas.call(quadro);
     } else {
-      // The outline lies just outside the box, so it never hides what the box holds (the accent
-      // of a text anchored at the top reaches its edge): each corner pushed away from the middle
-      // by the line's half width and a pixel, along the diagonal.
-      const int largura = selecionada ? 3 : 1;
-      const double meio_x = (c[0].x + c[1].x + c[2].x + c[3].x) / 4;
-      const double meio_y = (c[0].y + c[1].y + c[2].y + c[3].y) / 4;
-      const double folga = (largura / 2.0 + 1) * std::numbers::sqrt2;
-      for (std::size_t k = 0; k < 4 && contorno.empty(); ++k) {
-        const double dx = c[k].x - meio_x, dy = c[k].y - meio_y;
-        const double n = std::hypot(dx, dy);
-        if (n <= 0) continue;
-        poligono[2 + 2 * k] = TclObj(c[k].x + dx / n * folga);
-        poligono[3 + 2 * k] = TclObj(c[k].y + dy / n * folga);
-      }
       poligono.insert(poligono.end(), {"-outline", cor, "-width", largura, "-fill", ""});
     }
     canvas.call(poligono);

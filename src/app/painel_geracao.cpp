@@ -53,25 +53,25 @@ PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::Lista
   cmd_abrir_ = &cmd_.evento([this](tk::Call& c) { ctx_._abrir_arquivo(c.text(0)); });
   ui::titulo(ctx, pai, "3. Gerar").pack({"-anchor", "w"});
   ui::dica(pai, "Salvar os mockups prontos na pasta:")
-      .pack({"-anchor", "w", "-pady", ui::par(6, 0)});
+      .pack({"-anchor", "w", "-pady", ui::par(ctx_, 6, 0)});
   {
     auto l = pai.child("ttk::frame");
-    l.pack({"-fill", "x", "-pady", ui::par(2, 0)});
+    l.pack({"-fill", "x", "-pady", ui::par(ctx_, 2, 0)});
     l.child("ttk::entry", {"-textvariable", pasta_saida})
         .pack({"-side", "left", "-fill", "x", "-expand", 1});
     ui::botao(l, "...", cmd_([this] { _pick_into(pasta_saida); }), {"-width", 3})
-        .pack({"-side", "left", "-padx", ui::par(4, 0)});
+        .pack({"-side", "left", "-padx", ui::par(ctx_, 4, 0)});
   }
   {
     auto l = pai.child("ttk::frame");
-    l.pack({"-fill", "x", "-pady", ui::par(8, 0)});
+    l.pack({"-fill", "x", "-pady", ui::par(ctx_, 8, 0)});
     l.child("ttk::label", {"-text", "Formato:"}).pack({"-side", "left"});
     std::vector<TclObj> formatos;
     for (const auto f : engine::FORMATOS_SAIDA)
       formatos.emplace_back(models::Formato{f, ""}.texto());
     l.child("ttk::combobox", {"-textvariable", formato, "-values", TclObj::list(formatos), "-state",
                               "readonly", "-width", 5})
-        .pack({"-side", "left", "-padx", 4});
+        .pack({"-side", "left", "-padx", ctx_.px(4)});
     l.child("ttk::label", {"-text", "Qual:"}).pack({"-side", "left"});
     // The arrows step through the qualities worth offering; a typed one is read against the batch's
     // whole range, as a model and the command read it.
@@ -89,17 +89,17 @@ PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::Lista
   }
   {
     auto l = pai.child("ttk::frame");
-    l.pack({"-fill", "x", "-pady", ui::par(6, 0)});
+    l.pack({"-fill", "x", "-pady", ui::par(ctx_, 6, 0)});
     l.child("ttk::label", {"-text", "Nome do arquivo:"}).pack({"-side", "left"});
     std::vector<TclObj> rotulos;
     for (const auto& [rotulo, n] : LABELS_NOME) rotulos.emplace_back(rotulo);
     l.child("ttk::combobox", {"-textvariable", nomeacao, "-values", TclObj::list(rotulos), "-state",
                               "readonly", "-width", 24})
-        .pack({"-side", "left", "-padx", 4});
+        .pack({"-side", "left", "-padx", ctx_.px(4)});
   }
   {
     auto l = pai.child("ttk::frame");
-    l.pack({"-fill", "x", "-pady", ui::par(6, 0)});
+    l.pack({"-fill", "x", "-pady", ui::par(ctx_, 6, 0)});
     l.child("ttk::checkbutton", {"-text", "Pular arquivos que ja existem (continuar lote)",
                                  "-variable", pular_existentes})
         .pack({"-side", "left"});
@@ -113,14 +113,14 @@ PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::Lista
   }
   {
     auto l = pai.child("ttk::frame");
-    l.pack({"-fill", "x", "-pady", ui::par(10, 4)});
+    l.pack({"-fill", "x", "-pady", ui::par(ctx_, 10, 4)});
     btn_gerar = ui::botao(l, "GERAR MOCKUPS", *cmd_gerar_, {"-style", "Primary.TButton"});
-    btn_gerar.pack({"-side", "left", "-fill", "x", "-expand", 1, "-ipady", 6});
+    btn_gerar.pack({"-side", "left", "-fill", "x", "-expand", 1, "-ipady", ctx_.px(6)});
     btn_teste = ui::botao(l, "Testar 1", cmd_([this] { _gerar_teste(); }), {"-width", 8});
-    btn_teste.pack({"-side", "left", "-padx", ui::par(4, 0)});
+    btn_teste.pack({"-side", "left", "-padx", ui::par(ctx_, 4, 0)});
     btn_pausar = ui::botao(l, "Pausar", cmd_([this] { _toggle_pausa(); }),
                            {"-width", 10, "-state", "disabled"});
-    btn_pausar.pack({"-side", "left", "-padx", ui::par(4, 0)});
+    btn_pausar.pack({"-side", "left", "-padx", ui::par(ctx_, 4, 0)});
   }
   {
     auto l = pai.child("ttk::frame");
@@ -128,13 +128,13 @@ PainelGeracao::PainelGeracao(Contexto& ctx, const tk::Widget& pai, logica::Lista
     prog = l.child("ttk::progressbar", {"-mode", "determinate", "-orient", "horizontal"});
     prog.pack({"-side", "left", "-fill", "x", "-expand", 1});
     lbl_prog = l.child("ttk::label", {"-text", "", "-width", 20});
-    lbl_prog.pack({"-side", "left", "-padx", ui::par(6, 0)});
+    lbl_prog.pack({"-side", "left", "-padx", ui::par(ctx_, 6, 0)});
   }
   // No focus ring: X11's default one is a light frame around the dark pane, and the pane is
   // read-only.
   log = pai.child("text", {"-height", 8, "-state", "disabled", "-background", "#111", "-foreground",
                            "#ddd", "-font", ctx.fonte_mono(8), "-highlightthickness", 0});
-  log.pack({"-fill", "both", "-expand", 1, "-pady", ui::par(6, 0)});
+  log.pack({"-fill", "both", "-expand", 1, "-pady", ui::par(ctx_, 6, 0)});
 }
 
 PainelGeracao::~PainelGeracao() {

@@ -3,10 +3,12 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/caracteres.h"
 #include "logica/falhas_texto.h"
+#include "logica/geometria_janela.h"
 
 namespace app {
 
@@ -55,9 +57,9 @@ tk::Widget botao_colorido(const tk::Widget& pai, const std::string& texto, const
 PainelLoja::PainelLoja(Contexto& ctx, const tk::Widget& pai)
     : ctx_(ctx), cmd_(ctx.interp), cmd_janela_(ctx.interp) {
   if (!ctx.servicos.loja.tem_loja()) return;
-  btn_comprar = botao_colorido(pai, "\U0001F6D2  COMPRAR TRELVO", VERDE, VERDE_ATIVO, 8,
+  btn_comprar = botao_colorido(pai, "\U0001F6D2  COMPRAR TRELVO", VERDE, VERDE_ATIVO, ctx_.px(8),
                                ctx_.fonte(11, true), cmd_([this] { _abrir_comprar(); }));
-  btn_comprar.pack({"-fill", "x", "-padx", 6, "-pady", tk::TclObj::list({6, 4})});
+  btn_comprar.pack({"-fill", "x", "-padx", ctx_.px(6), "-pady", ui::par(ctx_, 6, 4)});
 }
 
 void PainelLoja::_abrir_comprar() {
@@ -77,17 +79,21 @@ void PainelLoja::_abrir_comprar() {
   interp.eval({"wm", "resizable", top, 0, 0});
 
   interp.update_idletasks();
-  std::string tamanho = std::to_string(LOJA_LARGURA) + "x" + std::to_string(LOJA_ALTURA);
+  // Its size grows with the display's scale, as its text does, and it opens inside the screen.
+  const int largura = ctx_.px(LOJA_LARGURA), altura = ctx_.px(LOJA_ALTURA);
+  logica::Retangulo lugar{0, 0, largura, altura};
   try {
-    auto [x, y] = posicao_loja(static_cast<int>(root.winfo("rootx").to_int()),
-                               static_cast<int>(root.winfo("rooty").to_int()),
-                               static_cast<int>(root.winfo("width").to_int()),
-                               static_cast<int>(root.winfo("height").to_int()));
-    interp.eval(
-        {"wm", "geometry", top, tamanho + "+" + std::to_string(x) + "+" + std::to_string(y)});
+    std::tie(lugar.x, lugar.y) =
+        posicao_loja(static_cast<int>(root.winfo("rootx").to_int()),
+                     static_cast<int>(root.winfo("rooty").to_int()),
+                     static_cast<int>(root.winfo("width").to_int()),
+                     static_cast<int>(root.winfo("height").to_int()), largura, altura);
   } catch (const std::exception&) {
-    interp.try_eval({"wm", "geometry", top, tamanho});
   }
+  const auto moldura = logica::moldura_da_janela(ctx_.escala);
+  lugar =
+      logica::restaurar_na_tela(lugar, ctx_.areas_de_trabalho(), moldura, {1, 1}).value_or(lugar);
+  interp.try_eval({"wm", "geometry", top, logica::texto_geometria(lugar)});
 
   interp.eval({"wm", "transient", top, root});
   // The grab needs a viewable window; until the window manager maps it, try again on <Map>.
@@ -99,15 +105,16 @@ void PainelLoja::_abrir_comprar() {
 
   top.child("label", {"-text", "\U0001F6D2  Comprar Trelvo", "-background", FUNDO, "-foreground",
                       "#e2e8f0", "-font", ctx_.fonte(16, true)})
-      .pack({"-pady", tk::TclObj::list({20, 4})});
+      .pack({"-pady", ui::par(ctx_, 20, 4)});
   top.child("label", {"-text", "Peca seu Trelvo impresso direto com a gente:", "-background", FUNDO,
                       "-foreground", "#94a3b8", "-font", ctx_.fonte(10)})
-      .pack({"-pady", tk::TclObj::list({0, 16})});
+      .pack({"-pady", ui::par(ctx_, 0, 16)});
 
   auto botao_grande = [&](const char* texto, const char* cor, const char* ativa,
                           std::function<void()> fn) {
-    botao_colorido(top, texto, cor, ativa, 10, ctx_.fonte(11, true), comando(std::move(fn)))
-        .pack({"-fill", "x", "-padx", 34, "-pady", 6});
+    botao_colorido(top, texto, cor, ativa, ctx_.px(10), ctx_.fonte(11, true),
+                   comando(std::move(fn)))
+        .pack({"-fill", "x", "-padx", ctx_.px(34), "-pady", ctx_.px(6)});
   };
   if (!site.empty()) {
     botao_grande("\U0001F6D2  Abrir a loja (site)", AZUL, AZUL_ATIVO,
@@ -141,7 +148,7 @@ void PainelLoja::_abrir_comprar() {
                        comando([this] {
                          if (janela_loja.exists()) janela_loja.destroy();
                        })})
-      .pack({"-pady", tk::TclObj::list({14, 8})});
+      .pack({"-pady", ui::par(ctx_, 14, 8)});
 }
 
 void PainelLoja::_abrir_site(const std::string& url) {

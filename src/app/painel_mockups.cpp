@@ -25,22 +25,22 @@ PainelMockups::PainelMockups(Contexto& ctx, const tk::Widget& pai, logica::Lista
       .pack({"-anchor", "w"});
   {
     auto linha = pai.child("ttk::frame");
-    linha.pack({"-fill", "x", "-pady", ui::par(4, 2)});
+    linha.pack({"-fill", "x", "-pady", ui::par(ctx_, 4, 2)});
     ui::botao(linha, "Adicionar pasta", cmd_([this] { _add_pasta(); }))
         .pack({"-side", "left", "-fill", "x", "-expand", 1});
     ui::botao(linha, "Adicionar arquivos", cmd_([this] { _add_arquivos(); }))
-        .pack({"-side", "left", "-fill", "x", "-expand", 1, "-padx", 4});
+        .pack({"-side", "left", "-fill", "x", "-expand", 1, "-padx", ctx_.px(4)});
     ui::botao(linha, "Limpar tudo", cmd_([this] { _limpar_mockups(); }))
         .pack({"-side", "left", "-fill", "x", "-expand", 1});
   }
   pai.child("ttk::label", {"-textvariable", resumo_mockups, "-style", "Muted.TLabel"})
       .pack({"-anchor", "w"});
   auto linha = pai.child("ttk::frame");
-  linha.pack({"-fill", "x", "-pady", ui::par(4, 0)});
+  linha.pack({"-fill", "x", "-pady", ui::par(ctx_, 4, 0)});
   linha.child("ttk::label", {"-text", "Ver no quadro:"}).pack({"-side", "left"});
   cb_template = linha.child("ttk::combobox",
                             {"-textvariable", template_atual, "-state", "readonly", "-width", 20});
-  cb_template.pack({"-side", "left", "-padx", 4});
+  cb_template.pack({"-side", "left", "-padx", ctx_.px(4)});
   cb_template.bind("<<ComboboxSelected>>", cmd_([this] { template_mudou.avisar(); }));
   ui::botao(linha, "Remover este", cmd_([this] { _remover_mockup(); })).pack({"-side", "left"});
 }

@@ -41,20 +41,20 @@ PainelModelos::PainelModelos(Contexto& ctx, const tk::Widget& pai, logica::Lista
       saida_(saida),
       preview_(preview),
       cmd_(ctx.interp) {
-  auto lf = pai.child("ttk::labelframe",
-                      {"-text", "Meus modelos (configuracoes salvas)", "-padding", ui::par(8, 5)});
+  auto lf = pai.child("ttk::labelframe", {"-text", "Meus modelos (configuracoes salvas)",
+                                          "-padding", ui::par(ctx_, 8, 5)});
   lf.pack({"-fill", "x"});
   cb_modelo = lf.child("ttk::combobox", {"-textvariable", modelo_atual, "-state", "readonly"});
   cb_modelo.pack({"-fill", "x"});
   cb_modelo.bind("<<ComboboxSelected>>", cmd_([this] { _carregar_modelo(); }));
   ui::dica(lf, "Escolha um modelo na lista pra carregar. Ou:")
-      .pack({"-anchor", "w", "-pady", ui::par(5, 3)});
+      .pack({"-anchor", "w", "-pady", ui::par(ctx_, 5, 3)});
   auto linha = lf.child("ttk::frame");
   linha.pack({"-fill", "x"});
   ui::botao(linha, "+ Novo", cmd_([this] { _novo_modelo(); }))
       .pack({"-side", "left", "-fill", "x", "-expand", 1});
   ui::botao(linha, "Salvar modelo", cmd_([this] { _salvar_modelo(); }))
-      .pack({"-side", "left", "-fill", "x", "-expand", 1, "-padx", 4});
+      .pack({"-side", "left", "-fill", "x", "-expand", 1, "-padx", ctx_.px(4)});
   ui::botao(linha, "Excluir", cmd_([this] { _excluir_modelo(); }))
       .pack({"-side", "left", "-fill", "x", "-expand", 1});
 }
@@ -159,7 +159,12 @@ bool PainelModelos::_aplicar_config(const models::ModeloGuardado& c) {
   saida_.mudou.avisar();
   areas_.carregar(std::move(s.areas));
   if (planilha) {
-    if (const auto erro = planilha->de_snapshot(s)) ctx_.info(*erro + "\n");
+    // A sheet that lacks a column the areas name is said now, not first at GERAR.
+    if (const auto erro = planilha->de_snapshot(s)) {
+      ctx_.info(*erro + "\n");
+    } else if (const auto falta = planilha->conferir(areas_.slots)) {
+      ctx_.info(*falta + "\n");
+    }
   }
   preview_.esvaziar();
   // A stored choice that is listed is kept by the refresh, so the canvas decodes only that photo;

@@ -40,12 +40,13 @@ PainelResultados::PainelResultados(Contexto& ctx, const tk::Widget& pai,
                                    std::function<std::string()> pasta_saida)
     : ctx_(ctx), pasta_saida_(std::move(pasta_saida)), cmd_(ctx.interp) {
   auto l = pai.child("ttk::frame");
-  l.pack({"-fill", "x", "-pady", ui::par(4, 0)});
+  l.pack({"-fill", "x", "-pady", ui::par(ctx_, 4, 0)});
   ui::botao(l, "Abrir pasta", cmd_([this] { _abrir_saida(); })).pack({"-side", "left"});
-  ui::botao(l, "Ver resultados", cmd_([this] { _galeria(); })).pack({"-side", "left", "-padx", 4});
+  ui::botao(l, "Ver resultados", cmd_([this] { _galeria(); }))
+      .pack({"-side", "left", "-padx", ctx_.px(4)});
   ui::botao(l, "Exportar CSV", cmd_([this] { _exportar_csv(); })).pack({"-side", "left"});
   botao_prova_ = ui::botao(l, "Folha de prova", cmd_([this] { _folha_de_prova(); }));
-  botao_prova_.pack({"-side", "left", "-padx", 4});
+  botao_prova_.pack({"-side", "left", "-padx", ctx_.px(4)});
   cmd_abrir_ = &cmd_.evento([this](tk::Call& c) { ctx_._abrir_arquivo(c.text(0)); });
   cmd_regiao_ = &cmd_.evento([](tk::Call& c) {
     const TclObj canvas = c.arg(0);
@@ -128,7 +129,7 @@ void PainelResultados::_galeria() {
                {"-text", "(mostrando " + std::to_string(logica::GALERIA_MAX) + " de " +
                              std::to_string(total) + " - abra a pasta pra ver tudo)"})
         .grid({"-row", logica::GALERIA_MAX / logica::GALERIA_COLUNAS + 1, "-column", 0,
-               "-columnspan", logica::GALERIA_COLUNAS, "-pady", 6});
+               "-columnspan", logica::GALERIA_COLUNAS, "-pady", ctx_.px(6)});
   }
   carga_ = std::make_unique<logica::CargaMiniaturas>(mostradas_, ctx_.px(logica::GALERIA_LADO),
                                                      engine::numero_de_workers());
@@ -147,9 +148,9 @@ void PainelResultados::_encher_galeria() {
     tk::Photo foto(ctx_.interp);
     foto.put_rgba(m.imagem->linha(0), m.imagem->largura(), m.imagem->altura());
     const std::string& caminho = mostradas_[static_cast<std::size_t>(m.indice)];
-    auto celula = grade_.child("ttk::frame", {"-padding", 4});
+    auto celula = grade_.child("ttk::frame", {"-padding", ctx_.px(4)});
     celula.grid({"-row", m.indice / logica::GALERIA_COLUNAS, "-column",
-                 m.indice % logica::GALERIA_COLUNAS, "-padx", 4, "-pady", 4});
+                 m.indice % logica::GALERIA_COLUNAS, "-padx", ctx_.px(4), "-pady", ctx_.px(4)});
     auto imagem =
         celula.child("label", {"-image", foto, "-background", "#222", "-cursor", "hand2"});
     imagem.pack();

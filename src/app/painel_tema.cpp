@@ -65,11 +65,11 @@ void PainelTema::_aplicar_tema(const std::string& nome) {
   configurar("TLabelframe", {"-background", txt(p.bg), "-bordercolor", txt(p.line)});
   configurar("TLabelframe.Label", {"-background", txt(p.bg), "-foreground", txt(p.mut)});
   configurar("TButton", {"-background", txt(p.card), "-foreground", txt(p.txt), "-bordercolor",
-                         txt(p.line), "-padding", 5});
+                         txt(p.line), "-padding", ctx_.px(5)});
   mapear("TButton", {"-background", mapa({"active", p.line, "pressed", p.line, "disabled", p.bg}),
                      "-foreground", mapa({"disabled", p.mut})});
   configurar("Primary.TButton", {"-background", txt(p.accent), "-foreground", txt(p.accent_fg),
-                                 "-font", ctx_.fonte(11, true), "-padding", 6});
+                                 "-font", ctx_.fonte(11, true), "-padding", ctx_.px(6)});
   mapear("Primary.TButton",
          {"-background",
           mapa({"active", p.accent_ativo, "pressed", p.accent_ativo, "disabled", p.line}),

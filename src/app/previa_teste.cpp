@@ -52,9 +52,9 @@ void PainelGeracao::_preview_teste(const std::string& caminho) {
   ctx_.interp.eval(
       {"wm", "geometry", top, "+" + std::to_string(lugar.x) + "+" + std::to_string(lugar.y)});
   top.child("label", {"-image", _preview_ph, "-background", bg, "-borderwidth", 0})
-      .pack({"-padx", 12, "-pady", 12});
+      .pack({"-padx", ctx_.px(12), "-pady", ctx_.px(12)});
   auto barra = top.child("ttk::frame");
-  barra.pack({"-fill", "x", "-padx", 12, "-pady", ui::par(0, 12)});
+  barra.pack({"-fill", "x", "-padx", ctx_.px(12), "-pady", ui::par(ctx_, 0, 12)});
   barra
       .child("ttk::label",
              {"-text", nome + "  (" + std::to_string(largura) + "x" + std::to_string(altura) + ")",
@@ -66,7 +66,7 @@ void PainelGeracao::_preview_teste(const std::string& caminho) {
   barra
       .child("ttk::button", {"-text", "Abrir no visualizador", "-command",
                              tk::TclObj::list({*cmd_abrir_, caminho})})
-      .pack({"-side", "right", "-padx", ui::par(0, 6)});
+      .pack({"-side", "right", "-padx", ui::par(ctx_, 0, 6)});
   top.bind("<Escape>", *cmd_destruir_, {}, {top});
 }
 

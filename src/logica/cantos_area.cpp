@@ -90,4 +90,46 @@ std::vector<Ponto> contorno_na_tela(const Vista& v, const engine::Area& a) {
   return r;
 }
 
+std::vector<Ponto> contorno_por_fora(const std::vector<Ponto>& pontos, double folga) {
+  const std::size_t n = pontos.size();
+  if (n < 3) return pontos;
+  // Which side is out follows the way round the points go.
+  double area2 = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Ponto &a = pontos[i], &b = pontos[(i + 1) % n];
+    area2 += a.x * b.y - b.x * a.y;
+  }
+  if (area2 == 0) return pontos;
+  const double lado = area2 > 0 ? 1 : -1;
+  // The outward unit normal of the edge leaving point i, skipping repeated points; nothing when
+  // every other point is the same.
+  const auto normal = [&](std::size_t i) -> std::optional<Ponto> {
+    for (std::size_t k = 1; k < n; ++k) {
+      const Ponto& b = pontos[(i + k) % n];
+      const double dx = b.x - pontos[i].x, dy = b.y - pontos[i].y, d = std::hypot(dx, dy);
+      if (d > 1e-9) return Ponto{lado * dy / d, -lado * dx / d};
+    }
+    return std::nullopt;
+  };
+  // A corner of 10 degrees mitres to 11.5 times the gap; past 6, cut short.
+  constexpr double MAIOR_ESQUADRIA = 6;
+  std::vector<Ponto> r;
+  r.reserve(n);
+  std::optional<Ponto> antes = normal(n - 1);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::optional<Ponto> depois = normal(i);
+    if (!antes || !depois) return pontos;
+    const double cosseno = antes->x * depois->x + antes->y * depois->y;
+    double ex = antes->x + depois->x, ey = antes->y + depois->y;
+    double escala = folga / std::max(1 + cosseno, 1e-9);
+    const double comprimento = std::hypot(ex, ey) * escala;
+    if (comprimento > MAIOR_ESQUADRIA * folga) escala *= MAIOR_ESQUADRIA * folga / comprimento;
+    r.push_back({pontos[i].x + ex * escala, pontos[i].y + ey * escala});
+    // The next point's incoming edge is this one's outgoing edge, unless this point repeats.
+    const Ponto& seguinte = pontos[(i + 1) % n];
+    if (std::hypot(seguinte.x - pontos[i].x, seguinte.y - pontos[i].y) > 1e-9) antes = depois;
+  }
+  return r;
+}
+
 }  // namespace logica

@@ -36,4 +36,10 @@ std::array<Ponto, 4> alcas_na_tela(const Vista& v, const engine::Area& a);
 // edges bent when the area has a curvature; empty for a turned area.
 std::vector<Ponto> contorno_na_tela(const Vista& v, const engine::Area& a);
 
+// The closed outline `pontos` moved `folga` pixels outwards, every edge parallel to its own (the
+// corners mitred, a very sharp one cut short): the canvas draws an area's line there, so it never
+// hides what the area holds (the accent of a text at the top edge). Fewer than three distinct
+// points come back as they are.
+std::vector<Ponto> contorno_por_fora(const std::vector<Ponto>& pontos, double folga);
+
 }  // namespace logica

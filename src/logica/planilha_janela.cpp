@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/area.h"
+#include "engine/lote/plano.h"
 #include "logica/falhas_texto.h"
 
 namespace logica {
@@ -33,6 +34,16 @@ std::optional<std::string> PlanilhaJanela::de_snapshot(const models::Snapshot& s
     mudou.avisar();
   }
   return erro;
+}
+
+std::optional<std::string> PlanilhaJanela::conferir(const std::vector<engine::Area>& areas) const {
+  if (!lida_) return std::nullopt;
+  try {
+    engine::verificar_planilha(areas, lida_.get(), coluna_nome);
+  } catch (const std::exception& e) {
+    return texto_erro(e);
+  }
+  return std::nullopt;
 }
 
 void PlanilhaJanela::para_snapshot(models::Snapshot& s) const {

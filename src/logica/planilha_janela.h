@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/area.h"
 #include "engine/texto/planilha.h"
 #include "logica/avisos.h"
 #include "store/snapshot.h"
@@ -21,6 +23,9 @@ class PlanilhaJanela {
   // A model applied: its spreadsheet read (a file that cannot be read is kept by name, unread, and
   // the reason returned), its name column taken.
   std::optional<std::string> de_snapshot(const models::Snapshot& s);
+  // What the areas ask of the sheet read and it lacks (a column named by an area or the name
+  // column, a font), in words; nothing when it has it all or no sheet is read.
+  std::optional<std::string> conferir(const std::vector<engine::Area>& areas) const;
   // Into a model being saved: path and name column, both "" when unset.
   void para_snapshot(models::Snapshot& s) const;
   // None: a new model.

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "app/painel_areas.h"
+#include "app/painel_geracao.h"
+#include "app/painel_modelos.h"
 #include "app_teste.h"
 #include "plataforma/plataforma.h"
 #include "tests/engine/fixtures.h"
@@ -160,6 +162,17 @@ TEST_F(EditorTexto, ColunaQueFaltaEDitaAoCarregarAPlanilha) {
   ASSERT_EQ(dialogos->mensagens.size(), 1u);
   EXPECT_EQ(dialogos->mensagens[0].titulo, "Planilha");
   EXPECT_EQ(dialogos->mensagens[0].texto, "A planilha nao tem a coluna 'Nome' (area 'Area').");
+
+  // A model that brings its own sheet says it as the model is loaded, in the log.
+  dialogos->digitado = "times";
+  a.modelos()._salvar_modelo();
+  a.modelos()._carregar_modelo();
+  const std::string log = a.geracao().log.call({"get", "1.0", "end - 1 chars"}).text();
+  EXPECT_NE(
+      log.find("A planilha nao tem a coluna 'Nome' (area 'Area').\nModelo 'times' carregado."),
+      std::string::npos)
+      << log;
+  EXPECT_EQ(dialogos->mensagens.size(), 1u);
 }
 
 }  // namespace

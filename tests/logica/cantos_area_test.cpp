@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/colocacao/mapa_cantos.h"
 #include "logica/gestos.h"
 #include "logica/lista_areas.h"
@@ -123,6 +125,48 @@ TEST(CantosArea, AcertoSegueOQuadrilatero) {
   q.curvatura = 0.5;
   EXPECT_GT(logica::contorno_na_tela(v, q).size(), 4u);
   EXPECT_TRUE(logica::contorno_na_tela(v, caixa(0.1, 0.1, 0.5, 0.5)).empty());
+}
+
+TEST(CantosArea, ContornoPorForaAfastaCadaLadoDaFolga) {
+  using P = logica::Ponto;
+  struct Caso {
+    const char* nome;
+    std::vector<P> pontos;
+  };
+  const Caso casos[] = {
+      {"quadrado, um sentido", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}},
+      {"quadrado, o outro", {{0, 0}, {0, 100}, {100, 100}, {100, 0}}},
+      {"faixa estreita e larga", {{0, 0}, {300, 0}, {300, 20}, {0, 20}}},
+      {"perspectiva", {{10, 10}, {90, 30}, {90, 70}, {10, 90}}},
+      {"ponto repetido", {{0, 0}, {100, 0}, {100, 0}, {100, 100}, {0, 100}}},
+  };
+  const double folga = 2.5;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const auto r = logica::contorno_por_fora(c.pontos, folga);
+    ASSERT_EQ(r.size(), c.pontos.size());
+    const std::size_t n = c.pontos.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const P a = c.pontos[i], b = c.pontos[(i + 1) % n];
+      const double comp = std::hypot(b.x - a.x, b.y - a.y);
+      if (comp == 0) continue;
+      // Both ends of the moved edge lie `folga` from the edge's line, on the side away from the
+      // middle of the shape.
+      double mx = 0, my = 0;
+      for (const P& p : c.pontos) mx += p.x / n, my += p.y / n;
+      const auto lado = [&](P p) {
+        return ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / comp;
+      };
+      for (const P& p : {r[i], r[(i + 1) % n]}) {
+        EXPECT_NEAR(std::abs(lado(p)), folga, 1e-9);
+        EXPECT_LT(lado(p) * lado({mx, my}), 0);
+      }
+    }
+  }
+  // A line, or fewer than three points: as they are.
+  const std::vector<P> reta = {{0, 0}, {50, 50}, {100, 100}};
+  EXPECT_EQ(logica::contorno_por_fora(reta, folga).size(), 3u);
+  EXPECT_EQ(logica::contorno_por_fora(reta, folga)[1].x, 50);
 }
 
 }  // namespace
