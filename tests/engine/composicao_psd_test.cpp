@@ -63,6 +63,7 @@ TEST(ComposicaoPsd, IgualAoCompositorIndependente) {
       "grupo.psd",
       "cor.psd",
       "objeto.psd",
+      "objeto-sombra.psd",
       "zip.psd",
       "grande.psb",
       "16bits.psd",
@@ -74,6 +75,24 @@ TEST(ComposicaoPsd, IgualAoCompositorIndependente) {
     const double db = psnr(engine::psd::compor(doc), pasta + "/esperadas/" + base + ".png");
     EXPECT_GE(db, 40) << nome;
     RecordProperty(base, std::to_string(db));
+  }
+}
+
+// A part of the document composited alone has the whole composite's pixels there, masks, clipping
+// and colour fills included.
+TEST(ComposicaoPsd, ParteIgualATodo) {
+  for (const char* nome : {"recorte.psd", "objeto-sombra.psd", "cor.psd", "grupo.psd"}) {
+    const auto doc = engine::psd::abrir_psd(std::string(DADOS_TESTE_PSD) + "/" + nome);
+    const auto todo = engine::psd::compor(doc);
+    const auto parte = engine::psd::compor(doc, {5, 3, 21, 40});
+    ASSERT_EQ(parte.x0, 5);
+    ASSERT_EQ(parte.y0, 3);
+    ASSERT_EQ(parte.largura, 16);
+    ASSERT_EQ(parte.altura, doc.altura - 3);
+    for (int y = 0; y < parte.altura; ++y)
+      for (int x = 0; x < parte.largura; ++x)
+        for (int k = 0; k < 4; ++k)
+          ASSERT_EQ(parte.pixel(x, y)[k], todo.pixel(x + 5, y + 3)[k]) << nome << x << "," << y;
   }
 }
 

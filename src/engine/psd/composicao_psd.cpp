@@ -48,19 +48,26 @@ void misturar_pixel(float* p, Rgb s, float as, ModoMistura modo, Forma forma) {
   p[3] = ao;
 }
 
-ImagemComposta tela_vazia(int largura, int altura) {
+ImagemComposta tela_vazia(int x0, int y0, int largura, int altura) {
   ImagemComposta t;
+  t.x0 = x0;
+  t.y0 = y0;
   t.largura = largura;
   t.altura = altura;
   t.rgba.assign(static_cast<std::size_t>(largura) * altura * 4, 0.0f);
   return t;
 }
 
+// A transparent canvas over the same part of the document as `tela`.
+ImagemComposta tela_vazia(const ImagemComposta& tela) {
+  return tela_vazia(tela.x0, tela.y0, tela.largura, tela.altura);
+}
+
 float opacidade_de(const Camada& c) {
   return c.opacidade / 255.0f * (c.preenchimento / 255.0f);
 }
 
-void compor_pilha(const std::vector<Camada>& pilha, ImagemComposta& tela);
+void compor_pilha(const std::vector<Camada>& pilha, ImagemComposta& tela, const Troca& troca);
 
 // Mixes canvas `fonte` (drawn apart) into `tela` through the layer's mask and opacity.
 void misturar_tela(const ImagemComposta& fonte, const Camada& c, ImagemComposta& tela,
@@ -72,18 +79,19 @@ void misturar_tela(const ImagemComposta& fonte, const Camada& c, ImagemComposta&
       const float* s = fonte.pixel(x, y);
       if (s[3] <= 0) continue;
       float* p = tela.rgba.data() + (static_cast<std::size_t>(y) * tela.largura + x) * 4;
-      misturar_pixel(p, {s[0], s[1], s[2]}, s[3] * mascara_em(c, x, y) * opacidade, modo, forma);
+      misturar_pixel(p, {s[0], s[1], s[2]},
+                     s[3] * mascara_em(c, x + tela.x0, y + tela.y0) * opacidade, modo, forma);
     }
 }
 
 // A group passing through: its layers straight onto the canvas, the change then weighed by the
 // group's mask and opacity.
-void compor_passagem(const Camada& g, ImagemComposta& tela, float opacidade) {
+void compor_passagem(const Camada& g, ImagemComposta& tela, float opacidade, const Troca& troca) {
   ImagemComposta depois = tela;
-  compor_pilha(g.filhas, depois);
+  compor_pilha(g.filhas, depois, troca);
   for (int y = 0; y < tela.altura; ++y)
     for (int x = 0; x < tela.largura; ++x) {
-      const float t = opacidade * mascara_em(g, x, y);
+      const float t = opacidade * mascara_em(g, x + tela.x0, y + tela.y0);
       float* p = tela.rgba.data() + (static_cast<std::size_t>(y) * tela.largura + x) * 4;
       const float* q = depois.pixel(x, y);
       const float a = (1 - t) * p[3] + t * q[3];
@@ -95,15 +103,15 @@ void compor_passagem(const Camada& g, ImagemComposta& tela, float opacidade) {
 
 // Draws one layer (not its clipped ones) into `tela`. `opacidade`: the layer's, or 1 where the
 // layer is the base of a clipping set drawn apart.
-void desenhar(const Camada& c, ImagemComposta& tela, Forma forma, ModoMistura modo,
-              float opacidade) {
+void desenhar(const Camada& c, ImagemComposta& tela, Forma forma, ModoMistura modo, float opacidade,
+              const Troca& troca) {
   if (c.tipo == TipoCamada::grupo) {
     if (modo == ModoMistura::passagem && forma == Forma::sobre) {
-      compor_passagem(c, tela, opacidade);
+      compor_passagem(c, tela, opacidade, troca);
       return;
     }
-    ImagemComposta apart = tela_vazia(tela.largura, tela.altura);
-    compor_pilha(c.filhas, apart);
+    ImagemComposta apart = tela_vazia(tela);
+    compor_pilha(c.filhas, apart, troca);
     Camada como_camada;
     como_camada.mascara = c.mascara;
     como_camada.modo = modo;
@@ -117,40 +125,44 @@ void desenhar(const Camada& c, ImagemComposta& tela, Forma forma, ModoMistura mo
     for (int y = 0; y < tela.altura; ++y)
       for (int x = 0; x < tela.largura; ++x)
         misturar_pixel(tela.rgba.data() + (static_cast<std::size_t>(y) * tela.largura + x) * 4, s,
-                       mascara_em(c, x, y) * opacidade, modo, forma);
+                       mascara_em(c, x + tela.x0, y + tela.y0) * opacidade, modo, forma);
     return;
   }
   if (c.cor[0].vazio() || c.cor[1].vazio() || c.cor[2].vazio()) return;
-  const int x0 = std::max(0, c.caixa.x0), x1 = std::min(tela.largura, c.caixa.x1);
-  const int y0 = std::max(0, c.caixa.y0), y1 = std::min(tela.altura, c.caixa.y1);
+  // x and y in the document's pixels here.
+  const int x0 = std::max(tela.x0, c.caixa.x0), x1 = std::min(tela.x0 + tela.largura, c.caixa.x1);
+  const int y0 = std::max(tela.y0, c.caixa.y0), y1 = std::min(tela.y0 + tela.altura, c.caixa.y1);
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       const int lx = x - c.caixa.x0, ly = y - c.caixa.y0;
       const float a = c.alfa.vazio() ? 1.0f : c.alfa.valor(lx, ly);
       const Rgb s{c.cor[0].valor(lx, ly), c.cor[1].valor(lx, ly), c.cor[2].valor(lx, ly)};
-      misturar_pixel(tela.rgba.data() + (static_cast<std::size_t>(y) * tela.largura + x) * 4, s,
-                     a * mascara_em(c, x, y) * opacidade, modo, forma);
+      const std::size_t i = static_cast<std::size_t>(y - tela.y0) * tela.largura + (x - tela.x0);
+      misturar_pixel(tela.rgba.data() + i * 4, s, a * mascara_em(c, x, y) * opacidade, modo, forma);
     }
 }
 
-void compor_pilha(const std::vector<Camada>& pilha, ImagemComposta& tela) {
+void compor_pilha(const std::vector<Camada>& pilha, ImagemComposta& tela, const Troca& troca) {
+  auto camada = [&](std::size_t k) -> const Camada& {
+    return &pilha[k] == troca.original && troca.nova ? *troca.nova : pilha[k];
+  };
   std::size_t i = 0;
   while (i < pilha.size()) {
-    const Camada& base = pilha[i];
+    const Camada& base = camada(i);
     std::size_t fim = i + 1;
     while (fim < pilha.size() && pilha[fim].recortada) ++fim;
     bool com_recortadas = false;
     for (std::size_t k = i + 1; k < fim; ++k) com_recortadas |= pilha[k].visivel;
     if (base.visivel && !com_recortadas) {
-      desenhar(base, tela, Forma::sobre, base.modo, opacidade_de(base));
+      desenhar(base, tela, Forma::sobre, base.modo, opacidade_de(base), troca);
     } else if (base.visivel) {
       // The base and the layers clipped to it are drawn apart, the clipped ones only where the
       // base has pixels; the set then mixes as the base would.
-      ImagemComposta apart = tela_vazia(tela.largura, tela.altura);
-      desenhar(base, apart, Forma::sobre, ModoMistura::normal, 1);
+      ImagemComposta apart = tela_vazia(tela);
+      desenhar(base, apart, Forma::sobre, ModoMistura::normal, 1, troca);
       for (std::size_t k = i + 1; k < fim; ++k)
-        if (pilha[k].visivel)
-          desenhar(pilha[k], apart, Forma::dentro, pilha[k].modo, opacidade_de(pilha[k]));
+        if (const Camada& c = camada(k); c.visivel)
+          desenhar(c, apart, Forma::dentro, c.modo, opacidade_de(c), troca);
       Camada como_base;
       como_base.modo = base.modo == ModoMistura::passagem ? ModoMistura::normal : base.modo;
       como_base.opacidade = base.opacidade;
@@ -164,8 +176,14 @@ void compor_pilha(const std::vector<Camada>& pilha, ImagemComposta& tela) {
 }  // namespace
 
 ImagemComposta compor(const DocumentoPsd& doc) {
-  ImagemComposta tela = tela_vazia(doc.largura, doc.altura);
-  compor_pilha(doc.camadas, tela);
+  return compor(doc, {0, 0, doc.largura, doc.altura});
+}
+
+ImagemComposta compor(const DocumentoPsd& doc, const Retangulo& regiao, const Troca& troca) {
+  const int x0 = std::clamp(regiao.x0, 0, doc.largura), x1 = std::clamp(regiao.x1, x0, doc.largura);
+  const int y0 = std::clamp(regiao.y0, 0, doc.altura), y1 = std::clamp(regiao.y1, y0, doc.altura);
+  ImagemComposta tela = tela_vazia(x0, y0, x1 - x0, y1 - y0);
+  compor_pilha(doc.camadas, tela, troca);
   return tela;
 }
 

@@ -14,6 +14,8 @@ namespace engine::psd {
 
 // RGBA, straight (not premultiplied) alpha, every sample from 0 to 1, rows packed.
 struct ImagemComposta {
+  int x0 = 0;  // where its top-left pixel is in the document
+  int y0 = 0;
   int largura = 0;
   int altura = 0;
   std::vector<float> rgba;
@@ -25,6 +27,16 @@ struct ImagemComposta {
 
 // Composites the visible layers over a transparent canvas of the document's size.
 ImagemComposta compor(const DocumentoPsd& doc);
+// One layer of the stack drawn as another: a smart object's content replaced by a design. The
+// new layer keeps its place, so what is clipped to it or lies above it falls on it.
+struct Troca {
+  const Camada* original = nullptr;  // a layer of the document composited
+  const Camada* nova = nullptr;
+};
+
+// The same over the part `regiao` of the document only (clipped to the canvas), with `troca`
+// made: every pixel is the one the whole composite so made has there.
+ImagemComposta compor(const DocumentoPsd& doc, const Retangulo& regiao, const Troca& troca = {});
 
 // The same samples as 16-bit integers (0 to 65535), rounded.
 std::vector<std::uint16_t> para_16_bits(const ImagemComposta& img);

@@ -18,10 +18,16 @@ bool eh_psd(std::string_view nome) {
   return fim == ".psd" || fim == ".psb";
 }
 
-Imagem foto_psd(const std::string& caminho, std::vector<Aviso>* avisos) {
+Imagem foto_psd(const std::string& caminho, std::vector<Aviso>* avisos,
+                std::shared_ptr<const DocumentoPsd>* documento) {
   DocumentoPsd doc = abrir_psd(caminho);
-  const ImagemComposta composta = compor(doc);
+  Imagem img = em_8_bits(compor(doc));
   if (avisos) *avisos = std::move(doc.avisos);
+  if (documento) *documento = std::make_shared<const DocumentoPsd>(std::move(doc));
+  return img;
+}
+
+Imagem em_8_bits(const ImagemComposta& composta) {
   Imagem img(composta.largura, composta.altura);
   for (int y = 0; y < composta.altura; ++y) {
     std::uint8_t* linha = img.linha(y);
