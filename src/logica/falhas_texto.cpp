@@ -377,6 +377,9 @@ std::string texto_falha(const Falha& f) {
       return com_caminho("PSD grande demais para abrir (" + std::to_string(f.numero >> 20) +
                              " MB de pixels, limite " + std::to_string(f.limite >> 20) + " MB)",
                          f);
+    case TipoFalha::psd_sem_objeto:
+      return "a area '" + f.caminho + "' pede a camada '" + f.mensagem +
+             "', que nao e um objeto inteligente deste mockup";
   }
   return f.mensagem;
 }

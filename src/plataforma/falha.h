@@ -171,6 +171,7 @@ enum class TipoFalha {
   psd_grupos_desencontrados,  // a group's end without its start, or the other way
   psd_dados_corrompidos,      // `numero`: the byte where the channel's data starts
   psd_pixels_demais,          // `numero`: the bytes its pixels need, `limite`: the most
+  psd_sem_objeto,             // `caminho`: the area, `mensagem`: the smart object it names
 };
 
 // One failure: its kind and what its text needs. Members a kind does not use stay empty.

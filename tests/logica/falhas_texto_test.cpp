@@ -241,6 +241,9 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
       {com_numeros({T::psd_dados_corrompidos}, 99, 0), "PSD com pixels corrompidos (byte 99)"},
       {com_numeros({T::psd_pixels_demais}, 3LL << 30, 2LL << 30),
        "PSD grande demais para abrir (3072 MB de pixels, limite 2048 MB)"},
+      {{T::psd_sem_objeto, "Frente", "Sua arte aqui"},
+       "a area 'Frente' pede a camada 'Sua arte aqui', que nao e um objeto inteligente deste "
+       "mockup"},
   };
   std::set<T> vistos;
   for (const auto& c : casos) {
@@ -248,7 +251,7 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
     vistos.insert(c.falha.tipo);
   }
   // Every kind has its row: a new kind without words fails here.
-  for (int t = 0; t <= static_cast<int>(T::psd_pixels_demais); ++t) {
+  for (int t = 0; t <= static_cast<int>(T::psd_sem_objeto); ++t) {
     EXPECT_TRUE(vistos.contains(static_cast<T>(t))) << "kind without a row: " << t;
   }
 }
