@@ -113,6 +113,37 @@ gravar('objeto.psd', {
           customEnvelopeWarp: { meshPoints: malha } } } }],
 });
 
+// A smart object as a mockup holds it: placed in perspective, half hidden by its own mask, a
+// texture clipped to it and a shading layer in multiply over the whole garment. The batch draws
+// a design in its place; the stored pixels are the placeholder it replaces.
+const quadro = [7, 5, 25, 6, 24, 19, 8, 18];
+const dentro = (x, y) => {
+  let sinal = 0;
+  for (let k = 0; k < 4; k++) {
+    const [ax, ay] = [quadro[2 * k], quadro[2 * k + 1]];
+    const [bx, by] = [quadro[(2 * k + 2) % 8], quadro[(2 * k + 3) % 8]];
+    const lado = Math.sign((bx - ax) * (y + 0.5 - ay) - (by - ay) * (x + 0.5 - ax));
+    if (lado !== 0 && sinal !== 0 && lado !== sinal) return false;
+    if (lado !== 0) sinal = lado;
+  }
+  return true;
+};
+gravar('objeto-sombra.psd', {
+  width: L, height: A,
+  linkedFiles: [{ id: 'a1b2c3d4-0000-4000-8000-000000000002', name: 'estampa.psd', data: conteudo }],
+  children: [fundo(),
+    { name: 'Estampa', left: 7, top: 5, opacity: 0.9,
+      imageData: pixels(19, 15, (x, y) => [255, 0, 255, dentro(x + 7, y + 5) ? 255 : 0]),
+      mask: { left: 0, top: 15, right: L, bottom: A, defaultColor: 255,
+        imageData: pixels(L, 9, () => [0, 0, 0, 255]) },
+      placedLayer: { id: 'a1b2c3d4-0000-4000-8000-000000000002', type: 'raster', width: 8,
+        height: 6, transform: quadro } },
+    { name: 'Textura', left: 0, top: 0, clipping: true, blendMode: 'screen', opacity: 0.5,
+      imageData: pixels(L, A, (x, y) => y % 4 < 2 ? [90, 90, 90, 255] : [0, 0, 0, 0]) },
+    { name: 'Sombra', left: 0, top: 0, blendMode: 'multiply',
+      imageData: pixels(L, A, (x, y) => [255 - x * 4, 255 - x * 4, 255 - y * 3, 255]) }],
+});
+
 // The same stack deflated, and in the large-document variant; a name outside Latin-1.
 const pilha = () => [fundo(), frente({ name: 'Sombra \u00e7\u00e3o \u2605', blendMode: 'multiply' })];
 gravar('zip.psd', { width: L, height: A, children: pilha() }, { compress: true });

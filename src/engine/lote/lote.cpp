@@ -233,8 +233,12 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(int m, int imagens) {
     std::optional<ImagemAberta> foto;
     Imagem composta;
     std::vector<psd::Aviso> avisos;
+    std::shared_ptr<const psd::DocumentoPsd> documento;
     if (psd::eh_psd(caminho)) {
-      composta = psd::foto_psd(caminho, &avisos);
+      // Its layers are kept only for areas that take a smart object's place.
+      const bool com_objetos = std::any_of(plano_.areas.begin(), plano_.areas.end(),
+                                           [](const Area& a) { return a.camada_psd.has_value(); });
+      composta = psd::foto_psd(caminho, &avisos, com_objetos ? &documento : nullptr);
     } else {
       foto.emplace(abrir_imagem(caminho, Acesso::sequencial, Uso::foto));
     }
@@ -255,7 +259,7 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(int m, int imagens) {
     // What is placed on the run's last photo is never asked for again: not kept, its memory goes
     // straight to the next image's placement instead.
     mockup->foto = {mockup->base.largura(), mockup->base.altura(), nome_curto(caminho),
-                    m != plano_.mockup_de(plano_.a_fazer.back())};
+                    m != plano_.mockup_de(plano_.a_fazer.back()), std::move(documento)};
     colocados_.novo_mockup();
     EventoLote e{escolha.motivo() == MotivoEscrita::nenhum ? TipoEvento::blocos_copiados
                                                            : TipoEvento::recodificada,
@@ -315,7 +319,7 @@ Resultado Lote::fazer_um(const Mockup& mockup, int i, const Destino& d) const {
       // The field is read from the clean photo, once per mockup and area (its place in the
       // drawing order names it), and grown when a design lands outside it.
       const Area& area = areas_[a]->area();
-      if (realismo_de(area) > 0) {
+      if (realismo_de(area) > 0 && areas_[a]->com_realismo(mockup.foto)) {
         p.campo =
             mockup.campos.obter(base, static_cast<int>(a) + 1, area,
                                 regiao_do_campo(*p.colocado, area, base.largura(), base.altura()));
