@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/colocacao/mapa_cantos.h"
 #include "engine/lote/areas_do_lote.h"
 #include "engine/psd/composicao_psd.h"
 #include "engine/psd/foto_psd.h"
@@ -120,6 +121,11 @@ class AreaObjetoPsd final : public AreaDoLote {
     }
     // The design as the kind places it on the document, through the smart object's box.
     const Area no = no_objeto(area(), *objeto->objeto, doc.largura, doc.altura);
+    // A damaged file's corners that fold the box give no transform of it: the image fails.
+    if (const DefeitoCantos d = defeito_cantos(*no.cantos);
+        d == DefeitoCantos::nao_numeros || d == DefeitoCantos::nao_convexos) {
+      throw plataforma::ErroFalha(plataforma::TipoFalha::area_cantos_nao_convexos, area().nome);
+    }
     FotoDoLote documento{doc.largura, doc.altura, foto.nome, foto.guardar, nullptr};
     const auto desenho = tipo_(no)->colocar(documento, i, cortes);
     // Outside the stored content and the design the stack is what the photo already shows.
