@@ -62,6 +62,9 @@ struct Area {
   // An art area in a batch with a spreadsheet: the column naming each row's artwork file in the
   // art folder.
   std::optional<std::string> coluna_arte;
+  // On a layered mockup file: the smart object layer whose place, box and stack the area takes
+  // (its own box and corners then serve only the photos that are not layered files).
+  std::optional<std::string> camada_psd;
   // The record as the model file held it, kept by the store so that members this program does not
   // know and numbers nobody edited go back into the file as they came. Nothing else reads it.
   std::string origem;

@@ -2,6 +2,7 @@
 #include "logica/eventos_texto.h"
 
 #include "engine/nomes.h"
+#include "logica/avisos_psd_texto.h"
 #include "logica/falhas_texto.h"
 #include "logica/textos_lote.h"
 
@@ -89,6 +90,9 @@ std::string texto_evento(const engine::EventoLote& ev) {
     case TipoEvento::coluna_repetida:
       return "  !! a planilha tem " + std::to_string(ev.total) + " colunas '" + e.arquivo +
              "': vale a primeira (coluna " + std::to_string(ev.feito) + ")\n";
+    case TipoEvento::aviso_psd:
+      return "  !! " + e.arquivo + ": " +
+             (ev.aviso ? engine::para_log(texto_aviso_psd(*ev.aviso)) : "") + "\n";
     case TipoEvento::progresso:
       break;
   }

@@ -72,6 +72,27 @@ std::string linhas_faltando(long long linhas, long long altura) {
 
 namespace {
 
+// A colour mode of the layered format by the name the image editor gives it.
+std::string modo_psd(std::int64_t codigo) {
+  switch (codigo) {
+    case 0:
+      return "bitmap";
+    case 1:
+      return "tons de cinza";
+    case 2:
+      return "cores indexadas";
+    case 4:
+      return "CMYK";
+    case 7:
+      return "multicanal";
+    case 8:
+      return "duotone";
+    case 9:
+      return "Lab";
+  }
+  return "modo " + std::to_string(codigo);
+}
+
 // The reason of an image file's failure stands before the file's path, when it has one.
 std::string com_caminho(const std::string& motivo, const Falha& f) {
   return f.caminho.empty() ? motivo : motivo + ": " + f.caminho;
@@ -344,6 +365,30 @@ std::string texto_falha(const Falha& f) {
     case TipoFalha::gravar_webp:
       return "erro ao gravar WebP: " +
              (f.sistema.motivo != MotivoSistema::nenhum ? texto_causa(f.sistema) : f.mensagem);
+    case TipoFalha::psd_nao_e_psd:
+      return com_caminho("nao e um arquivo PSD", f);
+    case TipoFalha::psd_cortado:
+      return com_caminho("PSD cortado ou com um tamanho invalido (byte " + n + ")", f);
+    case TipoFalha::psd_modo_nao_aceito:
+      return com_caminho(
+          "PSD em um modo de cor nao aceito (" + modo_psd(f.numero) + "; so RGB e aceito)", f);
+    case TipoFalha::psd_bits_nao_aceitos:
+      return com_caminho("PSD com " + n + " bits por canal (so 8 e 16 sao aceitos)", f);
+    case TipoFalha::psd_contagem_demais:
+      return com_caminho("PSD com camadas ou canais demais (" + n + ", limite " + limite + ")", f);
+    case TipoFalha::psd_grupos_fundo_demais:
+      return com_caminho("PSD com grupos dentro de grupos demais (limite " + limite + ")", f);
+    case TipoFalha::psd_grupos_desencontrados:
+      return com_caminho("PSD com grupos de camadas desencontrados", f);
+    case TipoFalha::psd_dados_corrompidos:
+      return com_caminho("PSD com pixels corrompidos (byte " + n + ")", f);
+    case TipoFalha::psd_pixels_demais:
+      return com_caminho("PSD grande demais para abrir (" + std::to_string(f.numero >> 20) +
+                             " MB de pixels, limite " + std::to_string(f.limite >> 20) + " MB)",
+                         f);
+    case TipoFalha::psd_sem_objeto:
+      return "a area '" + f.caminho + "' pede a camada '" + f.mensagem +
+             "', que nao e um objeto inteligente deste mockup";
   }
   return f.mensagem;
 }

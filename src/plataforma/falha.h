@@ -165,6 +165,17 @@ enum class TipoFalha {
   modelo_lado_maior_nao_numero,
   modelo_lado_maior_pequeno,
   gravar_webp,  // `mensagem`: the encoder's text; `sistema`, when writing the file failed
+  // Layered mockup files (PSD and PSB): `caminho` the file when known.
+  psd_nao_e_psd,              // no signature or version of the format
+  psd_cortado,                // `numero`: the byte where a length runs past what holds it
+  psd_modo_nao_aceito,        // `numero`: the colour mode's code
+  psd_bits_nao_aceitos,       // `numero`: bits per channel
+  psd_contagem_demais,        // `numero`: a count of layers or channels, `limite`: the most
+  psd_grupos_fundo_demais,    // `limite`: the deepest nesting of groups accepted
+  psd_grupos_desencontrados,  // a group's end without its start, or the other way
+  psd_dados_corrompidos,      // `numero`: the byte where the channel's data starts
+  psd_pixels_demais,          // `numero`: the bytes its pixels need, `limite`: the most
+  psd_sem_objeto,             // `caminho`: the area, `mensagem`: the smart object it names
 };
 
 // One failure: its kind and what its text needs. Members a kind does not use stay empty.

@@ -18,11 +18,11 @@ constexpr std::array<const char*, 14> ORDEM_NOVA = {
     "nome", "tipo",   "caminho", "x0",         "y0",       "x1",     "y1",
     "larg", "ancora", "angulo",  "por_mockup", "realismo", "cantos", "curvatura"};
 
-// The members of a text area and of an art area filled from a spreadsheet, written after the
-// others and only when set.
-constexpr std::array<const char*, 8> ORDEM_PLANILHA = {"coluna",     "fonte",        "cor",
+// The members of a text area, of an art area filled from a spreadsheet and of an area tied to a
+// layered mockup's smart object, written after the others and only when set.
+constexpr std::array<const char*, 9> ORDEM_PLANILHA = {"coluna",     "fonte",        "cor",
                                                        "contorno",   "cor_contorno", "alinhamento",
-                                                       "maiusculas", "coluna_arte"};
+                                                       "maiusculas", "coluna_arte",  "camada_psd"};
 
 bool conhecida(const std::string& chave) {
   for (const char* c : ORDEM_NOVA) {
@@ -139,6 +139,10 @@ bool valor_planilha(const engine::Area& a, const std::string& chave, Json& v) {
     if (a.coluna_arte) v = *a.coluna_arte;
     return true;
   }
+  if (chave == "camada_psd") {
+    if (a.camada_psd) v = *a.camada_psd;
+    return true;
+  }
   bool nossa = false;
   for (const char* c : ORDEM_PLANILHA) nossa = nossa || chave == c;
   if (!nossa) return false;
@@ -229,6 +233,7 @@ engine::Area area_de_json(const Json& a) {
   ler_perspectiva(a, r);
   if (r.tipo == engine::TipoArea::texto) r.texto = texto_de_json(a);
   if (membro(a, "coluna_arte")) r.coluna_arte = texto(a, "coluna_arte", nullptr);
+  if (membro(a, "camada_psd")) r.camada_psd = texto(a, "camada_psd", nullptr);
   r.origem = a.dump();
   return r;
 }

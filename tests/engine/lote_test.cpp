@@ -9,7 +9,9 @@
 #include <mutex>
 #include <set>
 
+#include "engine/psd/foto_psd.h"
 #include "tests/engine/fixtures.h"
+#include "tests/engine/psd_sintetico.h"
 
 namespace {
 
@@ -160,6 +162,46 @@ TEST_F(Lote, ModosDeNomeEFormatos) {
     EXPECT_EQ(ex.retorno, 3);
     EXPECT_EQ(ex.arquivos, c.arquivos);
   }
+}
+
+// A layered mockup file is its stack composited: the design lands on it as on a photo, and what
+// lies outside the area is the composite's own pixels. A damaged one is said and skipped; what one
+// uses that is not drawn is said.
+TEST_F(Lote, MockupEmCamadas) {
+  const std::string psd = pasta / "mockups/camiseta [frente] $1.psd";
+  fs::create_directories(pasta.caminho() / "mockups");
+  fs::copy_file(fs::path(DADOS_TESTE_PSD) / "recorte.psd", plataforma::caminho_fs(psd));
+  const auto ruim = pasta / "mockups/ruim.psd";
+  teste::escrever_texto(ruim, "nao e psd");
+  // What is not drawn is said once for its mockup.
+  teste::PsdSintetico com_ajuste;
+  com_ajuste.camada(teste::CamadaSintetica::pixels("Base", 4, 4));
+  com_ajuste.camada(teste::CamadaSintetica::com_bloco("Curvas 1", "curv"));
+  const auto ajuste = pasta / "mockups/ajuste.psd";
+  const auto bytes = com_ajuste.bytes();
+  std::ofstream(plataforma::caminho_fs(ajuste), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  const auto a = artes("artes", {"A.png"});
+  const auto ex = rodar({ruim, psd, ajuste}, {arte(a, 0, 0, 0.25, 0.25)}, saida(),
+                        {.fmt = engine::FormatoSaida::png});
+  EXPECT_EQ(ex.contar(engine::TipoEvento::mockup_defeituoso, "ruim.psd"), 1);
+  EXPECT_EQ(ex.contar(engine::TipoEvento::aviso_psd), 1);
+  for (const auto& e : ex.eventos)
+    if (e.tipo == engine::TipoEvento::aviso_psd) {
+      EXPECT_EQ(e.arquivo, "ajuste.psd");
+      EXPECT_EQ(e.aviso,
+                (engine::psd::Aviso{engine::psd::TipoAviso::camada_de_ajuste, "Curvas 1", "curv"}));
+    }
+  ASSERT_EQ(ex.arquivos, (std::set<std::string>{"A 2.png", "A 3.png"}));
+  const engine::Imagem feita =
+      engine::abrir_imagem(plataforma::texto_utf8(saida() / "A 2.png")).decodificar();
+  const engine::Imagem composta = engine::psd::foto_psd(psd);
+  ASSERT_EQ(feita.largura(), 32);
+  ASSERT_EQ(feita.altura(), 24);
+  EXPECT_EQ(teste::pixel(feita, 2, 2), (teste::Cor{0, 0, 255, 255}));
+  for (auto [x, y] : {std::pair{20, 15}, {16, 12}, {31, 23}})
+    EXPECT_EQ(teste::pixel(feita, x, y), teste::pixel(composta, x, y)) << x << "," << y;
 }
 
 // A batch split into parts: each part makes its share, a contiguous run of the plan, and together

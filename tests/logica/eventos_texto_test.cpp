@@ -30,6 +30,10 @@ plataforma::Falha sem_fonte(int linha, const char* caracteres) {
 TEST(TextoEvento, CadaEventoSuaLinha) {
   plataforma::Falha fifo{plataforma::TipoFalha::arquivo_inacessivel, "/l/fifo.png"};
   fifo.sistema = {plataforma::MotivoSistema::fifo, ""};
+  // A layer's name comes from the file: its line break stays inside the line too.
+  engine::EventoLote aviso_psd{engine::TipoEvento::aviso_psd, "camiseta.psd", {}};
+  aviso_psd.aviso =
+      engine::psd::Aviso{engine::psd::TipoAviso::camada_de_ajuste, "Curvas\n1", "curv"};
   const struct {
     engine::EventoLote evento;
     const char* linha;
@@ -79,6 +83,7 @@ TEST(TextoEvento, CadaEventoSuaLinha) {
        "ele: /l/fifo.png\n"},
       {{TipoEvento::coluna_repetida, "nome", {}, 2, 3},
        "  !! a planilha tem 3 colunas 'nome': vale a primeira (coluna 2)\n"},
+      {aviso_psd, "  !! camiseta.psd: camada de ajuste 'Curvas\\n1' ignorada\n"},
       // A line break in a name or a reason stays inside its line.
       {{TipoEvento::falhou, "a\nok -> b.jpg", dito("linha 1\nlinha 2"), 0, 0},
        "  !! FALHOU (pulei) -> a\\nok -> b.jpg  (linha 1\\nlinha 2)\n"},

@@ -231,6 +231,26 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
        "O modelo tem dados num formato inesperado e nao foi carregado: 'lado_maior' e menor que "
        "64 pixels."},
       {{T::gravar_webp, "", "bad"}, "erro ao gravar WebP: bad"},
+      {{T::psd_nao_e_psd, "m.psd"}, "nao e um arquivo PSD: m.psd"},
+      {com_numeros({T::psd_cortado, "m.psd"}, 1234, 0),
+       "PSD cortado ou com um tamanho invalido (byte 1234): m.psd"},
+      {com_numeros({T::psd_modo_nao_aceito, "m.psd"}, 4, 0),
+       "PSD em um modo de cor nao aceito (CMYK; so RGB e aceito): m.psd"},
+      {com_numeros({T::psd_modo_nao_aceito}, 42, 0),
+       "PSD em um modo de cor nao aceito (modo 42; so RGB e aceito)"},
+      {com_numeros({T::psd_bits_nao_aceitos, "m.psd"}, 32, 0),
+       "PSD com 32 bits por canal (so 8 e 16 sao aceitos): m.psd"},
+      {com_numeros({T::psd_contagem_demais}, 70000, 8000),
+       "PSD com camadas ou canais demais (70000, limite 8000)"},
+      {com_numeros({T::psd_grupos_fundo_demais}, 0, 16),
+       "PSD com grupos dentro de grupos demais (limite 16)"},
+      {{T::psd_grupos_desencontrados}, "PSD com grupos de camadas desencontrados"},
+      {com_numeros({T::psd_dados_corrompidos}, 99, 0), "PSD com pixels corrompidos (byte 99)"},
+      {com_numeros({T::psd_pixels_demais}, 3LL << 30, 2LL << 30),
+       "PSD grande demais para abrir (3072 MB de pixels, limite 2048 MB)"},
+      {{T::psd_sem_objeto, "Frente", "Sua arte aqui"},
+       "a area 'Frente' pede a camada 'Sua arte aqui', que nao e um objeto inteligente deste "
+       "mockup"},
   };
   std::set<T> vistos;
   for (const auto& c : casos) {
@@ -238,7 +258,7 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
     vistos.insert(c.falha.tipo);
   }
   // Every kind has its row: a new kind without words fails here.
-  for (int t = 0; t <= static_cast<int>(T::gravar_webp); ++t) {
+  for (int t = 0; t <= static_cast<int>(T::psd_sem_objeto); ++t) {
     EXPECT_TRUE(vistos.contains(static_cast<T>(t))) << "kind without a row: " << t;
   }
 }

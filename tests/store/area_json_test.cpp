@@ -69,6 +69,8 @@ TEST(AreaJson, TipoErradoRecusaAAreaComMotivo) {
        "'realismo' nao e um numero"},
       {R"({"tipo": "arte", "x0": 0, "y0": 0, "x1": 1, "y1": 1, "por_mockup": {"m": 2}})",
        "o logo de 'm'"},
+      {R"({"tipo": "arte", "x0": 0, "y0": 0, "x1": 1, "y1": 1, "camada_psd": 3})",
+       "'camada_psd' nao e um texto"},
   };
   for (const auto& [json, motivo] : casos) {
     try {
@@ -244,3 +246,27 @@ TEST(AreaJson, AreaDeTextoGuardaSeusMembrosSoQuandoDefinidos) {
 }
 
 }  // namespace
+
+// The smart object an area takes its place from on a layered mockup: kept as it was read, written
+// last and only when set, dropped when cleared; a record without it keeps its bytes.
+TEST(AreaJson, CamadaPsdSoQuandoDefinida) {
+  const Json com = Json::parse(
+      R"({"nome": "Peito", "tipo": "arte", "caminho": "/a", "x0": 0, "y0": 0, "x1": 1, "y1": 1,
+          "camada_psd": "Sua arte aqui", "extra": 1})");
+  engine::Area a = area_de_json(com);
+  EXPECT_EQ(a.camada_psd, "Sua arte aqui");
+  EXPECT_EQ(texto(area_para_json(a)), texto(com));
+  a.camada_psd.reset();
+  EXPECT_FALSE(area_para_json(a).contains("camada_psd"));
+
+  const Json sem = Json::parse(
+      R"({"nome": "Peito", "tipo": "fixo", "caminho": "/l.png", "x0": 0.1, "y0": 0, "x1": 1, "y1": 1})");
+  engine::Area b = area_de_json(sem);
+  EXPECT_FALSE(b.camada_psd);
+  EXPECT_EQ(texto(area_para_json(b)), texto(sem));
+  b.camada_psd = "Logo";
+  const Json escrita = area_para_json(b);
+  EXPECT_EQ(escrita.items().begin().key(), "nome");
+  EXPECT_EQ((--escrita.end()).key(), "camada_psd");
+  EXPECT_EQ(area_de_json(escrita).camada_psd, "Logo");
+}

@@ -20,19 +20,22 @@ std::vector<std::unique_ptr<AreaDoLote>> areas_do_lote(const LogosDoLote& logos,
   std::vector<std::unique_ptr<AreaDoLote>> areas;
   for (const std::size_t k : ordem_de_desenho(comum.plano.areas)) {
     const Area& a = comum.plano.areas[k];
+    const int indice = static_cast<int>(areas.size()) + 1;
+    TipoDaArea tipo;
     switch (a.tipo) {
       case TipoArea::fixo:
-        areas.push_back(area_de_logo(a, logos, comum));
+        tipo = [&logos, comum](const Area& b) { return area_de_logo(b, logos, comum); };
         break;
       case TipoArea::arte:
-        areas.push_back(area_de_arte(a, comum));
+        tipo = [comum](const Area& b) { return area_de_arte(b, comum); };
         break;
       case TipoArea::texto:
-        areas.push_back(area_de_texto(a, static_cast<int>(areas.size()) + 1, comum));
+        tipo = [indice, comum](const Area& b) { return area_de_texto(b, indice, comum); };
         break;
       case TipoArea::outro:  // a kind this program does not know places nothing
-        break;
+        continue;
     }
+    areas.push_back(a.camada_psd ? area_de_objeto_psd(a, std::move(tipo)) : tipo(a));
   }
   return areas;
 }

@@ -16,6 +16,7 @@
 #include "engine/lote/colocados.h"
 #include "engine/lote/eventos.h"
 #include "engine/lote/plano.h"
+#include "engine/psd/documento_psd.h"
 
 namespace engine {
 
@@ -25,6 +26,9 @@ struct FotoDoLote {
   int altura = 0;
   std::string nome;     // its short name (per-mockup logos are chosen by it)
   bool guardar = true;  // keep what is placed for later photos (false on the batch's last photo)
+  // A layered mockup file's document, kept when some area takes a smart object's place; null for
+  // a photo.
+  std::shared_ptr<const psd::DocumentoPsd> psd;
 };
 
 // What an area found while placing on an image that the log says: an input file found cut short,
@@ -66,6 +70,10 @@ class AreaDoLote {
   virtual std::shared_ptr<const Colocado> colocar(const FotoDoLote& foto, int i,
                                                   std::vector<Corte>& cortes) const = 0;
 
+  // Whether what it places on `foto` takes the area's realism from the photo: not where the
+  // file's own shading layers already fall over the design.
+  virtual bool com_realismo(const FotoDoLote&) const { return true; }
+
  private:
   const Area& area_;
 };
@@ -100,6 +108,12 @@ std::unique_ptr<AreaDoLote> area_de_logo(const Area& area, const LogosDoLote& lo
                                          const ComumDasAreas& comum);
 std::unique_ptr<AreaDoLote> area_de_arte(const Area& area, const ComumDasAreas& comum);
 std::unique_ptr<AreaDoLote> area_de_texto(const Area& area, int indice, const ComumDasAreas& comum);
+
+// An area of a kind above tied to a smart object (`camada_psd`): `tipo` makes the kind for an
+// area. On a layered mockup file the design is fitted into the smart object's box, mapped by its
+// corners and drawn in its place in the stack; on a photo the area is placed as it is.
+using TipoDaArea = std::function<std::unique_ptr<AreaDoLote>(const Area&)>;
+std::unique_ptr<AreaDoLote> area_de_objeto_psd(const Area& area, TipoDaArea tipo);
 
 // The plan's areas in the drawing order (ordem_de_desenho, which the preview follows too), those of
 // a kind this program does not know left out.

@@ -5,6 +5,7 @@
 
 #include "engine/jpeg/faixas_jpeg.h"
 #include "engine/jpeg/jpeg_blocos.h"
+#include "engine/psd/foto_psd.h"
 
 namespace engine {
 
@@ -133,6 +134,8 @@ EscolhaEscrita::EscolhaEscrita(const std::string& caminho, const PedidoEscrita& 
     motivo_ = MotivoEscrita::uma_imagem;
   } else if (pedido.orientada) {
     motivo_ = MotivoEscrita::orientada;
+  } else if (psd::eh_psd(caminho)) {
+    motivo_ = MotivoEscrita::foto_propria;  // a layered file holds no JPEG blocks to copy
   } else {
     blocos_ = std::async(std::launch::async, [caminho, q = pedido.qualidade, cancelar] {
       return ler_blocos_jpeg(caminho, q, cancelar);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/psd/documento_psd.h"
 #include "plataforma/falha.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ enum class TipoEvento {
   linhas_curtas,      // `feito` rows of the spreadsheet had missing cells, the first at `total`
   coluna_repetida,    // the sheet's header has `total` columns named `arquivo`: the one at `feito`
                       // (from 1) is used
+  aviso_psd,          // a layered mockup (`arquivo`) uses what is not drawn: `aviso` says what
 };
 
 // Why a photo's outputs are encoded whole rather than made of the photo's own JPEG blocks.
@@ -57,6 +59,7 @@ struct EventoLote {
   int numero = 0;  // gravada, ja_existia, falhou: k when the name got " (k)" to stay apart, else 0
   MotivoEscrita escrita = MotivoEscrita::nenhum;  // recodificada
   bool sobre_entrada = false;  // gravada, ja_existia, falhou: the plain name is a file it reads
+  std::optional<psd::Aviso> aviso = std::nullopt;  // aviso_psd
 
   bool operator==(const EventoLote&) const = default;
 };

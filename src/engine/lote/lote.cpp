@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -18,6 +19,7 @@
 #include "engine/lote/pasta_saida.h"
 #include "engine/lote/pool.h"
 #include "engine/nomes.h"
+#include "engine/psd/foto_psd.h"
 #include "engine/texto/desenho_texto.h"
 #include "plataforma/arquivos.h"
 #include "plataforma/falha.h"
@@ -228,24 +230,41 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(int m, int imagens) {
     return nullptr;
   }
   try {
-    ImagemAberta foto = abrir_imagem(caminho, Acesso::sequencial, Uso::foto);
+    // A layered mockup file is its stack composited; a photo is decoded as it streams.
+    std::optional<ImagemAberta> foto;
+    Imagem composta;
+    std::vector<psd::Aviso> avisos;
+    std::shared_ptr<const psd::DocumentoPsd> documento;
+    if (psd::eh_psd(caminho)) {
+      // Its layers are kept only for areas that take a smart object's place.
+      const bool com_objetos = std::any_of(plano_.areas.begin(), plano_.areas.end(),
+                                           [](const Area& a) { return a.camada_psd.has_value(); });
+      composta = psd::foto_psd(caminho, &avisos, com_objetos ? &documento : nullptr);
+    } else {
+      foto.emplace(abrir_imagem(caminho, Acesso::sequencial, Uso::foto));
+    }
+    const int largura = foto ? foto->largura() : composta.largura();
+    const int altura = foto ? foto->altura() : composta.altura();
     auto mockup = std::make_shared<Mockup>();
-    const TamanhoSaida alvo = tamanho_saida(foto.largura(), foto.altura(), plano_.lado_maior);
-    const bool no_lado_maior = alvo.largura != foto.largura() || alvo.altura != foto.altura();
+    const TamanhoSaida alvo = tamanho_saida(largura, altura, plano_.lado_maior);
+    const bool no_lado_maior = alvo.largura != largura || alvo.altura != altura;
     PedidoEscrita pedido{
         plano_.formato, op_.qual, op_.copiar_blocos_jpeg,
         op_.max_saida_mp > 0 && std::int64_t{alvo.largura} * alvo.altura > op_.max_saida_mp,
         plano_.teste_de_uma};
-    pedido.orientada = foto.orientacao() != 1;
+    pedido.orientada = foto && foto->orientacao() != 1;
     pedido.no_lado_maior = no_lado_maior;
     EscolhaEscrita escolha(caminho, pedido, op_.cancelar);
     // Reduced as it is decoded, then to the exact size with the filter designs are placed with;
     // designs and logos are then placed at the output's own scale.
-    if (no_lado_maior) foto = foto.reduzida_na_leitura(caminho, alvo.largura, alvo.altura);
-    vips::VImage rgba = foto.rgba();
+    if (foto && no_lado_maior)
+      *foto = foto->reduzida_na_leitura(caminho, alvo.largura, alvo.altura);
+    vips::VImage rgba = foto ? foto->rgba() : composta.como_vips();
     // A JPEG keeps no transparency: a cut-out photo's background becomes white, as on paper,
     // rather than the black its transparent pixels hold.
-    if (plano_.formato == FormatoSaida::jpeg && foto.tem_alfa()) rgba = sobre_branco(rgba);
+    if (plano_.formato == FormatoSaida::jpeg && (foto ? foto->tem_alfa() : true)) {
+      rgba = sobre_branco(rgba);
+    }
     if (rgba.width() != alvo.largura || rgba.height() != alvo.altura) {
       rgba = redimensionar(rgba, alvo.largura, alvo.altura);
     }
@@ -254,7 +273,7 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(int m, int imagens) {
     // What is placed on the run's last photo is never asked for again: not kept, its memory goes
     // straight to the next image's placement instead.
     mockup->foto = {mockup->base.largura(), mockup->base.altura(), nome_curto(caminho),
-                    m != plano_.mockup_de(plano_.a_fazer.back())};
+                    m != plano_.mockup_de(plano_.a_fazer.back()), std::move(documento)};
     colocados_.novo_mockup();
     EventoLote e{escolha.motivo() == MotivoEscrita::nenhum ? TipoEvento::blocos_copiados
                                                            : TipoEvento::recodificada,
@@ -262,6 +281,12 @@ std::shared_ptr<const Mockup> Lote::carregar_mockup(int m, int imagens) {
                  {}};
     e.escrita = escolha.motivo();
     if (op_.evento) op_.evento(e);
+    // What a layered file uses that is not drawn is said once, as its photo is read.
+    for (psd::Aviso& aviso : avisos) {
+      EventoLote a{TipoEvento::aviso_psd, nome_arquivo(caminho), {}};
+      a.aviso = std::move(aviso);
+      if (op_.evento) op_.evento(a);
+    }
     return mockup;
   } catch (const std::exception& e) {
     avisar(TipoEvento::mockup_defeituoso, nome_arquivo(caminho), plataforma::falha_de(e));
@@ -308,7 +333,7 @@ Resultado Lote::fazer_um(const Mockup& mockup, int i, const Destino& d) const {
       // The field is read from the clean photo, once per mockup and area (its place in the
       // drawing order names it), and grown when a design lands outside it.
       const Area& area = areas_[a]->area();
-      if (realismo_de(area) > 0) {
+      if (realismo_de(area) > 0 && areas_[a]->com_realismo(mockup.foto)) {
         p.campo =
             mockup.campos.obter(base, static_cast<int>(a) + 1, area,
                                 regiao_do_campo(*p.colocado, area, base.largura(), base.altura()));

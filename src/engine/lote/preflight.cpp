@@ -9,6 +9,8 @@
 #include "engine/caracteres.h"
 #include "engine/entrada/imagem.h"
 #include "engine/geometria_area.h"
+#include "engine/psd/foto_psd.h"
+#include "engine/psd/leitura_psd.h"
 #include "plataforma/arquivos.h"
 #include "plataforma/plataforma.h"
 
@@ -33,6 +35,10 @@ bool sem_arquivo(const std::string& caminho) {
 // Width and height from an image file's header; nothing as for pixels_do_cabecalho.
 std::optional<std::pair<int, int>> medidas_do_cabecalho(const std::string& caminho) {
   try {
+    if (psd::eh_psd(caminho)) {
+      const psd::DocumentoPsd doc = psd::cabecalho_psd(caminho);
+      return std::pair{doc.largura, doc.altura};
+    }
     const ImagemAberta img = abrir_imagem(caminho);
     return std::pair{img.largura(), img.altura()};
   } catch (const std::exception&) {
@@ -138,6 +144,11 @@ std::int64_t _imagens_em(const std::string& pasta) {
 }
 
 std::optional<std::int64_t> pixels_do_cabecalho(const std::string& caminho) {
+  if (psd::eh_psd(caminho)) {
+    const auto medidas = medidas_do_cabecalho(caminho);
+    if (!medidas) return std::nullopt;
+    return static_cast<std::int64_t>(medidas->first) * medidas->second;
+  }
   try {
     // The opened image holds its file until it is released, which is at the end of this block.
     const ImagemAberta img = abrir_imagem(caminho);

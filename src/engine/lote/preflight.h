@@ -104,9 +104,9 @@ std::int64_t _imagens_em(const std::string& pasta);
 // are gone; the path as stored when that leaves nothing (a root or a bare drive).
 std::string nome_exibicao_pasta(std::string_view pasta);
 
-// Width x height read from the header of an image file, every file released before returning;
-// nothing when the file cannot be opened, is not an accepted image or is refused by the pixel
-// guard.
+// Width x height read from the header of an image file (or of a layered mockup file), every file
+// released before returning; nothing when the file cannot be opened, is not an accepted image or
+// is refused by the pixel guard.
 std::optional<std::int64_t> pixels_do_cabecalho(const std::string& caminho);
 
 }  // namespace engine
