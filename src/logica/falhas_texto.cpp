@@ -201,6 +201,11 @@ std::string texto_falha(const Falha& f) {
     case TipoFalha::area_grande_demais:
       return "area grande demais para a imagem";
     case TipoFalha::gravar_jpeg:
+      if (f.limite > 0) {
+        return "erro ao gravar JPEG: a imagem tem " + n +
+               " pixels de lado, e o JPEG aceita no maximo " + limite +
+               " (use PNG ou um tamanho menor)";
+      }
       if (f.sistema.motivo != MotivoSistema::nenhum) {
         return "erro ao gravar JPEG: " + texto_causa(f.sistema);
       }

@@ -69,8 +69,9 @@ TEST(Gravacao, FalhaNoMeioDeixaOArquivoAntigoInteiro) {
 }
 
 TEST(Gravacao, ErroDoCodificadorViraExcecaoSemSobras) {
-  // Errors raised inside libjpeg and libpng jump back out of the C library; what reaches us is an
-  // exception with the library's text, and neither a target nor a temporary file stays behind.
+  // Errors raised inside libjpeg and libpng jump back out of the C library (or are foreseen); what
+  // reaches us is an exception with the reason, and neither a target nor a temporary file stays
+  // behind.
   teste::PastaTemp pasta;
   const std::vector<std::uint8_t> linha(70000 * 4, 0);
   const engine::FonteLinhas fonte = [&](int) { return linha.data(); };
@@ -89,9 +90,15 @@ TEST(Gravacao, ErroDoCodificadorViraExcecaoSemSobras) {
       engine::gravar_imagem(destino, c.formato, c.largura, 1, fonte, 92);
       ADD_FAILURE() << "gravou";
     } catch (const plataforma::ErroFalha& e) {
-      // The encoder's own words say what went wrong.
       EXPECT_EQ(e.falha().tipo, c.tipo) << e.what();
-      EXPECT_FALSE(e.falha().mensagem.empty()) << e.what();
+      if (c.formato == engine::FormatoSaida::jpeg) {
+        // The format's limit, as numbers for our own words.
+        EXPECT_EQ(e.falha().numero, 70000);
+        EXPECT_EQ(e.falha().limite, 65500);
+      } else {
+        // The encoder's own words say what went wrong.
+        EXPECT_FALSE(e.falha().mensagem.empty()) << e.what();
+      }
     }
     EXPECT_TRUE(fs::is_empty(pasta.caminho()));
   }

@@ -87,6 +87,9 @@ TEST(TextoFalha, CadaTipoSeuTexto) {
       {{T::area_grande_demais}, "area grande demais para a imagem"},
       {{T::gravar_jpeg, "", "Maximum supported image dimension is 65500 pixels"},
        "erro ao gravar JPEG: Maximum supported image dimension is 65500 pixels"},
+      {com_numeros({T::gravar_jpeg}, 70000, 65500),
+       "erro ao gravar JPEG: a imagem tem 70000 pixels de lado, e o JPEG aceita no maximo 65500 "
+       "(use PNG ou um tamanho menor)"},
       // What the composited rows threw while the photo's blocks were copied, in its own words.
       {sobre({T::gravar_jpeg}, {T::medida_fora_do_alcance}),
        "erro ao gravar JPEG: medida fora do alcance"},

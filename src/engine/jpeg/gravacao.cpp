@@ -7,6 +7,7 @@
 #include <jerror.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -133,6 +134,13 @@ plataforma::ErroFalha falha_ao_codificar(plataforma::TipoFalha tipo, const char*
 // plataforma::ErroFalha.
 void codificar_jpeg(std::FILE* arquivo, jpeg_destination_mgr* memoria, int largura, int altura,
                     const FonteLinhas& fonte, int qualidade, int reinicio) {
+  // The format's own limit, said in our words rather than the library's.
+  if (largura > JPEG_MAX_DIMENSION || altura > JPEG_MAX_DIMENSION) {
+    plataforma::Falha falha{plataforma::TipoFalha::gravar_jpeg};
+    falha.numero = std::max(largura, altura);
+    falha.limite = JPEG_MAX_DIMENSION;
+    throw plataforma::ErroFalha(std::move(falha));
+  }
   jpeg_compress_struct cinfo{};
   ErroJpeg erro{};
   cinfo.err = preparar_erro_jpeg(erro);
