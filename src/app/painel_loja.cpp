@@ -89,6 +89,7 @@ void PainelLoja::_abrir_comprar() {
                      static_cast<int>(root.winfo("width").to_int()),
                      static_cast<int>(root.winfo("height").to_int()), largura, altura);
   } catch (const std::exception&) {
+    // The main window's place unknown: the shop opens at the screen's corner, fitted below.
   }
   const auto moldura = logica::moldura_da_janela(ctx_.escala);
   lugar =
