@@ -2,23 +2,18 @@
 // has.
 #include "plataforma/fontes.h"
 
-#include <map>
-#include <memory>
-#include <mutex>
-
 #ifdef _WIN32
 #include <windows.h>
 
+#include <algorithm>
 #include <cstddef>
-#include <fstream>
-#include <iterator>
 #include <set>
+#include <utility>
 #include <vector>
-
-#include "plataforma/mapa_de_caracteres.h"
-#include "plataforma/plataforma.h"
 #else
 #include <fontconfig/fontconfig.h>
+
+#include <memory>
 #endif
 
 namespace plataforma {
@@ -38,14 +33,16 @@ int CALLBACK anotar_familia(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARA
   return 1;
 }
 
-// Every character some installed font has, asked of the system's font list once: the text
-// renderer falls back through the same fonts. GDI answers in 16-bit units, so characters beyond
-// them are never said to be missing.
-const MapaDeCaracteres& do_sistema() {
-  static const MapaDeCaracteres todos = [] {
+using Faixas = std::vector<std::pair<char32_t, char32_t>>;
+
+// Every character some installed font has, as sorted, disjoint ranges, asked of the system's
+// font list once: the text renderer falls back through the same fonts. GDI answers in 16-bit
+// units, so characters beyond them are never said to be missing.
+const Faixas& do_sistema() {
+  static const Faixas todas = [] {
     Faixas faixas;
     HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc) return MapaDeCaracteres(Faixas{{0, 0x10FFFF}});
+    if (!dc) return Faixas{{0, 0x10FFFF}};
     std::set<std::wstring> familias;
     LOGFONTW pedido{};
     pedido.lfCharSet = DEFAULT_CHARSET;
@@ -73,32 +70,34 @@ const MapaDeCaracteres& do_sistema() {
     }
     DeleteDC(dc);
     faixas.emplace_back(0x10000, 0x10FFFF);
-    return MapaDeCaracteres(std::move(faixas));
+    // Sorted and merged, so that one search finds a character.
+    std::sort(faixas.begin(), faixas.end());
+    Faixas juntas;
+    for (const auto& f : faixas) {
+      if (!juntas.empty() && f.first <= juntas.back().second + 1) {
+        juntas.back().second = std::max(juntas.back().second, f.second);
+      } else {
+        juntas.push_back(f);
+      }
+    }
+    return juntas;
   }();
-  return todos;
+  return todas;
 }
 
-// The characters of a font file, read once per file; none when it cannot be read.
-const MapaDeCaracteres& do_arquivo(const std::string& arquivo) {
-  static std::mutex mutex;
-  static std::map<std::string, MapaDeCaracteres> lidos;
-  std::lock_guard trava(mutex);
-  if (const auto it = lidos.find(arquivo); it != lidos.end()) return it->second;
-  std::ifstream f(caminho_fs(arquivo), std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-  return lidos.emplace(arquivo, mapa_de_caracteres(bytes)).first->second;
+bool no_sistema(char32_t c) {
+  const Faixas& f = do_sistema();
+  const auto depois = std::upper_bound(f.begin(), f.end(), c,
+                                       [](char32_t v, const auto& r) { return v < r.first; });
+  return depois != f.begin() && c <= std::prev(depois)->second;
 }
 
 }  // namespace
 
-std::u32string sem_fonte(const std::u32string& caracteres, const std::string& arquivo) {
-  const MapaDeCaracteres& sistema = do_sistema();
-  const MapaDeCaracteres* proprio = arquivo.empty() ? nullptr : &do_arquivo(arquivo);
+std::u32string sem_fonte(const std::u32string& caracteres) {
   std::u32string faltam;
   for (const char32_t c : caracteres) {
-    if (proprio && proprio->tem(c)) continue;
-    if (sistema.tem(c)) continue;
-    if (faltam.find(c) == std::u32string::npos) faltam += c;
+    if (!no_sistema(c) && faltam.find(c) == std::u32string::npos) faltam += c;
   }
   return faltam;
 }
@@ -149,33 +148,12 @@ const FcCharSet* do_sistema() {
   return todos.get();
 }
 
-// The characters of a font file (its first face), read once per file; null when it cannot be read.
-const FcCharSet* do_arquivo(const std::string& arquivo) {
-  static std::mutex mutex;
-  static std::map<std::string, Conjunto> lidos;
-  std::lock_guard trava(mutex);
-  if (const auto it = lidos.find(arquivo); it != lidos.end()) return it->second.get();
-  Conjunto c(nullptr, &FcCharSetDestroy);
-  int faces = 0;
-  if (FcPattern* p =
-          FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(arquivo.c_str()), 0, nullptr, &faces)) {
-    FcCharSet* dela = nullptr;
-    if (FcPatternGetCharSet(p, FC_CHARSET, 0, &dela) == FcResultMatch && dela) {
-      c.reset(FcCharSetCopy(dela));
-    }
-    FcPatternDestroy(p);
-  }
-  return lidos.emplace(arquivo, std::move(c)).first->second.get();
-}
-
 }  // namespace
 
-std::u32string sem_fonte(const std::u32string& caracteres, const std::string& arquivo) {
+std::u32string sem_fonte(const std::u32string& caracteres) {
   const FcCharSet* sistema = do_sistema();
-  const FcCharSet* proprio = arquivo.empty() ? nullptr : do_arquivo(arquivo);
   std::u32string faltam;
   for (const char32_t c : caracteres) {
-    if (proprio && FcCharSetHasChar(proprio, c)) continue;
     if (sistema && FcCharSetHasChar(sistema, c)) continue;
     if (faltam.find(c) == std::u32string::npos) faltam += c;
   }

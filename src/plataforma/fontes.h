@@ -11,12 +11,12 @@ namespace plataforma {
 // Not safe to call while another thread renders text: the caller holds its font lock.
 std::string familia_instalada(const std::string& nome);
 
-// The characters of `caracteres` that neither the font file `arquivo` (empty when the text is drawn
-// with an installed family) nor any installed font has, in their order: where the text renderer,
-// falling back through the installed fonts for a character its font lacks, finds none and draws a
-// box. On Windows, where the image library keeps its font matcher to itself, the installed fonts
-// are those the system lists, and the file's characters are read from its own character map.
+// The characters of `caracteres` that no installed font has, in their order: where the text
+// renderer, falling back through the installed fonts for a character its font lacks, finds none
+// and draws a box. On Linux asked of fontconfig, as the renderer does; on Windows, where the image
+// library keeps its font matcher to itself, of the fonts the system lists (in 16-bit units, so a
+// character past them is never said to be missing).
 // Not safe to call while another thread renders text: the caller holds its font lock.
-std::u32string sem_fonte(const std::u32string& caracteres, const std::string& arquivo);
+std::u32string sem_fonte(const std::u32string& caracteres);
 
 }  // namespace plataforma

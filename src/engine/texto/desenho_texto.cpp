@@ -25,6 +25,7 @@
 #include "engine/colocacao/mapa_cantos.h"
 #include "engine/texto/face_da_fonte.h"
 #include "engine/texto/fio_das_fontes.h"
+#include "engine/texto/mapa_de_caracteres.h"
 #include "plataforma/arquivos.h"
 #include "plataforma/falha.h"
 #include "plataforma/fontes.h"
@@ -99,6 +100,15 @@ const FaceDaFonte& face_do_arquivo(const std::string& caminho) {
     throw plataforma::ErroFalha(plataforma::Falha{plataforma::TipoFalha::fonte_ilegivel, caminho});
   }
   return lidas.emplace(caminho, *face).first->second;
+}
+
+// The characters a font file has, read from its character map once per file.
+const MapaDeCaracteres& mapa_do_arquivo(const std::string& caminho) {
+  static std::mutex mutex;
+  static std::map<std::string, MapaDeCaracteres> lidos;
+  std::lock_guard trava(mutex);
+  if (const auto it = lidos.find(caminho); it != lidos.end()) return it->second;
+  return lidos.emplace(caminho, mapa_de_caracteres(bytes_da_fonte(caminho))).first->second;
 }
 
 // The Pango description of the area's font, without size.
@@ -548,10 +558,14 @@ std::string caracteres_sem_fonte(const Area& area, std::string_view texto) {
     }
     perguntar += *c;
   }
+  // What the area's own font file has is drawn from it; the rest falls back to the installed fonts.
+  if (eh_arquivo_de_fonte(area.texto->fonte)) {
+    const MapaDeCaracteres& proprio = mapa_do_arquivo(area.texto->fonte);
+    std::erase_if(perguntar, [&](char32_t c) { return proprio.tem(c); });
+  }
   if (perguntar.empty()) return {};
-  const std::string arquivo = eh_arquivo_de_fonte(area.texto->fonte) ? area.texto->fonte : "";
   std::u32string faltam;
-  no_fio_das_fontes([&] { faltam = plataforma::sem_fonte(perguntar, arquivo); });
+  no_fio_das_fontes([&] { faltam = plataforma::sem_fonte(perguntar); });
   std::string utf8;
   for (const char32_t c : faltam) {
     char bytes[6];

@@ -1,6 +1,6 @@
-// Reading a font's name table (the sfnt format shared by TrueType and OpenType): the table
-// directory, then the name records. Only what naming a face needs; every offset is checked
-// against the data, since a font file is outside input.
+// Reading a font's name table (the sfnt format shared by TrueType and OpenType): the name
+// records, found through the table directory. Only what naming a face needs; every offset is
+// checked against the data, since a font file is outside input.
 #include "engine/texto/face_da_fonte.h"
 
 #include <utf8.h>
@@ -10,29 +10,11 @@
 #include <iterator>
 
 #include "engine/caracteres.h"
+#include "engine/texto/tabelas_fonte.h"
 
 namespace engine {
 
 namespace {
-
-class Leitor {
- public:
-  explicit Leitor(std::string_view d) : d_(d) {}
-  bool cabe(std::size_t pos, std::size_t n) const {
-    return pos <= d_.size() && n <= d_.size() - pos;
-  }
-  std::uint16_t u16(std::size_t pos) const {
-    return static_cast<std::uint16_t>(byte(pos) << 8 | byte(pos + 1));
-  }
-  std::uint32_t u32(std::size_t pos) const {
-    return static_cast<std::uint32_t>(u16(pos)) << 16 | u16(pos + 2);
-  }
-  std::string_view trecho(std::size_t pos, std::size_t n) const { return d_.substr(pos, n); }
-
- private:
-  unsigned byte(std::size_t pos) const { return static_cast<unsigned char>(d_[pos]); }
-  std::string_view d_;
-};
 
 // Big-endian UTF-16 (the Windows platform's names) to UTF-8; unpaired surrogates become U+FFFD.
 std::string de_utf16be(std::string_view s) {
@@ -62,34 +44,13 @@ std::string de_mac_roman(std::string_view s) {
   return r;
 }
 
-// Where the first font's table directory starts: 0, or the first entry of a collection.
-std::optional<std::size_t> inicio_da_fonte(const Leitor& l) {
-  if (!l.cabe(0, 12)) return std::nullopt;
-  if (l.trecho(0, 4) == "ttcf") {
-    if (!l.cabe(12, 4)) return std::nullopt;
-    return l.u32(12);
-  }
-  return 0;
-}
-
 }  // namespace
 
 std::optional<FaceDaFonte> face_da_fonte(std::string_view dados) {
-  const Leitor l(dados);
-  const auto inicio = inicio_da_fonte(l);
-  if (!inicio || !l.cabe(*inicio, 12)) return std::nullopt;
-  const std::uint32_t versao = l.u32(*inicio);
-  if (versao != 0x00010000 && l.trecho(*inicio, 4) != "OTTO" && l.trecho(*inicio, 4) != "true") {
-    return std::nullopt;
-  }
-  const std::size_t tabelas = l.u16(*inicio + 4);
-  std::size_t nomes = 0;
-  for (std::size_t k = 0; k < tabelas; ++k) {
-    const std::size_t e = *inicio + 12 + 16 * k;
-    if (!l.cabe(e, 16)) return std::nullopt;
-    if (l.trecho(e, 4) == "name") nomes = l.u32(e + 8);
-  }
-  if (nomes == 0 || !l.cabe(nomes, 6)) return std::nullopt;
+  const LeitorFonte l(dados);
+  const std::optional<std::size_t> tabela = tabela_da_fonte(l, "name");
+  if (!tabela || *tabela == 0 || !l.cabe(*tabela, 6)) return std::nullopt;
+  const std::size_t nomes = *tabela;
   const std::size_t registros = l.u16(nomes + 2);
   const std::size_t textos = nomes + l.u16(nomes + 4);
 

@@ -1,12 +1,13 @@
 // The characters a TrueType or OpenType font file has glyphs for, read from its character map
-// ('cmap' table): what the system's font matcher would tell, where the program cannot ask it.
+// ('cmap' table): which characters a text drawn with that file can take from it, the same on every
+// system.
 #pragma once
 
 #include <string_view>
 #include <utility>
 #include <vector>
 
-namespace plataforma {
+namespace engine {
 
 // Inclusive ranges of characters.
 using Faixas = std::vector<std::pair<char32_t, char32_t>>;
@@ -29,4 +30,4 @@ class MapaDeCaracteres {
 // anything that is not such a file, or is cut short: every length is checked against the bytes.
 MapaDeCaracteres mapa_de_caracteres(std::string_view bytes);
 
-}  // namespace plataforma
+}  // namespace engine

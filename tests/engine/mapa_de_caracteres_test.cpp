@@ -1,6 +1,6 @@
 // A font file's character map read by our own reader: against fontconfig's reading of the same file
 // where there is one, and on files cut short or not fonts at all.
-#include "plataforma/mapa_de_caracteres.h"
+#include "engine/texto/mapa_de_caracteres.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 
 namespace {
 
-using plataforma::Faixas;
-using plataforma::MapaDeCaracteres;
+using engine::Faixas;
+using engine::MapaDeCaracteres;
 
 // From Debian's fonts-dejavu-core, as the text tests use it.
 const std::string FONTE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -38,7 +38,7 @@ TEST(MapaDeCaracteres, FaixasJuntasEmOrdem) {
 TEST(MapaDeCaracteres, DaFonteDeVerdade) {
   const std::string bytes = bytes_de(FONTE);
   ASSERT_FALSE(bytes.empty()) << FONTE;
-  const MapaDeCaracteres m = plataforma::mapa_de_caracteres(bytes);
+  const MapaDeCaracteres m = engine::mapa_de_caracteres(bytes);
   // Latin with accents and the euro, yes; an unassigned code point and CJK, no.
   for (const char32_t c : {U'A', U'\u00C3', U'\u20AC'}) EXPECT_TRUE(m.tem(c)) << int(c);
   for (const char32_t c : {U'\u0378', U'\u4E2D'}) EXPECT_FALSE(m.tem(c)) << int(c);
@@ -65,7 +65,7 @@ TEST(MapaDeCaracteres, DaFonteDeVerdade) {
 TEST(MapaDeCaracteres, CortadaOuNaoFonte) {
   const std::string inteira = bytes_de(FONTE);
   ASSERT_FALSE(inteira.empty());
-  const MapaDeCaracteres todos = plataforma::mapa_de_caracteres(inteira);
+  const MapaDeCaracteres todos = engine::mapa_de_caracteres(inteira);
   const std::string casos[] = {
       "",
       "ola",
@@ -77,7 +77,7 @@ TEST(MapaDeCaracteres, CortadaOuNaoFonte) {
   };
   for (const std::string& bytes : casos) {
     SCOPED_TRACE(bytes.size());
-    const MapaDeCaracteres m = plataforma::mapa_de_caracteres(bytes);
+    const MapaDeCaracteres m = engine::mapa_de_caracteres(bytes);
     for (const auto& [a, b] : m.faixas()) {
       EXPECT_TRUE(todos.tem(a));
       EXPECT_TRUE(todos.tem(b));
